@@ -1,0 +1,22 @@
+#pragma once
+// Watches a headless match: continues after each goal as a player would,
+// and gathers the score and the events for the report.
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class MatchWatcher {
+ public:
+  // Called after every frame.
+  void AfterFrame(engine::Engine& engine);
+  nlohmann::json Report(engine::Engine& engine) const;
+
+ private:
+  long frozenFrames_ = 0;
+};
+
+}  // namespace app

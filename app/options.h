@@ -1,0 +1,27 @@
+#pragma once
+// The program's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::string scene;              // empty: the menu, or the match scene when headless
+  float seconds = 90.0f;          // game seconds to simulate headless
+  std::uint64_t seed = 1;
+  std::string teamA;              // cpu | p1 | p2 | empty (as the scene says)
+  std::string teamB;
+  std::string inputScript;        // drive the named inputs from this file
+  std::string report;             // JSON report file, "-" for standard output
+  std::string screenshot;         // render frames in a window and save a PNG
+  int frames = 120;
+  std::string dataDir;            // where stored settings live
+  std::string assetDir;           // where the game's data lives
+};
+
+// The match scene's name.
+inline constexpr const char* kMatchScene = "MathController";
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#pragma once
+// The ways the program runs: headless simulation, or in a window.
+#include "app/options.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+// Simulates the scene at a fixed frame time and writes the report; returns
+// the process exit code.
+int RunHeadless(engine::Engine& engine, const Options& options);
+
+// Opens the window and plays (or renders the screenshot frames). Returns the
+// exit code, or -1 when no window can be opened here.
+int RunWindow(engine::Engine& engine, const Options& options);
+
+// Wires the named inputs: the script when one is given, else the devices.
+// Returns false (with a message printed) when the script or map is broken.
+bool InstallInput(engine::Engine& engine, const Options& options, bool withDevices);
+
+// Applies --team-a / --team-b to the loaded match scene.
+bool ApplyTeamOverrides(engine::Engine& engine, const Options& options);
+
+}  // namespace app

@@ -1,0 +1,8 @@
+#include "platform/register.h"
+
+namespace engine {
+
+void RegisterAnimationTypes() {}
+void InstallAnimation(Engine& /*engine*/) {}
+
+}  // namespace engine

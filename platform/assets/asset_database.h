@@ -1,0 +1,58 @@
+#pragma once
+// The asset folder: JSON scenes, object templates and data assets, loaded by
+// path relative to the folder and cached.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/assets/load_context.h"
+#include "platform/core/object.h"
+
+namespace engine {
+
+// A shared, read-only (at run time) data asset made in the asset files.
+class DataAsset : public Object {
+ public:
+  const std::string& assetPath() const { return assetPath_; }
+
+ private:
+  friend class AssetDatabase;
+  std::string assetPath_;
+};
+
+// A reference to an object template file (instantiated at run time).
+struct TemplateRef {
+  std::string path;
+  bool empty() const { return path.empty(); }
+};
+
+class AssetDatabase {
+ public:
+  explicit AssetDatabase(std::string root) : root_(std::move(root)) {}
+
+  const std::string& root() const { return root_; }
+  std::string FullPath(const std::string& relative) const;
+  bool Exists(const std::string& relative) const;
+
+  // The parsed JSON of a file; errors name the file.
+  const Json& ReadJson(const std::string& relative);
+
+  // A data asset file: {"type": "<registered asset type>", <fields>...}.
+  // Null when the file holds another kind of asset; LoadError when broken.
+  template <class T>
+  std::shared_ptr<T> Load(const std::string& relative) {
+    return std::dynamic_pointer_cast<T>(LoadAny(relative));
+  }
+  std::shared_ptr<DataAsset> LoadAny(const std::string& relative);
+
+ private:
+  std::string root_;
+  std::map<std::string, Json> json_;
+  std::map<std::string, std::shared_ptr<DataAsset>> assets_;
+  std::map<std::string, bool> loading_;
+};
+
+class LoadContext;
+void ReadValue(TemplateRef& out, const Json& j, LoadContext& ctx);
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+// State of one load (a scene, a template or a data asset): where in the JSON
+// we are, the errors found so far, and references resolved once every object
+// of the file exists.
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+class AssetDatabase;
+class Scene;
+class GameObject;
+
+// A file that cannot be loaded; the message names the file, the JSON position
+// and the problem (one line per problem).
+class LoadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class LoadContext {
+ public:
+  LoadContext(std::string file, AssetDatabase* assets, Scene* scene)
+      : file_(std::move(file)), assets_(assets), scene_(scene) {}
+
+  const std::string& file() const { return file_; }
+  AssetDatabase* assets() const { return assets_; }
+  Scene* scene() const { return scene_; }
+
+  // JSON pointer of the value being read, e.g. /objects/3/components/1/team.
+  std::string where() const;
+  class PathGuard {
+   public:
+    PathGuard(LoadContext& c, std::string seg) : c_(c) { c_.path_.push_back(std::move(seg)); }
+    ~PathGuard() { c_.path_.pop_back(); }
+    PathGuard(const PathGuard&) = delete;
+    PathGuard& operator=(const PathGuard&) = delete;
+
+   private:
+    LoadContext& c_;
+  };
+  PathGuard Push(std::string segment) { return PathGuard(*this, std::move(segment)); }
+  PathGuard Push(std::size_t index) { return PathGuard(*this, std::to_string(index)); }
+
+  // Records a problem at the current position.
+  void Error(const std::string& problem);
+  void ErrorAt(const std::string& where, const std::string& problem);
+  bool ok() const { return errors_.empty(); }
+  const std::vector<std::string>& errors() const { return errors_; }
+  // Throws LoadError with every problem found, when there is any.
+  void ThrowIfErrors() const;
+
+  // Object the relative references of the current template instance start from.
+  GameObject* scopeRoot() const { return scope_; }
+  void setScopeRoot(GameObject* root) { scope_ = root; }
+
+  // Runs `fn` after every object exists, at the current position and scope.
+  void Defer(std::function<void(LoadContext&)> fn);
+  void RunDeferred();
+
+  // Finds an object by path: first below the scope root ("." is the root
+  // itself), then from the scene's roots, then anywhere in the scene.
+  GameObject* ResolveObject(const std::string& path) const;
+
+ private:
+  struct Pending {
+    std::vector<std::string> path;
+    GameObject* scope;
+    std::function<void(LoadContext&)> fn;
+  };
+  std::string file_;
+  AssetDatabase* assets_;
+  Scene* scene_;
+  GameObject* scope_ = nullptr;
+  std::vector<std::string> path_;
+  std::vector<std::string> errors_;
+  std::vector<Pending> deferred_;
+};
+
+// Parses JSON text; a syntax error names the file, line and column.
+Json ParseJson(const std::string& text, const std::string& file);
+// Reads and parses a file; a missing file is a LoadError naming it.
+Json ReadJsonFile(const std::string& path, const std::string& displayName);
+
+}  // namespace engine

@@ -1,0 +1,232 @@
+#include "platform/assets/reflect.h"
+
+#include "platform/core/scene.h"
+
+namespace engine {
+
+const FieldInfo* RecordType::FindField(std::string_view field) const {
+  for (const auto& f : fields)
+    if (f.name == field) return &f;
+  return nullptr;
+}
+
+std::string RecordType::FieldList() const {
+  std::string s;
+  for (const auto& f : fields) s += (s.empty() ? "" : ", ") + f.name;
+  return s.empty() ? "none" : s;
+}
+
+void RecordType::ReadFields(void* object, const Json& j, LoadContext& ctx,
+                            const std::vector<std::string_view>& skip) const {
+  if (!j.is_object()) {
+    ctx.Error("expected an object with the fields of " + name);
+    return;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool skipped = false;
+    for (auto s : skip) skipped = skipped || s == it.key();
+    if (skipped) continue;
+    auto g = ctx.Push(it.key());
+    const FieldInfo* f = FindField(it.key());
+    if (!f) {
+      ctx.Error("unknown field \"" + it.key() + "\" of " + name + " (fields: " + FieldList() + ")");
+      continue;
+    }
+    f->read(object, it.value(), ctx);
+  }
+}
+
+TypeRegistry& TypeRegistry::Get() {
+  static TypeRegistry r;
+  return r;
+}
+
+const ComponentType* TypeRegistry::FindComponent(std::string_view name) const {
+  auto it = components_.find(name);
+  return it == components_.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* TypeRegistry::ComponentOf(std::type_index t) const {
+  auto it = componentsByType_.find(t);
+  return it == componentsByType_.end() ? nullptr : it->second;
+}
+
+const AssetType* TypeRegistry::FindAsset(std::string_view name) const {
+  auto it = assets_.find(name);
+  return it == assets_.end() ? nullptr : it->second.get();
+}
+
+const AssetType* TypeRegistry::AssetOf(std::type_index t) const {
+  auto it = assetsByType_.find(t);
+  return it == assetsByType_.end() ? nullptr : it->second;
+}
+
+std::vector<const ComponentType*> TypeRegistry::Components() const {
+  std::vector<const ComponentType*> v;
+  for (const auto& [n, t] : components_) v.push_back(t.get());
+  return v;
+}
+
+bool TypeRegistry::AnyComponentReceives(std::string_view message) const {
+  for (const auto& [n, t] : components_)
+    if (t->messages.count(message)) return true;
+  return false;
+}
+
+void TypeRegistry::SetExecutionOrder(std::string_view name, int order) {
+  auto it = components_.find(name);
+  if (it != components_.end()) it->second->executionOrder = order;
+}
+
+// ---- value readers -------------------------------------------------------
+
+void ReadValue(bool& out, const Json& j, LoadContext& ctx) {
+  if (j.is_boolean())
+    out = j.get<bool>();
+  else
+    ctx.Error("expected true or false");
+}
+
+void ReadValue(int& out, const Json& j, LoadContext& ctx) {
+  if (j.is_number_integer())
+    out = j.get<int>();
+  else
+    ctx.Error("expected an integer");
+}
+
+void ReadValue(long& out, const Json& j, LoadContext& ctx) {
+  if (j.is_number_integer())
+    out = j.get<long>();
+  else
+    ctx.Error("expected an integer");
+}
+
+void ReadValue(float& out, const Json& j, LoadContext& ctx) {
+  if (j.is_number())
+    out = j.get<float>();
+  else
+    ctx.Error("expected a number");
+}
+
+void ReadValue(double& out, const Json& j, LoadContext& ctx) {
+  if (j.is_number())
+    out = j.get<double>();
+  else
+    ctx.Error("expected a number");
+}
+
+void ReadValue(std::string& out, const Json& j, LoadContext& ctx) {
+  if (j.is_string())
+    out = j.get<std::string>();
+  else
+    ctx.Error("expected a string");
+}
+
+namespace {
+template <int N, class V>
+void ReadNumbers(V& out, const Json& j, LoadContext& ctx) {
+  if (!j.is_array() || j.size() != N) {
+    ctx.Error("expected an array of " + std::to_string(N) + " numbers");
+    return;
+  }
+  for (int i = 0; i < N; ++i) {
+    if (!j[i].is_number()) {
+      ctx.Error("expected an array of " + std::to_string(N) + " numbers");
+      return;
+    }
+    out[i] = j[i].get<float>();
+  }
+}
+}  // namespace
+
+void ReadValue(Vec2& out, const Json& j, LoadContext& ctx) { ReadNumbers<2>(out, j, ctx); }
+void ReadValue(Vec3& out, const Json& j, LoadContext& ctx) { ReadNumbers<3>(out, j, ctx); }
+void ReadValue(Vec4& out, const Json& j, LoadContext& ctx) { ReadNumbers<4>(out, j, ctx); }
+
+void ReadValue(Quat& out, const Json& j, LoadContext& ctx) {
+  Vec3 e{0.0f};
+  ReadNumbers<3>(e, j, ctx);
+  out = math::Euler(e);
+}
+
+void ReadValue(Ref<GameObject>& out, const Json& j, LoadContext& ctx) {
+  if (j.is_null()) {
+    out = nullptr;
+    return;
+  }
+  if (!j.is_string()) {
+    ctx.Error("expected the name of an object (a string) or null");
+    return;
+  }
+  std::string s = j.get<std::string>();
+  ctx.Defer([&out, s](LoadContext& c) {
+    GameObject* g = c.ResolveObject(s);
+    if (!g) c.Error("no object named \"" + s + "\"");
+    out = g;
+  });
+}
+
+void ReadValue(TransformRef& out, const Json& j, LoadContext& ctx) {
+  if (j.is_null()) {
+    out = nullptr;
+    return;
+  }
+  if (!j.is_string()) {
+    ctx.Error("expected the name of an object (a string) or null");
+    return;
+  }
+  std::string s = j.get<std::string>();
+  ctx.Defer([&out, s](LoadContext& c) {
+    GameObject* g = c.ResolveObject(s);
+    if (!g) c.Error("no object named \"" + s + "\"");
+    out = g;
+  });
+}
+
+void SplitComponentPath(const std::string& s, std::string& path, std::string& typeName) {
+  auto colon = s.rfind(':');
+  if (colon == std::string::npos) {
+    path = s;
+    typeName.clear();
+  } else {
+    path = s.substr(0, colon);
+    typeName = s.substr(colon + 1);
+  }
+}
+
+Component* ResolveComponent(const std::string& s, const std::type_info& want,
+                            const std::function<Component*(GameObject&)>& findOn,
+                            const std::function<bool(const Component&)>& isInstance,
+                            LoadContext& ctx) {
+  std::string path, typeName;
+  SplitComponentPath(s, path, typeName);
+  GameObject* g = ctx.ResolveObject(path);
+  if (!g) {
+    ctx.Error("no object named \"" + path + "\"");
+    return nullptr;
+  }
+  const ComponentType* wantType = TypeRegistry::Get().ComponentOf(want);
+  std::string wantName = wantType ? wantType->name : std::string(want.name());
+  if (typeName.empty()) {
+    Component* c = findOn(*g);
+    if (!c) ctx.Error("object \"" + path + "\" has no " + wantName);
+    return c;
+  }
+  const ComponentType* t = TypeRegistry::Get().FindComponent(typeName);
+  if (!t) {
+    ctx.Error("unknown component type \"" + typeName + "\"");
+    return nullptr;
+  }
+  Component* c = t->findOn(*g);
+  if (!c) {
+    ctx.Error("object \"" + path + "\" has no " + typeName);
+    return nullptr;
+  }
+  if (!isInstance(*c)) {
+    ctx.Error(typeName + " is not a " + wantName);
+    return nullptr;
+  }
+  return c;
+}
+
+}  // namespace engine

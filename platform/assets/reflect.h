@@ -1,0 +1,339 @@
+#pragma once
+// Fields of components, records and data assets under their file names, and
+// the process-wide registry of component and asset types.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "platform/assets/enum_names.h"
+#include "platform/assets/load_context.h"
+#include "platform/core/component.h"
+#include "platform/core/gameobject.h"
+#include "platform/core/math.h"
+
+namespace engine {
+
+class DataAsset;
+class AssetDatabase;
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(void* object, const Json& value, LoadContext& ctx)> read;
+};
+
+struct RecordType {
+  std::string name;
+  std::vector<FieldInfo> fields;
+
+  const FieldInfo* FindField(std::string_view field) const;
+  std::string FieldList() const;
+  // Reads every key of `j` into `object`; unknown keys are errors, keys in
+  // `skip` are left to the caller.
+  void ReadFields(void* object, const Json& j, LoadContext& ctx,
+                  const std::vector<std::string_view>& skip = {}) const;
+};
+
+using MessageHandler = std::function<void(Component&, const std::string&)>;
+
+struct ComponentType : RecordType {
+  std::type_index type{typeid(void)};
+  std::function<std::unique_ptr<Component>()> create;
+  // The component of this type (or a subtype) on an object, or null.
+  std::function<Component*(GameObject&)> findOn;
+  std::function<bool(const Component&)> isInstance;
+  int executionOrder = 0;
+  std::map<std::string, MessageHandler, std::less<>> messages;
+};
+
+struct AssetType : RecordType {
+  std::type_index type{typeid(void)};
+  std::function<std::shared_ptr<DataAsset>()> create;
+};
+
+template <class T>
+class TypeBuilder;
+
+// Types with `static void Reflect(engine::TypeBuilder<T>&)`.
+template <class T>
+concept Reflectable = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& Get();
+
+  template <class T>
+  ComponentType& RegisterComponent(const std::string& name);
+  template <class T>
+  AssetType& RegisterAsset(const std::string& name);
+
+  const ComponentType* FindComponent(std::string_view name) const;
+  const ComponentType* ComponentOf(std::type_index t) const;
+  const AssetType* FindAsset(std::string_view name) const;
+  const AssetType* AssetOf(std::type_index t) const;
+  std::vector<const ComponentType*> Components() const;
+  // Every message (entry point) name some registered component receives.
+  bool AnyComponentReceives(std::string_view message) const;
+
+  // Execution order by type name; lower runs first in every phase.
+  void SetExecutionOrder(std::string_view name, int order);
+
+ private:
+  std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> components_;
+  std::map<std::type_index, ComponentType*> componentsByType_;
+  std::map<std::string, std::unique_ptr<AssetType>, std::less<>> assets_;
+  std::map<std::type_index, AssetType*> assetsByType_;
+};
+
+// The record type of a reflectable plain record, built once.
+template <Reflectable T>
+const RecordType& RecordOf();
+
+// ---- value readers -------------------------------------------------------
+
+void ReadValue(bool& out, const Json& j, LoadContext& ctx);
+void ReadValue(int& out, const Json& j, LoadContext& ctx);
+void ReadValue(long& out, const Json& j, LoadContext& ctx);
+void ReadValue(float& out, const Json& j, LoadContext& ctx);
+void ReadValue(double& out, const Json& j, LoadContext& ctx);
+void ReadValue(std::string& out, const Json& j, LoadContext& ctx);
+void ReadValue(Vec2& out, const Json& j, LoadContext& ctx);
+void ReadValue(Vec3& out, const Json& j, LoadContext& ctx);
+void ReadValue(Vec4& out, const Json& j, LoadContext& ctx);
+// Rotations are written as euler angles in degrees: [x, y, z].
+void ReadValue(Quat& out, const Json& j, LoadContext& ctx);
+void ReadValue(TransformRef& out, const Json& j, LoadContext& ctx);
+void ReadValue(Ref<GameObject>& out, const Json& j, LoadContext& ctx);
+
+// Splits "Path/To/Object:ComponentType" into path and type name.
+void SplitComponentPath(const std::string& s, std::string& path, std::string& typeName);
+// Resolves the component of `want` on the object named by `s` (the type name
+// after ':' narrows it); reports an error when there is none.
+Component* ResolveComponent(const std::string& s, const std::type_info& want,
+                            const std::function<Component*(GameObject&)>& findOn,
+                            const std::function<bool(const Component&)>& isInstance,
+                            LoadContext& ctx);
+
+template <NamedEnum E>
+void ReadValue(E& out, const Json& j, LoadContext& ctx) {
+  if (j.is_string()) {
+    if (auto v = EnumFromName<E>(j.get<std::string>())) {
+      out = *v;
+      return;
+    }
+    ctx.Error("unknown value \"" + j.get<std::string>() + "\" of " + EnumNames<E>::typeName +
+              " (expected one of " + EnumNameList<E>() + ")");
+    return;
+  }
+  if (j.is_number_integer()) {
+    auto iv = static_cast<E>(j.get<int>());
+    if (!EnumName(iv).empty()) {
+      out = iv;
+      return;
+    }
+  }
+  ctx.Error(std::string("expected a name of ") + EnumNames<E>::typeName + " (" +
+            EnumNameList<E>() + ")");
+}
+
+template <class T>
+  requires std::is_base_of_v<Component, T>
+void ReadValue(Ref<T>& out, const Json& j, LoadContext& ctx) {
+  if (j.is_null()) {
+    out = nullptr;
+    return;
+  }
+  if (!j.is_string()) {
+    ctx.Error("expected the name of an object (a string) or null");
+    return;
+  }
+  std::string s = j.get<std::string>();
+  ctx.Defer([&out, s](LoadContext& c) {
+    Component* comp = ResolveComponent(
+        s, typeid(T), [](GameObject& g) -> Component* { return g.GetComponent<T>(); },
+        [](const Component& cc) { return dynamic_cast<const T*>(&cc) != nullptr; }, c);
+    out = comp ? dynamic_cast<T*>(comp) : nullptr;
+  });
+}
+
+template <class T>
+void ReadValue(std::vector<T>& out, const Json& j, LoadContext& ctx) {
+  if (!j.is_array()) {
+    ctx.Error("expected an array");
+    return;
+  }
+  out.clear();
+  out.resize(j.size());  // sized once: deferred references point into it
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    auto g = ctx.Push(i);
+    ReadValue(out[i], j[i], ctx);
+  }
+}
+
+// Data assets referenced by their path under the asset folder.
+template <class T>
+  requires std::is_base_of_v<DataAsset, T>
+void ReadValue(std::shared_ptr<T>& out, const Json& j, LoadContext& ctx);
+
+template <Reflectable T>
+void ReadValue(T& out, const Json& j, LoadContext& ctx) {
+  if (!j.is_object()) {
+    ctx.Error("expected an object with the fields of " + RecordOf<T>().name);
+    return;
+  }
+  RecordOf<T>().ReadFields(&out, j, ctx);
+}
+
+// ---- building types ------------------------------------------------------
+
+template <class T>
+class TypeBuilder {
+ public:
+  using Adjust = std::function<void*(void*)>;
+  TypeBuilder(RecordType& record, ComponentType* component, Adjust adjust = {})
+      : record_(record), component_(component), adjust_(std::move(adjust)) {}
+
+  // A field read from the file under `name`.
+  template <class C, class F>
+  TypeBuilder& Field(const char* name, F C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    Adjust adjust = adjust_;
+    record_.fields.push_back(
+        {name, [member, adjust](void* obj, const Json& j, LoadContext& ctx) {
+           T* self = static_cast<T*>(adjust ? adjust(obj) : obj);
+           ReadValue(static_cast<C*>(self)->*member, j, ctx);
+         }});
+    return *this;
+  }
+
+  // A field with custom reading (e.g. a setter with checks).
+  TypeBuilder& Custom(const char* name, std::function<void(T&, const Json&, LoadContext&)> read) {
+    Adjust adjust = adjust_;
+    record_.fields.push_back({name, [read, adjust](void* obj, const Json& j, LoadContext& ctx) {
+                                read(*static_cast<T*>(adjust ? adjust(obj) : obj), j, ctx);
+                              }});
+    return *this;
+  }
+
+  // The fields (and entry points) of a base type.
+  template <class B>
+    requires Reflectable<B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    Adjust outer = adjust_;
+    TypeBuilder<B> b(record_, component_, [outer](void* p) -> void* {
+      T* self = static_cast<T*>(outer ? outer(p) : p);
+      return static_cast<B*>(self);
+    });
+    B::Reflect(b);
+    return *this;
+  }
+
+  TypeBuilder& Order(int order) {
+    if (component_) component_->executionOrder = order;
+    return *this;
+  }
+
+  // An entry point the animation (or anything else) can call by name.
+  TypeBuilder& Message(const char* name, void (T::*fn)()) {
+    if (component_)
+      component_->messages[name] = [fn](Component& c, const std::string&) {
+        if (auto* t = dynamic_cast<T*>(&c)) (t->*fn)();
+      };
+    return *this;
+  }
+  TypeBuilder& Message(const char* name, void (T::*fn)(const std::string&)) {
+    if (component_)
+      component_->messages[name] = [fn](Component& c, const std::string& arg) {
+        if (auto* t = dynamic_cast<T*>(&c)) (t->*fn)(arg);
+      };
+    return *this;
+  }
+
+ private:
+  RecordType& record_;
+  ComponentType* component_;
+  Adjust adjust_;
+};
+
+template <Reflectable T>
+const RecordType& RecordOf() {
+  static const RecordType rec = [] {
+    RecordType r;
+    r.name = typeid(T).name();
+    if constexpr (requires { T::kTypeName; }) r.name = T::kTypeName;
+    TypeBuilder<T> b(r, nullptr);
+    T::Reflect(b);
+    return r;
+  }();
+  return rec;
+}
+
+template <class T>
+ComponentType& TypeRegistry::RegisterComponent(const std::string& name) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto t = std::make_unique<ComponentType>();
+  t->name = name;
+  t->type = typeid(T);
+  if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+    t->create = [] { return std::make_unique<T>(); };
+  t->findOn = [](GameObject& g) -> Component* { return g.GetComponent<T>(); };
+  t->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+  if constexpr (Reflectable<T>) {
+    TypeBuilder<T> b(*t, t.get());
+    T::Reflect(b);
+  }
+  ComponentType& ref = *t;
+  componentsByType_[t->type] = t.get();
+  components_[name] = std::move(t);
+  return ref;
+}
+
+template <class T>
+AssetType& TypeRegistry::RegisterAsset(const std::string& name) {
+  auto t = std::make_unique<AssetType>();
+  t->name = name;
+  t->type = typeid(T);
+  if constexpr (!std::is_abstract_v<T>) t->create = [] { return std::make_shared<T>(); };
+  if constexpr (Reflectable<T>) {
+    TypeBuilder<T> b(*t, nullptr);
+    T::Reflect(b);
+  }
+  AssetType& ref = *t;
+  assetsByType_[t->type] = t.get();
+  assets_[name] = std::move(t);
+  return ref;
+}
+
+}  // namespace engine
+
+#include "platform/assets/asset_database.h"
+
+template <class T>
+  requires std::is_base_of_v<engine::DataAsset, T>
+void engine::ReadValue(std::shared_ptr<T>& out, const Json& j, LoadContext& ctx) {
+  if (j.is_null()) {
+    out = nullptr;
+    return;
+  }
+  if (!j.is_string()) {
+    ctx.Error("expected the path of an asset file (a string) or null");
+    return;
+  }
+  if (!ctx.assets()) {
+    ctx.Error("asset references cannot be resolved here");
+    return;
+  }
+  std::string path = j.get<std::string>();
+  try {
+    auto a = ctx.assets()->template Load<T>(path);
+    if (!a) ctx.Error("asset \"" + path + "\" is not of the expected kind");
+    out = a;
+  } catch (const LoadError& e) {
+    ctx.Error("cannot load asset \"" + path + "\":\n  " + e.what());
+  }
+}

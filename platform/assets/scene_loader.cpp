@@ -1,0 +1,350 @@
+#include "platform/assets/scene_loader.h"
+
+#include "platform/assets/asset_database.h"
+#include "platform/assets/reflect.h"
+#include "platform/core/layers.h"
+#include "platform/core/scene.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxTemplateDepth = 16;
+
+const std::vector<std::string_view> kObjectKeys = {"name",  "tag",        "layer",    "active",
+                                                   "position", "rotation", "scale", "components",
+                                                   "children", "template", "set"};
+
+bool IsObjectKey(const std::string& k) {
+  for (auto o : kObjectKeys)
+    if (o == k) return true;
+  return false;
+}
+
+// Finds the component entry `spec` names ("Type" or "Child/Path:Type") inside
+// a template's object JSON.
+Json* FindComponentEntry(Json& object, const std::string& spec) {
+  std::string path, type;
+  SplitComponentPath(spec, path, type);
+  if (type.empty()) {
+    type = path;
+    path.clear();
+  }
+  Json* cur = &object;
+  std::size_t start = 0;
+  while (!path.empty() && start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    std::string seg = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    Json* next = nullptr;
+    if (cur->contains("children") && (*cur)["children"].is_array())
+      for (auto& c : (*cur)["children"])
+        if (c.is_object() && c.value("name", "") == seg) next = &c;
+    if (!next) return nullptr;
+    cur = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  if (!cur->contains("components") || !(*cur)["components"].is_array()) return nullptr;
+  for (auto& c : (*cur)["components"])
+    if (c.is_object() && c.value("type", "") == type) return &c;
+  return nullptr;
+}
+
+class Builder {
+ public:
+  Builder(Scene& scene, AssetDatabase& assets, LoadContext& ctx) : scene_(scene), assets_(assets), ctx_(ctx) {}
+
+  GameObject* Build(const Json& spec, GameObject* parent, int depth) {
+    if (!spec.is_object()) {
+      ctx_.Error("an object is a JSON object with a \"name\"");
+      return nullptr;
+    }
+    if (spec.contains("template")) return BuildInstance(spec, parent, depth);
+    for (auto it = spec.begin(); it != spec.end(); ++it)
+      if (!IsObjectKey(it.key()) || it.key() == "set") {
+        auto g = ctx_.Push(it.key());
+        ctx_.Error("unknown key \"" + it.key() + "\" of an object");
+      }
+    std::string name = "GameObject";
+    if (spec.contains("name")) {
+      auto g = ctx_.Push("name");
+      ReadValue(name, spec["name"], ctx_);
+    }
+    GameObject* obj = scene_.NewObject(name, parent);
+    ApplyObjectKeys(*obj, spec);
+    if (spec.contains("components")) {
+      auto g = ctx_.Push("components");
+      BuildComponents(*obj, spec["components"]);
+    }
+    if (spec.contains("children")) {
+      auto g = ctx_.Push("children");
+      BuildChildren(*obj, spec["children"], depth);
+    }
+    return obj;
+  }
+
+ private:
+  void ApplyObjectKeys(GameObject& obj, const Json& spec) {
+    if (spec.contains("tag")) {
+      auto g = ctx_.Push("tag");
+      std::string tag;
+      ReadValue(tag, spec["tag"], ctx_);
+      obj.setTag(tag);
+    }
+    if (spec.contains("layer")) {
+      auto g = ctx_.Push("layer");
+      std::string layer;
+      ReadValue(layer, spec["layer"], ctx_);
+      int l = Layers::NameToLayer(layer);
+      if (l < 0)
+        ctx_.Error("unknown layer \"" + layer + "\" (name it in the scene's \"layers\")");
+      else
+        obj.setLayer(l);
+    }
+    if (spec.contains("active")) {
+      auto g = ctx_.Push("active");
+      bool a = true;
+      ReadValue(a, spec["active"], ctx_);
+      obj.SetActive(a);
+    }
+    if (spec.contains("position")) {
+      auto g = ctx_.Push("position");
+      Vec3 p{0.0f};
+      ReadValue(p, spec["position"], ctx_);
+      obj.transform().setLocalPosition(p);
+    }
+    if (spec.contains("rotation")) {
+      auto g = ctx_.Push("rotation");
+      Quat q = math::kIdentity;
+      ReadValue(q, spec["rotation"], ctx_);
+      obj.transform().setLocalRotation(q);
+    }
+    if (spec.contains("scale")) {
+      auto g = ctx_.Push("scale");
+      Vec3 s{1.0f};
+      ReadValue(s, spec["scale"], ctx_);
+      obj.transform().setLocalScale(s);
+    }
+  }
+
+  void BuildComponents(GameObject& obj, const Json& list) {
+    if (!list.is_array()) {
+      ctx_.Error("expected an array of components");
+      return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      auto g = ctx_.Push(i);
+      const Json& c = list[i];
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+        ctx_.Error("a component is an object with a \"type\"");
+        continue;
+      }
+      std::string typeName = c["type"].get<std::string>();
+      const ComponentType* type = TypeRegistry::Get().FindComponent(typeName);
+      if (!type) {
+        auto gt = ctx_.Push("type");
+        ctx_.Error("unknown component type \"" + typeName + "\"");
+        continue;
+      }
+      if (!type->create) {
+        auto gt = ctx_.Push("type");
+        ctx_.Error("component type \"" + typeName + "\" cannot be placed in a scene");
+        continue;
+      }
+      std::unique_ptr<Component> comp = type->create();
+      Component* raw = comp.get();
+      obj.AddComponent(std::move(comp));
+      if (c.contains("enabled")) {
+        auto ge = ctx_.Push("enabled");
+        bool e = true;
+        ReadValue(e, c["enabled"], ctx_);
+        raw->setEnabled(e);
+      }
+      type->ReadFields(raw, c, ctx_, {"type", "enabled"});
+    }
+  }
+
+  void BuildChildren(GameObject& obj, const Json& list, int depth) {
+    if (!list.is_array()) {
+      ctx_.Error("expected an array of objects");
+      return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      auto g = ctx_.Push(i);
+      Build(list[i], &obj, depth);
+    }
+  }
+
+  GameObject* BuildInstance(const Json& spec, GameObject* parent, int depth) {
+    std::string path;
+    {
+      auto g = ctx_.Push("template");
+      ReadValue(path, spec["template"], ctx_);
+      if (path.empty()) return nullptr;
+      if (depth >= kMaxTemplateDepth) {
+        ctx_.Error("templates nested too deep (does \"" + path + "\" contain itself?)");
+        return nullptr;
+      }
+    }
+    Json body;
+    try {
+      body = assets_.ReadJson(path);
+    } catch (const LoadError& e) {
+      auto g = ctx_.Push("template");
+      ctx_.Error(e.what());
+      return nullptr;
+    }
+    if (!body.is_object()) {
+      auto g = ctx_.Push("template");
+      ctx_.Error("template \"" + path + "\" is not an object");
+      return nullptr;
+    }
+    // The instance's own keys replace the template root's.
+    for (auto it = spec.begin(); it != spec.end(); ++it) {
+      const std::string& k = it.key();
+      if (k == "template" || k == "set" || k == "components" || k == "children") continue;
+      if (!IsObjectKey(k)) {
+        auto g = ctx_.Push(k);
+        ctx_.Error("unknown key \"" + k + "\" of a template instance");
+        continue;
+      }
+      body[k] = it.value();
+    }
+    if (spec.contains("set")) {
+      auto g = ctx_.Push("set");
+      const Json& set = spec["set"];
+      if (!set.is_object()) {
+        ctx_.Error("expected an object of component overrides");
+      } else {
+        for (auto it = set.begin(); it != set.end(); ++it) {
+          auto gk = ctx_.Push(it.key());
+          Json* entry = FindComponentEntry(body, it.key());
+          if (!entry) {
+            ctx_.Error("template \"" + path + "\" has no component \"" + it.key() + "\"");
+            continue;
+          }
+          if (!it.value().is_object()) {
+            ctx_.Error("expected an object of fields");
+            continue;
+          }
+          for (auto f = it.value().begin(); f != it.value().end(); ++f) (*entry)[f.key()] = f.value();
+        }
+      }
+    }
+    for (const char* extra : {"components", "children"}) {
+      if (!spec.contains(extra)) continue;
+      if (!spec[extra].is_array()) {
+        auto g = ctx_.Push(extra);
+        ctx_.Error("expected an array");
+        continue;
+      }
+      if (!body.contains(extra)) body[extra] = Json::array();
+      for (const auto& e : spec[extra]) body[extra].push_back(e);
+    }
+    auto g = ctx_.Push("(template " + path + ")");
+    // References inside the template start from the instance's root.
+    ScopeSetter scope(ctx_, nullptr);
+    return BuildWithScope(body, parent, depth + 1);
+  }
+
+  struct ScopeSetter {
+    ScopeSetter(LoadContext& c, GameObject* s) : c_(c), saved_(c.scopeRoot()) { c_.setScopeRoot(s); }
+    ~ScopeSetter() { c_.setScopeRoot(saved_); }
+    LoadContext& c_;
+    GameObject* saved_;
+  };
+
+  GameObject* BuildWithScope(const Json& body, GameObject* parent, int depth) {
+    if (body.contains("template")) return Build(body, parent, depth);
+    // Make the root first so that deferred references see it as their scope.
+    Json rootOnly = body;
+    rootOnly.erase("components");
+    rootOnly.erase("children");
+    GameObject* obj = Build(rootOnly, parent, depth);
+    if (!obj) return nullptr;
+    ctx_.setScopeRoot(obj);
+    if (body.contains("components")) {
+      auto g = ctx_.Push("components");
+      BuildComponents(*obj, body["components"]);
+    }
+    if (body.contains("children")) {
+      auto g = ctx_.Push("children");
+      BuildChildren(*obj, body["children"], depth);
+    }
+    return obj;
+  }
+
+  Scene& scene_;
+  AssetDatabase& assets_;
+  LoadContext& ctx_;
+};
+
+}  // namespace
+
+void BuildScene(Scene& scene, AssetDatabase& assets, const std::string& file) {
+  const Json& j = assets.ReadJson(file);
+  LoadContext ctx(file, &assets, &scene);
+  if (!j.is_object()) {
+    ctx.Error("a scene file is an object with \"objects\"");
+    ctx.ThrowIfErrors();
+  }
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& k = it.key();
+    if (k == "name" || k == "objects" || k == "layers" || k == "description") continue;
+    bool known = false;
+    for (const auto& sys : scene.systems())
+      if (sys->ConfigKey() && k == sys->ConfigKey()) known = true;
+    if (!known) {
+      auto g = ctx.Push(k);
+      ctx.Error("unknown key \"" + k + "\" of a scene");
+    }
+  }
+  if (j.contains("layers")) {
+    auto g = ctx.Push("layers");
+    std::vector<std::string> layers;
+    ReadValue(layers, j["layers"], ctx);
+    for (const auto& l : layers)
+      if (Layers::Define(l) < 0) ctx.Error("too many layers (at most 32)");
+  }
+  if (!j.contains("objects") || !j["objects"].is_array()) {
+    ctx.Error("a scene file needs an array \"objects\"");
+    ctx.ThrowIfErrors();
+  }
+  {
+    auto g = ctx.Push("objects");
+    Builder b(scene, assets, ctx);
+    const Json& objs = j["objects"];
+    for (std::size_t i = 0; i < objs.size(); ++i) {
+      auto gi = ctx.Push(i);
+      b.Build(objs[i], nullptr, 0);
+    }
+  }
+  ctx.RunDeferred();
+  for (const auto& sys : scene.systems()) {
+    const char* key = sys->ConfigKey();
+    if (key && j.contains(key)) {
+      auto g = ctx.Push(key);
+      sys->Configure(j[key], ctx);
+    }
+  }
+  ctx.ThrowIfErrors();
+}
+
+GameObject* InstantiateTemplate(Scene& scene, AssetDatabase& assets, const std::string& templatePath,
+                                GameObject* parent, const Vec3* position, const Quat* rotation) {
+  LoadContext ctx(templatePath, &assets, &scene);
+  Json spec = Json::object();
+  spec["template"] = templatePath;
+  Builder b(scene, assets, ctx);
+  GameObject* obj = b.Build(spec, parent, 0);
+  ctx.RunDeferred();
+  if (!ctx.ok()) {
+    if (obj) scene.DestroyImmediate(obj);
+    ctx.ThrowIfErrors();
+  }
+  if (position) obj->transform().setPosition(*position);
+  if (rotation) obj->transform().setRotation(*rotation);
+  scene.WakeTree(obj);
+  return obj;
+}
+
+}  // namespace engine

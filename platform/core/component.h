@@ -1,0 +1,88 @@
+#pragma once
+// A component: behaviour attached to a scene object, called by the frame loop
+// through the hooks below (each does nothing unless overridden).
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+struct ComponentType;
+
+// What a collision tells the objects that touched.
+struct Collision {
+  GameObject* gameObject = nullptr;  // the other object (owner of the other body)
+  Collider* collider = nullptr;      // the other collider
+  Vec3 point{0.0f};
+  Vec3 normal{0.0f, 1.0f, 0.0f};
+  Vec3 relativeVelocity{0.0f};
+};
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform& transform() const;
+  Scene& scene() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  // Enabled, and its object active with all its parents.
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Starts a routine owned by this component; it stops when the object is
+  // deactivated or destroyed.
+  void StartRoutine(Routine routine);
+  void StopAllRoutines();
+
+  // Hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnAnimatorMove() {}
+  virtual void OnTriggerEnter(Collider* /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnDestroy() {}
+
+  // True for components that take over root motion (OnAnimatorMove); the
+  // animator then hands root motion to them instead of applying it.
+  virtual bool HandlesAnimatorMove() const { return false; }
+
+  // Registered type of this component (name, fields, order); null if unregistered.
+  const ComponentType* type() const { return type_; }
+  int executionOrder() const;
+  long sequence() const { return sequence_; }
+  bool started() const { return started_; }
+  bool awake() const { return awake_; }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  void SyncEnabledState();
+
+  GameObject* gameObject_ = nullptr;
+  const ComponentType* type_ = nullptr;
+  long sequence_ = 0;
+  bool enabled_ = true;
+  bool awake_ = false;
+  bool started_ = false;
+  bool enableCalled_ = false;
+  bool destroyQueued_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include "platform/core/engine.h"
+
+#include "platform/assets/scene_loader.h"
+#include "platform/core/log.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+TimeState g_freeTime;
+}  // namespace
+
+TimeState& Time::State() { return g_current ? g_current->timeState() : g_freeTime; }
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      random_(config_.seed),
+      assets_(config_.assetRoot),
+      settings_(config_.dataDir),
+      previous_(g_current) {
+  g_current = this;
+}
+
+Engine::~Engine() {
+  scene_.reset();
+  systems_.clear();
+  if (g_current == this) g_current = previous_;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+void Engine::AddSceneSystemFactory(std::function<std::unique_ptr<SceneSystem>(Scene&)> factory) {
+  sceneFactories_.push_back(std::move(factory));
+}
+
+void Engine::AddSystem(std::unique_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
+
+std::unique_ptr<Scene> Engine::MakeScene(const std::string& name) {
+  auto s = std::make_unique<Scene>(this, name);
+  for (auto& f : sceneFactories_)
+    if (auto sys = f(*s)) s->AddSystem(std::move(sys));
+  return s;
+}
+
+void Engine::MakeCurrent(std::unique_ptr<Scene> s) {
+  scene_.reset();  // the old scene says goodbye before the new one wakes
+  scene_ = std::move(s);
+  fixedAccumulator_ = 0.0;
+  scene_->Activate();
+  for (auto& sys : systems_) sys->SceneChanged(*this, *scene_);
+}
+
+Scene& Engine::LoadScene(const std::string& name) { return LoadSceneFile("scenes/" + name + ".json"); }
+
+Scene& Engine::LoadSceneFile(const std::string& relativePath) {
+  const Json& j = assets_.ReadJson(relativePath);
+  std::string name = relativePath;
+  if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
+  auto s = MakeScene(name);
+  BuildScene(*s, assets_, relativePath);  // throws LoadError; `s` is then dropped unwoken
+  MakeCurrent(std::move(s));
+  return *scene_;
+}
+
+Scene& Engine::NewScene(const std::string& name) {
+  MakeCurrent(MakeScene(name));
+  return *scene_;
+}
+
+void Engine::Frame(float realDt) {
+  TimeState& t = time_;
+  t.frameCount++;
+  t.unscaledDeltaTime = realDt;
+  t.unscaledTime += realDt;
+  float dt = realDt * t.timeScale;
+  t.deltaTime = dt;
+  t.time += dt;
+
+  // 1. input
+  for (auto& s : systems_) s->BeginFrame(*this);
+  Scene* scene = scene_.get();
+  if (scene) {
+    // 2. creation and Start
+    scene->RunStarts();
+    // 3. fixed steps of scaled time
+    fixedAccumulator_ += dt;
+    int steps = 0;
+    const double step = t.fixedDeltaTime;
+    while (fixedAccumulator_ + 1e-9 >= step && steps < maxFixedStepsPerFrame) {
+      fixedAccumulator_ -= step;
+      ++steps;
+      t.inFixedStep = true;
+      t.deltaTime = t.fixedDeltaTime;
+      scene->RunFixedUpdate();
+      for (auto& sys : scene->systems()) sys->FixedStep(t.fixedDeltaTime);
+      t.inFixedStep = false;
+      t.deltaTime = dt;
+    }
+    if (steps == maxFixedStepsPerFrame && fixedAccumulator_ > step) fixedAccumulator_ = 0.0;
+    // 4. Update, then waiting routines
+    scene->RunUpdate();
+    scene->RunRoutines();
+    // 5. navigation
+    for (auto& sys : scene->systems()) sys->NavigationStep(dt);
+    // 6. animation
+    for (auto& sys : scene->systems()) sys->AnimationStep(dt);
+    // 7. LateUpdate, then end-of-frame destruction
+    scene->RunLateUpdate();
+    scene->ProcessDestroyed();
+  }
+  if (!pendingScene_.empty()) {
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    try {
+      LoadScene(name);
+    } catch (const LoadError& e) {
+      log::Error(e.what());
+      quit_ = true;
+    }
+  }
+  // 8. rendering and HUD
+  for (auto& s : systems_) s->Render(*this);
+}
+
+long Engine::RunFor(float seconds, float frameDt, long maxFrames) {
+  long frames = 0;
+  double realElapsed = 0.0;
+  while (!quit_ && realElapsed + 1e-9 < seconds && (maxFrames < 0 || frames < maxFrames)) {
+    Frame(frameDt);
+    realElapsed += frameDt;
+    ++frames;
+  }
+  return frames;
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+// The engine: time, random source, assets, stored settings, the current scene
+// and the frame loop that runs its eight phases.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/assets/asset_database.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/settings.h"
+#include "platform/core/time.h"
+
+namespace engine {
+
+class Engine;
+
+// An engine-wide facility (input, window and renderer) with its own steps.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  // Phase 1: sample devices or the script for this frame.
+  virtual void BeginFrame(Engine& /*engine*/) {}
+  // A scene finished loading and is now current.
+  virtual void SceneChanged(Engine& /*engine*/, Scene& /*scene*/) {}
+  // Phase 8: draw (only systems that have a window do anything).
+  virtual void Render(Engine& /*engine*/) {}
+};
+
+struct EngineConfig {
+  std::string assetRoot = FOOTBALL_ASSET_DIR;
+  std::string dataDir;  // empty: stored settings live in memory only
+  std::uint64_t seed = 1;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine constructed last and still alive, or null.
+  static Engine* Current();
+
+  TimeState& timeState() { return time_; }
+  Random& random() { return random_; }
+  AssetDatabase& assets() { return assets_; }
+  Settings& settings() { return settings_; }
+  const EngineConfig& config() const { return config_; }
+
+  // Facilities of every scene made from now on (physics, navigation, animation).
+  void AddSceneSystemFactory(std::function<std::unique_ptr<SceneSystem>(Scene&)> factory);
+  void AddSystem(std::unique_ptr<EngineSystem> system);
+  template <class T>
+  T* system() const {
+    for (const auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Loads assets/scenes/<name>.json now and makes it current. On a LoadError
+  // nothing of the new scene runs and the current scene stays.
+  Scene& LoadScene(const std::string& name);
+  Scene& LoadSceneFile(const std::string& relativePath);
+  // An empty scene with the engine's facilities, made current (for tests).
+  Scene& NewScene(const std::string& name = "Untitled");
+  // Loads at the end of the current frame.
+  void RequestSceneLoad(const std::string& name) { pendingScene_ = name; }
+  Scene* scene() const { return scene_.get(); }
+
+  // One frame of `realDt` seconds: input, starts, fixed steps, Update and
+  // routines, navigation, animation, LateUpdate and destruction, rendering.
+  void Frame(float realDt);
+  // Runs whole frames of `frameDt` until `seconds` of game time have passed
+  // (or `maxFrames` frames, or a quit request).
+  long RunFor(float seconds, float frameDt, long maxFrames = -1);
+
+  void Quit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+  int maxFixedStepsPerFrame = 8;
+
+ private:
+  std::unique_ptr<Scene> MakeScene(const std::string& name);
+  void MakeCurrent(std::unique_ptr<Scene> s);
+
+  EngineConfig config_;
+  TimeState time_;
+  Random random_;
+  AssetDatabase assets_;
+  Settings settings_;
+  double fixedAccumulator_ = 0.0;
+  std::vector<std::function<std::unique_ptr<SceneSystem>(Scene&)>> sceneFactories_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::unique_ptr<Scene> scene_;
+  std::string pendingScene_;
+  bool quit_ = false;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

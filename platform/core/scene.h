@@ -1,0 +1,147 @@
+#pragma once
+// A scene: owns its objects in file order, runs their hooks phase by phase,
+// finds objects and components, instantiates templates and destroys objects
+// at the end of the frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/gameobject.h"
+#include "platform/core/routine.h"
+
+namespace engine {
+
+class Engine;
+class LoadContext;
+
+// A per-scene facility (physics world, navigation, animation) with its own
+// steps in the frame; each step does nothing unless overridden.
+class SceneSystem {
+ public:
+  virtual ~SceneSystem() = default;
+  // Phase 3, after every FixedUpdate: step and deliver contacts.
+  virtual void FixedStep(float /*dt*/) {}
+  // Phase 5.
+  virtual void NavigationStep(float /*dt*/) {}
+  // Phase 6.
+  virtual void AnimationStep(float /*dt*/) {}
+  // When the scene has finished loading (every object exists and woke).
+  virtual void SceneLoaded() {}
+  // The key of this facility's section in scene files ("physics", ...), and
+  // reading it; errors go to the context.
+  virtual const char* ConfigKey() const { return nullptr; }
+  virtual void Configure(const nlohmann::json& /*section*/, LoadContext& /*ctx*/) {}
+};
+
+class Scene {
+ public:
+  Scene(Engine* engine, std::string name);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  Engine* engine() const { return engine_; }
+
+  // A new, active object. In a running scene its components wake as added.
+  GameObject* CreateGameObject(const std::string& name, GameObject* parent = nullptr);
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  // Root object by path ("Parent/Child"), or null.
+  GameObject* Find(const std::string& path) const;
+  // First object with that name anywhere, in scene order.
+  GameObject* FindAnywhere(const std::string& name) const;
+  GameObject* FindWithTag(const std::string& tag) const;
+  // Depth-first in scene order; inactive objects too when asked.
+  void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = true) const;
+
+  // Components of a type on active objects, in scene order.
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    ForEachObject(
+        [&](GameObject& g) {
+          for (const auto& c : g.components())
+            if (c->alive())
+              if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        },
+        includeInactive);
+    return out;
+  }
+  template <class T>
+  T* FindObjectOfType() const {
+    auto v = FindObjectsOfType<T>();
+    return v.empty() ? nullptr : v.front();
+  }
+
+  // Makes a copy of a template file; null with an error logged when broken.
+  GameObject* Instantiate(const std::string& templatePath, GameObject* parent = nullptr);
+  GameObject* Instantiate(const std::string& templatePath, const Vec3& position, const Quat& rotation);
+
+  // Destroyed at the end of the frame (children with their parent).
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+
+  template <class T>
+  T* system() const {
+    for (const auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+  void AddSystem(std::unique_ptr<SceneSystem> s) { systems_.push_back(std::move(s)); }
+  const std::vector<std::unique_ptr<SceneSystem>>& systems() const { return systems_; }
+
+  // ---- used by the frame loop --------------------------------------------
+  // Wakes every active object after loading (Awake and OnEnable in order).
+  void Activate();
+  bool live() const { return live_; }
+  void RunStarts();
+  void RunFixedUpdate();
+  void RunUpdate();
+  void RunRoutines();
+  void RunLateUpdate();
+  void ProcessDestroyed();
+
+  // ---- used by objects and components ------------------------------------
+  void RegisterComponent(Component* c);
+  void StartRoutine(Component* owner, Routine r);
+  void StopRoutines(Component* owner);
+  // Object created by a loader: not yet woken.
+  GameObject* NewObject(const std::string& name, GameObject* parent);
+  // Keeps the root list in step with parenting.
+  void UpdateRoot(GameObject* g);
+  // Wakes the components of a freshly built tree (a template instance).
+  void WakeTree(GameObject* root);
+  // Removes an object and its children at once (loaders undoing a failed build).
+  void DestroyImmediate(GameObject* g) { DestroyNow(g); }
+
+ private:
+  friend class GameObject;
+  const std::vector<Component*>& Ordered();
+  void WakeComponent(Component* c);
+  void DestroyNow(GameObject* g);
+  void CollectPending(std::vector<GameObject*>& out, GameObject* g);
+
+  Engine* engine_;
+  std::string name_;
+  bool live_ = false;
+  bool tearingDown_ = false;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> ordered_;
+  bool orderedDirty_ = true;
+  long nextSequence_ = 0;
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<GameObject*> destroyObjects_;
+  std::vector<Component*> destroyComponents_;
+  struct RoutineEntry {
+    Ref<Component> owner;
+    Routine routine;
+  };
+  std::vector<RoutineEntry> routines_;
+  std::vector<std::unique_ptr<SceneSystem>> systems_;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// Stored integer settings kept across runs: one small JSON file in the user's
+// data folder, written through a temporary file and a rename so that a crash
+// never leaves it half written. An unreadable file is kept aside, not lost.
+#include <map>
+#include <string>
+
+namespace engine {
+
+class Settings {
+ public:
+  // `dir` is the folder of the settings file; empty keeps values in memory only.
+  explicit Settings(std::string dir);
+
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  void SetInt(const std::string& key, int value);
+  bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+  void DeleteKey(const std::string& key);
+
+  const std::string& filePath() const { return file_; }
+  // Where a file that could not be read was moved to, if that happened.
+  const std::string& keptAside() const { return keptAside_; }
+
+  // $XDG_DATA_HOME/football, else ~/.local/share/football.
+  static std::string DefaultDataDir();
+
+ private:
+  void Load();
+  void Save();
+
+  std::string dir_;
+  std::string file_;
+  std::string keptAside_;
+  std::map<std::string, int> values_;
+  bool warned_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "platform/core/transform.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/gameobject.h"
+#include "platform/core/scene.h"
+
+namespace engine {
+
+Vec3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(const Vec3& p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Touch();
+}
+
+Quat Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::setRotation(const Quat& q) {
+  Quat n = glm::normalize(q);
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n;
+  Touch();
+}
+
+Vec3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& up) {
+  Vec3 d = target - position();
+  if (glm::dot(d, d) < 1e-12f) return;
+  setRotation(math::LookRotation(d, up));
+}
+
+void Transform::Rotate(const Vec3& axis, float degrees, bool world) {
+  Quat r = math::AngleAxis(degrees, axis);
+  setRotation(world ? r * rotation() : rotation() * r);
+}
+
+void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {
+  Quat r = math::AngleAxis(degrees, axis);
+  setPosition(point + r * (position() - point));
+  setRotation(r * rotation());
+}
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+  return position() + rotation() * (lossyScale() * local);
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+  Vec3 s = lossyScale();
+  Vec3 v = glm::inverse(rotation()) * (world - position());
+  auto safe = [](float x) { return std::fabs(x) < 1e-8f ? 1.0f : x; };
+  return {v.x / safe(s.x), v.y / safe(s.y), v.z / safe(s.z)};
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+  glm::mat4 m = glm::mat4_cast(rotation());
+  Vec3 s = lossyScale();
+  m[0] *= s.x;
+  m[1] *= s.y;
+  m[2] *= s.z;
+  m[3] = Vec4(position(), 1.0f);
+  return m;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_ || parent == this) return;
+  Vec3 p = position();
+  Quat r = rotation();
+  if (parent_) {
+    auto& c = parent_->children_;
+    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    setPosition(p);
+    setRotation(r);
+  }
+  Touch();
+  if (owner_->scene()) owner_->scene()->UpdateRoot(owner_);
+}
+
+Transform* Transform::Find(const std::string& childName) const {
+  for (Transform* c : children_)
+    if (c->gameObject()->name() == childName) return c;
+  return nullptr;
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+std::uint64_t Transform::version() const {
+  return parent_ ? version_ + parent_->version() * 1000003ULL : version_;
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "platform/register.h"
+
+namespace engine {
+
+void RegisterInputTypes() {}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "platform/register.h"
+
+namespace engine {
+
+void RegisterPlatformTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterPhysicsTypes();
+  RegisterAnimationTypes();
+  RegisterNavigationTypes();
+  RegisterInputTypes();
+  RegisterUiTypes();
+  RegisterRenderTypes();
+}
+
+void InstallSceneSystems(Engine& engine) {
+  InstallPhysics(engine);
+  InstallNavigation(engine);
+  InstallAnimation(engine);
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "platform/ui/ui_components.h"
+
+#include "platform/assets/asset_database.h"
+#include "platform/assets/reflect.h"
+#include "platform/register.h"
+
+namespace engine {
+
+void ReadValue(std::shared_ptr<Sprite>& out, const Json& j, LoadContext& ctx) {
+  if (j.is_null()) {
+    out = nullptr;
+    return;
+  }
+  if (!j.is_string()) {
+    ctx.Error("expected the path of a picture file (a string) or null");
+    return;
+  }
+  std::string path = j.get<std::string>();
+  if (ctx.assets() && !ctx.assets()->Exists(path)) {
+    ctx.Error("no picture file \"" + path + "\"");
+    return;
+  }
+  out = std::make_shared<Sprite>(path);
+}
+
+void Canvas::Reflect(TypeBuilder<Canvas>& b) {
+  b.Field("renderMode", &Canvas::renderMode)
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("pixelsPerUnit", &Canvas::pixelsPerUnit);
+}
+
+void RectTransform::Reflect(TypeBuilder<RectTransform>& b) {
+  b.Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+void Image::Reflect(TypeBuilder<Image>& b) {
+  b.Field("sprite", &Image::sprite)
+      .Field("color", &Image::color)
+      .Field("type", &Image::type)
+      .Field("fillMethod", &Image::fillMethod)
+      .Field("fillAmount", &Image::fillAmount);
+}
+
+void Text::Reflect(TypeBuilder<Text>& b) {
+  b.Field("text", &Text::text)
+      .Field("fontSize", &Text::fontSize)
+      .Field("color", &Text::color)
+      .Field("alignment", &Text::alignment);
+}
+
+void Button::Click() {
+  if (interactable && target && !message.empty()) target->SendMessage(message);
+}
+
+void Button::Reflect(TypeBuilder<Button>& b) {
+  b.Field("target", &Button::target).Field("message", &Button::message).Field("interactable", &Button::interactable);
+}
+
+void RegisterUiTypes() {
+  auto& r = TypeRegistry::Get();
+  r.RegisterComponent<Canvas>("Canvas");
+  r.RegisterComponent<RectTransform>("RectTransform");
+  r.RegisterComponent<Image>("Image");
+  r.RegisterComponent<Text>("Text");
+  r.RegisterComponent<Button>("Button");
+}
+
+}  // namespace engine
