@@ -101,6 +101,14 @@ struct BallControllerExtensions {
   static bool IsMyBall(const PlayerController* player);
   static bool IsMyBall(CampTeam team);
   static bool IsBallfromMyTeam(const PlayerController* player);
+
+  // The player is its team's able player nearest the ball (true when the
+  // team has no able player at all).
+  static bool IsBallMostNear(const PlayerController* player);
+  static bool IsBallMostNearUnselected(const PlayerController* player);
+  static bool IsBallMostNearUnselectedWithSkillTwo(const PlayerController* player);
+  // From the ball to the player (the ball given first) at most relativeDistance.
+  static bool IsBallNear(const PlayerController* player, float relativeDistance);
 };
 
 }  // namespace football

@@ -99,6 +99,26 @@ class GameManager : public engine::Component {
   void IndicatePlayer(PlayerController* player);
   void ResetIndicator();
 
+  // ---- proximity, marking and goal queries -----------------------------------
+  // Able players only; ties go to the player listed first.
+  PlayerController* GetPlayerNearBall(CampTeam team) const;
+  PlayerController* GetPlayerNearBallUnselected(CampTeam team) const;
+  PlayerController* GetPlayerNearBallUnselectedWithSkillTwo(CampTeam team) const;
+  PlayerController* GetPlayerNearBall(CampTeam team, CampActionAttribute campAcation) const;
+  // Able players at most `near` from the ball, order kept.
+  std::vector<PlayerController*> GetPlayersNearBall(CampTeam team, float near) const;
+  PlayerController* GetTeamPlayerNear(const PlayerController* controller) const;
+  PlayerController* GetEnemyPlayerNear(const PlayerController* controller) const;
+  PlayerController* GetPlayerNear(const PlayerController* controller, CampTeam team) const;
+  PlayerController* GetPlayerNear(const PlayerController* controller) const;
+  // The player of the team opposed to `campteam` holding the slot (able or not).
+  PlayerController* GetPlayerInMarcation(CampTeam campteam, CampPlaceMarcation marcation) const;
+  PlayerController* GetEnemyPlayerInMarcation(const PlayerController* player) const;
+  // The field marker of the player's slot on its team's side, or none.
+  engine::Transform* GetMarcationPosition(const PlayerController* player, CampPlaceType placeType) const;
+  engine::Transform* GetMyTeamGoalPosition(const PlayerController* player) const;
+  engine::Transform* GetEnemyGoalPosition(const PlayerController* player) const;
+
   CampPositionsManager* PlacesManager() const { return placesManager.get(); }
   PlayerIndicator* Indicator() const { return indicator.get(); }
 

@@ -5,6 +5,10 @@
 
 #include "match/match_types.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace football {
 
 class PlayerController;
@@ -28,6 +32,25 @@ struct GameManagerExtensions {
   static std::vector<PlayerController*> GetPlayers(CampTeam team);
   static bool IsSelected(const PlayerController* controller);
   static void SelectME(PlayerController* controller);
+
+  // Proximity, marking and goal forms.
+  static engine::Transform* GetMarcationPosition(const PlayerController* controller, CampPlaceType placeType);
+  // The marker exists and lies within `relativeDistance`.
+  static bool InMarcation(const PlayerController* controller, CampPlaceType placeType, float relativeDistance);
+  // Looks at the attack marker while the controller's team has the ball, else the defense one.
+  static bool InMarcation(const PlayerController* controller, float relativeDistance);
+  static PlayerController* GetEnemyInMarcation(const PlayerController* controller);
+  static engine::Transform* GetTeamGoalPosition(const PlayerController* controller);
+  static engine::Transform* GetEnemyGoalPosition(const PlayerController* controller);
+  static PlayerController* GetEnemyNear(const PlayerController* controller);
+  static PlayerController* GetPlayerNear(const PlayerController* controller, CampTeam team);
+  static PlayerController* GetPlayerNear(const PlayerController* controller);
+  static PlayerController* GetTeamPlayerNear(const PlayerController* controller);
+  // Able team mates (the controller left out) within maxDistance, order kept.
+  static std::vector<PlayerController*> GetPlayersNear(const PlayerController* controller, float maxDistance);
+  // Able opponents within maxDistance, order kept.
+  static std::vector<PlayerController*> GetEnemysNear(const PlayerController* controller, float maxDistance);
+  static bool HasPlayerOk(CampTeam team);
 };
 
 }  // namespace football

@@ -24,6 +24,26 @@ CampPlaceMarcation PlayerControllerExtensions::GetPlaceMarcation(const PlayerCon
   return t ? t->PlaceMarcation() : CampPlaceMarcation::marcation_0;
 }
 
+float PlayerControllerExtensions::LeftRightDir(const PlayerController* player, const engine::Vec3& position) {
+  const engine::Transform& t = player->transform();
+  engine::Vec3 c = engine::math::Cross(t.forward(), position - t.position());
+  float s = engine::math::Dot(c, t.up());
+  return s > 0.0f ? 1.0f : s < 0.0f ? -1.0f : 0.0f;
+}
+
+bool PlayerControllerExtensions::IsLookAt(const PlayerController* player, const engine::Vec3& to) {
+  const engine::Transform& t = player->transform();
+  return engine::math::Dot(engine::math::Normalized(to - t.position()), t.forward()) > 0.9f;
+}
+
+bool PlayerControllerExtensions::IsLookAt(const PlayerController* player, const engine::GameObject& to) {
+  return IsLookAt(player, to.transform().position());
+}
+
+bool PlayerControllerExtensions::IsLookAt(const PlayerController* player, const PlayerController* to) {
+  return IsLookAt(player, to->transform().position());
+}
+
 bool PlayerControllerExtensions::IsMyTeaM(const PlayerController* player, const PlayerController* other) {
   return GetCampTeam(player) == GetCampTeam(other);
 }
