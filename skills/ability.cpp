@@ -13,10 +13,9 @@ void Ability::CloneTemplate(SkillVar& skillClone) {
 void Ability::Reflect(engine::TypeBuilder<Ability>& b) {
   b.Field("icon_withBall", &Ability::icon_withBall)
       .Field("icon_withOutBall", &Ability::icon_withOutBall)
-      .Field("skill", &Ability::skill)
-      .Check([](Ability&, const engine::Json& j, engine::LoadContext& ctx) {
-        // Every player of the ability clones this template: there is no fallback.
-        if (!j.contains("skill")) ctx.Error("the ability has no \"skill\" template (a SkillVar)");
+      .Custom("skill", [](Ability& a, const engine::Json& j, engine::LoadContext& ctx) {
+        engine::ReadValue(a.skill, j, ctx);
+        a.hasSkillTemplate_ = true;
       });
 }
 

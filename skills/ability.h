@@ -25,10 +25,16 @@ class Ability : public engine::DataAsset {
   // Points the template back at this asset and hands out a clone of it.
   virtual void Initialzie(SkillVar& skillClone) = 0;
 
+  // The file gave the template; players refuse an ability without one.
+  bool hasSkillTemplate() const { return hasSkillTemplate_; }
+
   static void Reflect(engine::TypeBuilder<Ability>& b);
 
  protected:
   void CloneTemplate(SkillVar& skillClone);
+
+ private:
+  bool hasSkillTemplate_ = false;
 };
 
 // An ability behind a move (kick, pass, hold, slide).

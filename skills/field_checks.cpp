@@ -12,11 +12,10 @@ std::string Num(double value) {
   return os.str();
 }
 
-void RequirePositive(float value, const char* field, engine::LoadContext& ctx) {
-  if (value > 0.0f) return;
-  // The defaults are positive, so a bad value always comes from the file.
-  auto g = ctx.Push(field);
+bool RequirePositive(float value, const char* field, engine::LoadContext& ctx) {
+  if (value > 0.0f) return true;
   ctx.Error(std::string("\"") + field + "\" must be greater than 0 (it is " + Num(value) + ")");
+  return false;
 }
 
 namespace {

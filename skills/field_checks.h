@@ -11,8 +11,8 @@ namespace football::skill_checks {
 // A short form of a number for messages ("2.5", not "2.500000").
 std::string Num(double value);
 
-// Reports `field` when `value` is not greater than 0.
-void RequirePositive(float value, const char* field, engine::LoadContext& ctx);
+// Reports `field` (at the current position) unless `value` is greater than 0.
+bool RequirePositive(float value, const char* field, engine::LoadContext& ctx);
 
 // Reads a number that the editor keeps within [lo, hi]; others are refused.
 void ReadInRange(float& out, const engine::Json& j, engine::LoadContext& ctx, float lo, float hi);

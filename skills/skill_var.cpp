@@ -84,35 +84,46 @@ void SkillVar::CoolDown() {
   }
 }
 
-using skill_checks::Num;
-using skill_checks::RequirePositive;
+namespace {
+
+// The maximum and the three lengths divide the rates and fills: a file must
+// make them positive.
+auto PositiveField(const char* name, float SkillVar::*member) {
+  return [name, member](SkillVar& s, const engine::Json& j, engine::LoadContext& ctx) {
+    float v = s.*member;
+    const std::size_t errorsBefore = ctx.errors().size();
+    engine::ReadValue(v, j, ctx);
+    if (ctx.errors().size() != errorsBefore) return;
+    if (skill_checks::RequirePositive(v, name, ctx)) s.*member = v;
+  };
+}
+
+}  // namespace
 
 void SkillVar::Reflect(engine::TypeBuilder<SkillVar>& b) {
-  b.Field("maxValue", &SkillVar::maxValue)
-      .Field("currentValue", &SkillVar::currentValue)
+  b.Custom("maxValue", PositiveField("maxValue", &SkillVar::maxValue))
+      .Custom("currentValue",
+              [](SkillVar& s, const engine::Json& j, engine::LoadContext& ctx) {
+                engine::ReadValue(s.currentValue, j, ctx);
+                // Checked once every key of the entry is read, maxValue included.
+                ctx.Defer([&s](engine::LoadContext& c) {
+                  if (s.currentValue >= 0.0f && s.currentValue <= s.maxValue) return;
+                  c.Error("\"currentValue\" must lie in 0..maxValue (0.." + skill_checks::Num(s.maxValue) +
+                          "), it is " + skill_checks::Num(s.currentValue));
+                });
+              })
       .Custom("CriticalValue",
               [](SkillVar& s, const engine::Json& j, engine::LoadContext& ctx) {
                 skill_checks::ReadInRange(s.CriticalValue, j, ctx, 0.0f, 1.0f);
               })
-      .Field("coolDownDuration", &SkillVar::coolDownDuration)
-      .Field("regenDuration", &SkillVar::regenDuration)
-      .Field("subtractDuration", &SkillVar::subtractDuration)
+      .Custom("coolDownDuration", PositiveField("coolDownDuration", &SkillVar::coolDownDuration))
+      .Custom("regenDuration", PositiveField("regenDuration", &SkillVar::regenDuration))
+      .Custom("subtractDuration", PositiveField("subtractDuration", &SkillVar::subtractDuration))
       .Field("dampTime", &SkillVar::dampTime)
       .Field("mode", &SkillVar::mode)
       .Field("imageValueFillAmount", &SkillVar::imageValueFillAmount)
       .Field("imageCooldownFillAmout", &SkillVar::imageCooldownFillAmout)
-      .Field("panel", &SkillVar::panel)
-      .Check([](SkillVar& s, const engine::Json&, engine::LoadContext& ctx) {
-        RequirePositive(s.maxValue, "maxValue", ctx);
-        RequirePositive(s.coolDownDuration, "coolDownDuration", ctx);
-        RequirePositive(s.regenDuration, "regenDuration", ctx);
-        RequirePositive(s.subtractDuration, "subtractDuration", ctx);
-        if (s.currentValue < 0.0f || s.currentValue > s.maxValue) {
-          auto g = ctx.Push("currentValue");
-          ctx.Error("\"currentValue\" must lie in 0..maxValue (0.." + Num(s.maxValue) + "), it is " +
-                    Num(s.currentValue));
-        }
-      });
+      .Field("panel", &SkillVar::panel);
 }
 
 }  // namespace football

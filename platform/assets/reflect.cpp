@@ -34,7 +34,6 @@ void RecordType::ReadFields(void* object, const Json& j, LoadContext& ctx,
     }
     f->read(object, it.value(), ctx);
   }
-  for (const auto& check : checks) check(object, j, ctx);
 }
 
 TypeRegistry& TypeRegistry::Get() {

@@ -26,19 +26,14 @@ struct FieldInfo {
   std::function<void(void* object, const Json& value, LoadContext& ctx)> read;
 };
 
-// Runs once the keys of one entry were read: required keys, ranges that
-// involve several fields. Problems go to the context.
-using RecordCheck = std::function<void(void* object, const Json& entry, LoadContext& ctx)>;
-
 struct RecordType {
   std::string name;
   std::vector<FieldInfo> fields;
-  std::vector<RecordCheck> checks;
 
   const FieldInfo* FindField(std::string_view field) const;
   std::string FieldList() const;
-  // Reads every key of `j` into `object`, then runs the checks; unknown keys
-  // are errors, keys in `skip` are left to the caller.
+  // Reads every key of `j` into `object`; unknown keys are errors, keys in
+  // `skip` are left to the caller.
   void ReadFields(void* object, const Json& j, LoadContext& ctx,
                   const std::vector<std::string_view>& skip = {}) const;
 };
@@ -223,16 +218,6 @@ class TypeBuilder {
     record_.fields.push_back({name, [read, adjust](void* obj, const Json& j, LoadContext& ctx) {
                                 read(*static_cast<T*>(adjust ? adjust(obj) : obj), j, ctx);
                               }});
-    return *this;
-  }
-
-  // A check of the whole entry once its keys were read (a key that must be
-  // there, a value bounded by another field). Report through ctx.Error.
-  TypeBuilder& Check(std::function<void(T&, const Json&, LoadContext&)> check) {
-    Adjust adjust = adjust_;
-    record_.checks.push_back([check, adjust](void* obj, const Json& j, LoadContext& ctx) {
-      check(*static_cast<T*>(adjust ? adjust(obj) : obj), j, ctx);
-    });
     return *this;
   }
 

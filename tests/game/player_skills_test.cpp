@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "game/register_game.h"
+#include "game_test_support.h"
 #include "platform/assets/reflect.h"
 #include "platform/core/engine.h"
 #include "player/player_controller.h"
@@ -83,6 +84,19 @@ TEST_F(PlayerSkillsTest, EveryAuthoredSkillAssetLoads) {
       }
     }
   EXPECT_GE(profiles, 4);
+}
+
+TEST_F(PlayerSkillsTest, EveryPlayerOfTheMatchSceneCarriesItsSkills) {
+  auto e = test::MakeGameEngine();
+  engine::Scene& s = e->LoadScene("MathController");
+  auto players = s.FindObjectsOfType<PlayerController>();
+  ASSERT_EQ(players.size(), 22u);
+  for (PlayerController* p : players) {
+    SkillVar* stamina = X::GetSkill_Stamina(p);
+    ASSERT_NE(stamina, nullptr) << p->gameObject()->name();
+    EXPECT_NE(stamina->ability.get(), nullptr) << p->gameObject()->name();
+    EXPECT_NE(X::GetSkill_BasicActionTwo(p)->ability.get(), nullptr) << p->gameObject()->name();
+  }
 }
 
 TEST_F(PlayerSkillsTest, PlayersGetTheirOwnLiveRecordsFromTheirProfile) {
@@ -170,6 +184,11 @@ TEST_F(PlayerSkillsTest, APlayerWithoutACompleteProfileIsRefusedAndNothingRuns) 
       "stamina": "skills/abilities/stamina.json", "basicKick": "skills/abilities/no_template.json",
       "basicPass": "skills/abilities/pass.json", "basicActionOne": "skills/abilities/hold.json",
       "basicActionTwo": "skills/abilities/slide.json"})");
+  Write("skills/classes/overrated.json", R"({"type": "PlayerClass", "classType": "warior", "kickPower": 120})");
+  Write("skills/profiles/overrated.json", R"({"type": "PlayerProfile", "playerClass": "skills/classes/overrated.json",
+      "stamina": "skills/abilities/stamina.json", "basicKick": "skills/abilities/kick.json",
+      "basicPass": "skills/abilities/pass.json", "basicActionOne": "skills/abilities/hold.json",
+      "basicActionTwo": "skills/abilities/slide.json"})");
   const std::string ok = R"({"template": "templates/player.json", "name": "Fine",
        "set": {"PlayerSkills": {"perfil": "skills/profiles/defender.json"}}},)";
   struct Case {
@@ -184,16 +203,20 @@ TEST_F(PlayerSkillsTest, APlayerWithoutACompleteProfileIsRefusedAndNothingRuns) 
       {"a profile missing an ability",
        R"({"name": "Team", "children": [{"name": "Back", "components": [
            {"type": "PlayerSkills", "perfil": "skills/profiles/incomplete.json"}]}]})",
-       {"scenes/s.json: at /objects/1/children/0/components/0/perfil: player \"Team/Back\": profile "
+       {"scenes/s.json: at /objects/1/children/0/components/0: player \"Team/Back\": profile "
         "\"skills/profiles/incomplete.json\" has no ability for basicActionTwo"}},
       {"a profile naming a missing ability file",
        R"({"name": "Wing", "components": [{"type": "PlayerSkills", "perfil": "skills/profiles/broken.json"}]})",
        {"scenes/s.json: at /objects/1/components/0/perfil: cannot load asset \"skills/profiles/broken.json\"",
         "skills/profiles/broken.json: at /basicKick: cannot load asset \"skills/abilities/nope.json\"",
-        "skills/abilities/nope.json: cannot open file"}},
+        "skills/abilities/nope.json: cannot open file", "player \"Wing\" has no profile"}},
       {"an ability without its skill template",
        R"({"name": "Mid", "components": [{"type": "PlayerSkills", "perfil": "skills/profiles/no_template.json"}]})",
-       {"skills/abilities/no_template.json: at /: the ability has no \"skill\" template"}},
+       {"scenes/s.json: at /objects/1/components/0: player \"Mid\": ability \"skills/abilities/no_template.json\" "
+        "(basicKick of profile \"skills/profiles/no_template.json\") has no \"skill\" template"}},
+      {"a class rating beyond 100",
+       R"({"name": "Mid", "components": [{"type": "PlayerSkills", "perfil": "skills/profiles/overrated.json"}]})",
+       {"skills/classes/overrated.json: at /kickPower: expected a value in 0..100, got 120"}},
       {"an ability where a profile belongs",
        R"({"name": "Mid", "components": [{"type": "PlayerSkills", "perfil": "skills/abilities/kick.json"}]})",
        {"asset \"skills/abilities/kick.json\" is not of the expected kind"}},

@@ -219,6 +219,7 @@ TEST_F(SkillVarTest, FilesSetTheEditorFieldsAndRefuseValuesThatBreakTheRates) {
     engine::ReadValue(s, engine::Json::parse(R"({"maxValue": 80, "currentValue": 60, "CriticalValue": 0.25,
         "coolDownDuration": 2, "regenDuration": 8, "subtractDuration": 4, "dampTime": 5, "mode": "autoRegen"})"),
                       ctx);
+    ctx.RunDeferred();
     ASSERT_TRUE(ctx.ok()) << ctx.errors().front();
     EXPECT_FLOAT_EQ(s.MaxValue(), 80);
     EXPECT_FLOAT_EQ(s.CurrentValue(), 60);
@@ -244,6 +245,7 @@ TEST_F(SkillVarTest, FilesSetTheEditorFieldsAndRefuseValuesThatBreakTheRates) {
     SkillVar s;
     engine::LoadContext ctx("skill.json", nullptr, nullptr);
     engine::ReadValue(s, engine::Json::parse(c.json), ctx);
+    ctx.RunDeferred();
     std::string all;
     for (const auto& e : ctx.errors()) all += e + "\n";
     EXPECT_NE(all.find(c.error), std::string::npos) << c.json << "\nerrors: " << all;
