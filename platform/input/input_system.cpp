@@ -10,9 +10,11 @@ namespace engine {
 InputSystem::InputSystem(InputMap map) : state_(std::move(map)) { padIds_.fill(-1); }
 
 InputSystem::~InputSystem() {
-  for (void*& p : pads_)
+  // After SDL_Quit (the window may go first) the controllers are closed already.
+  if (!devices_ || !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+  for (void* p : pads_)
     if (p) SDL_GameControllerClose(static_cast<SDL_GameController*>(p));
-  if (devices_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 bool InputSystem::EnableDevices() {
@@ -145,6 +147,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
 }
 
 void InputSystem::BeginFrame(Engine& engine) {
+  if (pollEvents_) pollEvents_();
   if (script_) script_->ApplyUpTo(engine.timeState().frameCount, state_);
   state_.BeginFrame();
 }
