@@ -160,6 +160,10 @@ class Builder {
         raw->setEnabled(e);
       }
       type->ReadFields(raw, c, ctx_, {"type", "enabled"});
+      if (!type->validators.empty())
+        ctx_.Defer([raw, type](LoadContext& cc) {
+          for (const auto& v : type->validators) v(*raw, cc);
+        });
     }
   }
 
