@@ -67,15 +67,12 @@ void InputSystem::CloseController(long instanceId) {
 
 void InputSystem::HandleWindowEvent(const SDL_Event& e) {
   switch (e.window.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-      state_.SetScreenSize(e.window.data1, e.window.data2);
-      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: state_.SetScreenSize(e.window.data1, e.window.data2); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Keys released while another window has the focus never reach us.
       if (!script_) state_.ReleaseAll();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -124,9 +121,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEADDED:
       if (devices_) OpenController(e.cdevice.which);
       break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      CloseController(e.cdevice.which);
-      break;
+    case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       int slot = SlotOf(e.cbutton.which);
@@ -138,11 +133,11 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
     case SDL_CONTROLLERAXISMOTION: {
       int slot = SlotOf(e.caxis.which);
       GamepadAxis a = GamepadAxisFromSdl(e.caxis.axis);
-      if (slot >= 0 && a != GamepadAxis::Count) state_.GamepadAxisChanged(slot + 1, a, e.caxis.value / 32767.0f);
+      if (slot >= 0 && a != GamepadAxis::Count)
+        state_.GamepadAxisChanged(slot + 1, a, e.caxis.value / 32767.0f);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

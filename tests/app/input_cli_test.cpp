@@ -1,7 +1,6 @@
 // --input-script as a user gives it: a good script runs, a broken one stops
 // the program before anything plays, naming the file and the line.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,14 +41,18 @@ std::string WriteScript(const std::string& name, const std::string& text) {
 }  // namespace
 
 TEST(InputCli, AScriptDrivesAHeadlessRunAndABrokenOneStopsIt) {
-  std::string good = WriteScript("good_", "# P1 runs right\n{\"frame\": 1, \"name\": \"P1_Horizontal1\", \"value\": 1}\n");
+  std::string good =
+      WriteScript("good_", "# P1 runs right\n{\"frame\": 1, \"name\": \"P1_Horizontal1\", \"value\": 1}\n");
   Outcome ok = Football("--headless --seconds 0.5 --team-a p1 --input-script " + good);
   EXPECT_EQ(ok.code, 0) << ok.out;
 
-  std::string bad = WriteScript("bad_", "{\"frame\": 1, \"name\": \"P1_A\", \"value\": 1}\n{\"frame\": 2, \"name\": \"P1_Kick\", \"value\": 1}\n");
+  std::string bad = WriteScript("bad_",
+                                "{\"frame\": 1, \"name\": \"P1_A\", \"value\": 1}\n{\"frame\": 2, \"name\": "
+                                "\"P1_Kick\", \"value\": 1}\n");
   Outcome broken = Football("--headless --seconds 0.5 --input-script " + bad);
   EXPECT_EQ(broken.code, 2) << broken.out;
-  EXPECT_NE(broken.out.find(bad + ":2: \"P1_Kick\" is not a name of the input map"), std::string::npos) << broken.out;
+  EXPECT_NE(broken.out.find(bad + ":2: \"P1_Kick\" is not a name of the input map"), std::string::npos)
+      << broken.out;
   std::filesystem::remove(good);
   std::filesystem::remove(bad);
 }

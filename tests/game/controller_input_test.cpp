@@ -31,7 +31,8 @@ engine::InputMap MapWithBareNames() {
   engine::AssetDatabase assets(FOOTBALL_ASSET_DIR);
   engine::Json j = assets.ReadJson("input/input_map.json");
   for (const char* b : {"A", "B", "Start"}) j["buttons"][b] = engine::Json::object();
-  for (const char* a : {"Horizontal1", "Vertical1", "Horizontal2", "Vertical2"}) j["axes"][a] = engine::Json::object();
+  for (const char* a : {"Horizontal1", "Vertical1", "Horizontal2", "Vertical2"})
+    j["axes"][a] = engine::Json::object();
   return engine::InputMap::FromJson(j, "input/input_map.json", Required());
 }
 
@@ -41,7 +42,8 @@ class ControllerInputTest : public ::testing::Test {
   void Frame1(std::initializer_list<std::pair<const char*, float>> values) {
     std::string text;
     for (auto [name, v] : values)
-      text += "{\"frame\": 1, \"name\": \"" + std::string(name) + "\", \"value\": " + std::to_string(v) + "}\n";
+      text +=
+          "{\"frame\": 1, \"name\": \"" + std::string(name) + "\", \"value\": " + std::to_string(v) + "}\n";
     auto map = MapWithBareNames();
     auto sys = std::make_unique<engine::InputSystem>(MapWithBareNames());
     sys->UseScript(engine::InputScript::Parse(text, "test.script", map));
@@ -79,8 +81,13 @@ TEST(ControllerInputNames, ThePrefixOfEachSlot) {
 }
 
 TEST_F(ControllerInputTest, EachSlotReadsItsOwnNames) {
-  Frame1({{"P2_A", 1}, {"P1_B", 1}, {"P1_Start", 1}, {"P1_Horizontal1", 0.5f}, {"P1_Vertical1", -1},
-          {"P2_Horizontal2", -0.25f}, {"P2_Vertical2", 0.75f}});
+  Frame1({{"P2_A", 1},
+          {"P1_B", 1},
+          {"P1_Start", 1},
+          {"P1_Horizontal1", 0.5f},
+          {"P1_Vertical1", -1},
+          {"P2_Horizontal2", -0.25f},
+          {"P2_Vertical2", 0.75f}});
   EXPECT_TRUE(ControllerInput::GetButtonDown(P2, ButtomInputType::A));
   EXPECT_TRUE(ControllerInput::GetButton(P2, ButtomInputType::A));
   EXPECT_FALSE(ControllerInput::GetButtonDown(P1, ButtomInputType::A));  // P2's press is not P1's
@@ -111,8 +118,17 @@ TEST_F(ControllerInputTest, ReleasesShowThroughBothOverloads) {
 
 TEST_F(ControllerInputTest, TheComputerReadsNothingWhateverIsPressed) {
   // Everything a computer slot could reach is held: the prefixed names and the bare ones.
-  Frame1({{"A", 1}, {"B", 1}, {"Start", 1}, {"Horizontal1", 1}, {"Vertical1", 1}, {"Horizontal2", 1},
-          {"Vertical2", 1}, {"P1_A", 1}, {"P2_A", 1}, {"P1_Horizontal1", 1}, {"P2_Vertical1", 1}});
+  Frame1({{"A", 1},
+          {"B", 1},
+          {"Start", 1},
+          {"Horizontal1", 1},
+          {"Vertical1", 1},
+          {"Horizontal2", 1},
+          {"Vertical2", 1},
+          {"P1_A", 1},
+          {"P2_A", 1},
+          {"P1_Horizontal1", 1},
+          {"P2_Vertical1", 1}});
   ASSERT_TRUE(engine::Input::GetButton("A"));  // the bare name is really held
   for (ButtomInputType bt : {ButtomInputType::A, ButtomInputType::B, ButtomInputType::Start}) {
     EXPECT_FALSE(ControllerInput::GetButton(CPU, bt));

@@ -1,8 +1,7 @@
 // Game controllers through SDL, without hardware: SDL's virtual controllers
 // are plugged in and out (no video is started, only controller support).
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
@@ -18,7 +17,8 @@ InputMap PadMap() {
   return InputMap::Parse(R"({
     "buttons": {"P1_Jump": {"controller": 1, "gamepad": ["A"]}, "P2_Jump": {"controller": 2, "gamepad": ["A"]}},
     "axes": {"P1_MoveX": {"controller": 1, "gamepadAxes": ["LeftX"]}}
-  })", "pads.json", {});
+  })",
+                         "pads.json", {});
 }
 
 class InputGamepad : public ::testing::Test {

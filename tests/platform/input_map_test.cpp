@@ -1,9 +1,9 @@
 // Input map files: what loads, and the errors for what does not.
+#include "platform/input/input_map.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/input/input_map.h"
 
 using namespace engine;
 
@@ -77,8 +77,9 @@ TEST(InputMap, BrokenMapsAreRefusedWithFilePositionAndProblem) {
        "at /buttons: the map lacks the button \"Fire\""},
       {"a required axis is missing", R"({"buttons": {"Jump": {}, "Fire": {}}})", kNeeds,
        "at /axes: the map lacks the axis \"MoveX\""},
-      {"an unknown key", R"({"buttons": {"Jump": {"keys": ["Spacebar"]}, "Fire": {}}, "axes": {"MoveX": {}}})",
-       kNeeds, "at /buttons/Jump/keys/0: unknown key \"Spacebar\""},
+      {"an unknown key",
+       R"({"buttons": {"Jump": {"keys": ["Spacebar"]}, "Fire": {}}, "axes": {"MoveX": {}}})", kNeeds,
+       "at /buttons/Jump/keys/0: unknown key \"Spacebar\""},
       {"an unknown key in an axis pair",
        R"({"buttons": {"Jump": {}, "Fire": {}}, "axes": {"MoveX": {"keys": [["A", "Dee"]]}}})", kNeeds,
        "at /axes/MoveX/keys/0/1: unknown key \"Dee\""},
@@ -95,19 +96,21 @@ TEST(InputMap, BrokenMapsAreRefusedWithFilePositionAndProblem) {
        R"({"buttons": {"Jump": {"gamepad": ["A"]}, "Fire": {}}, "axes": {"MoveX": {}}})", kNeeds,
        "at /buttons/Jump: controller bindings need \"controller\""},
       {"a controller number out of range",
-       R"({"buttons": {"Jump": {"controller": 9, "gamepad": ["A"]}, "Fire": {}}, "axes": {"MoveX": {}}})", kNeeds,
-       "at /buttons/Jump/controller: expected a controller number from 1 to 4"},
-      {"a required button written as an axis", R"({"buttons": {"Jump": {}}, "axes": {"MoveX": {}, "Fire": {}}})",
-       kNeeds, "at /buttons: \"Fire\" must be a button, not an axis"},
-      {"one name in both sections", R"({"buttons": {"Jump": {}, "Fire": {}}, "axes": {"MoveX": {}, "Jump": {}}})",
-       kNeeds, "at /axes/Jump: \"Jump\" is both a button and an axis"},
+       R"({"buttons": {"Jump": {"controller": 9, "gamepad": ["A"]}, "Fire": {}}, "axes": {"MoveX": {}}})",
+       kNeeds, "at /buttons/Jump/controller: expected a controller number from 1 to 4"},
+      {"a required button written as an axis",
+       R"({"buttons": {"Jump": {}}, "axes": {"MoveX": {}, "Fire": {}}})", kNeeds,
+       "at /buttons: \"Fire\" must be a button, not an axis"},
+      {"one name in both sections",
+       R"({"buttons": {"Jump": {}, "Fire": {}}, "axes": {"MoveX": {}, "Jump": {}}})", kNeeds,
+       "at /axes/Jump: \"Jump\" is both a button and an axis"},
       {"an unknown field", "{" + both + R"(, "deadzone": 0.1})", kNeeds,
        "at /deadzone: unknown field \"deadzone\""},
       {"a dead zone of 1", "{" + both + R"(, "deadZone": 1})", kNeeds,
        "at /deadZone: expected a number from 0 up to (not including) 1"},
       {"a touch button publishing an unknown name",
-       "{" + both + R"(, "touch": {"regions": [{"buttons": [{"name": "Kick", "center": [0.5, 0.5]}]}]}})", kNeeds,
-       "at /touch/regions/0/buttons/0/name: \"Kick\" is not a name of this map"},
+       "{" + both + R"(, "touch": {"regions": [{"buttons": [{"name": "Kick", "center": [0.5, 0.5]}]}]}})",
+       kNeeds, "at /touch/regions/0/buttons/0/name: \"Kick\" is not a name of this map"},
       {"a touch stick publishing a button",
        "{" + both +
            R"(, "touch": {"regions": [{"sticks": [{"center": [0.5, 0.5], "horizontal": "Jump", "vertical": "MoveX"}]}]}})",
@@ -122,7 +125,8 @@ TEST(InputMap, BrokenMapsAreRefusedWithFilePositionAndProblem) {
 }
 
 TEST(InputMap, EveryProblemOfAFileIsListed) {
-  std::string err = ErrorOf(R"({"buttons": {"Jump": {"keys": ["Nope"]}}, "axes": {"MoveX": {"keys": [["A", "Zed"]]}}})");
+  std::string err =
+      ErrorOf(R"({"buttons": {"Jump": {"keys": ["Nope"]}}, "axes": {"MoveX": {"keys": [["A", "Zed"]]}}})");
   EXPECT_NE(err.find("\"Nope\""), std::string::npos) << err;
   EXPECT_NE(err.find("\"Zed\""), std::string::npos) << err;
   EXPECT_NE(err.find("lacks the button \"Fire\""), std::string::npos) << err;

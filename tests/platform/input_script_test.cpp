@@ -1,12 +1,12 @@
 // Input scripts: values land exactly on the frames written, and broken lines
 // are refused with the file, the line and the problem.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
@@ -20,7 +20,8 @@ InputMap TestMap() {
   return InputMap::Parse(R"({
     "buttons": {"Jump": {"keys": ["Space"]}, "Fire": {"keys": ["LeftShift"]}},
     "axes": {"MoveX": {"keys": [["A", "D"]]}}
-  })", "test_map.json", {});
+  })",
+                         "test_map.json", {});
 }
 
 std::string ErrorOf(const std::string& text) {
@@ -57,7 +58,8 @@ std::vector<FrameInput> RunScript(const std::string& script, int frames) {
 }  // namespace
 
 TEST(InputScript, HeldPressedAndReleasedLandOnTheWrittenFrames) {
-  const std::string script = R"(# a press, a hold, a tap inside one frame, a release and a re-press in one frame
+  const std::string script =
+      R"(# a press, a hold, a tap inside one frame, a release and a re-press in one frame
 {"frame": 1, "name": "MoveX", "value": -0.5}
 {"frame": 3, "name": "Jump", "value": 1}
 
@@ -121,15 +123,18 @@ TEST(InputScript, BrokenLinesAreRefusedWithFileLineAndProblem) {
       {R"({"name": "Jump", "value": 1})", "\"frame\" must be"},
       {R"({"frame": 2, "value": 1})", "\"name\" must be"},
       {R"({"frame": 2, "name": "Jump"})", "\"value\" must be a number"},
-      {R"({"frame": 2, "name": "Dance", "value": 1})", "\"Dance\" is not a name of the input map test_map.json"},
+      {R"({"frame": 2, "name": "Dance", "value": 1})",
+       "\"Dance\" is not a name of the input map test_map.json"},
       {R"({"frame": 2, "name": "Jump", "value": 0.5})", "the button \"Jump\" takes 1 (down) or 0 (up)"},
       {R"({"frame": 2, "name": "MoveX", "value": 1.5})", "the axis \"MoveX\" takes values from -1 to 1"},
       {R"({"frame": 2, "name": "Jump", "value": 1, "hold": 3})", "unknown field \"hold\""},
   };
   for (const Case& c : cases) {
     // The broken line is the third: a comment and a good line come first.
-    std::string err = ErrorOf(std::string("# demo\n{\"frame\": 1, \"name\": \"Jump\", \"value\": 1}\n") + c.line + "\n");
-    EXPECT_NE(err.find(std::string("demo.script:3: ") + c.problem), std::string::npos) << c.line << " -> " << err;
+    std::string err =
+        ErrorOf(std::string("# demo\n{\"frame\": 1, \"name\": \"Jump\", \"value\": 1}\n") + c.line + "\n");
+    EXPECT_NE(err.find(std::string("demo.script:3: ") + c.problem), std::string::npos)
+        << c.line << " -> " << err;
   }
   // Every broken line is listed, with its own number.
   std::string err = ErrorOf("{\"frame\": 1}\n\n{\"frame\": 1, \"name\": \"Nope\", \"value\": 1}\n");
@@ -138,7 +143,8 @@ TEST(InputScript, BrokenLinesAreRefusedWithFileLineAndProblem) {
 }
 
 TEST(InputScript, LoadsFromAFileAndNamesAMissingOne) {
-  auto path = std::filesystem::temp_directory_path() / ("input_script_" + std::to_string(::getpid()) + ".jsonl");
+  auto path =
+      std::filesystem::temp_directory_path() / ("input_script_" + std::to_string(::getpid()) + ".jsonl");
   std::ofstream(path) << "{\"frame\": 4, \"name\": \"Fire\", \"value\": 1}\n";
   InputScript s = InputScript::Load(path.string(), TestMap());
   ASSERT_EQ(s.events().size(), 1u);

@@ -17,7 +17,8 @@ InputMap TouchMap() {
     "touch": {"regions": [{"rect": [0, 0, 0.5, 1],
       "sticks": [{"center": [0.2, 0.7], "radius": 0.1, "deadZone": 0.2, "horizontal": "MoveX", "vertical": "MoveY"}],
       "buttons": [{"name": "Jump", "label": "J", "center": [0.4, 0.8], "radius": 0.05}]}]}
-  })", "touch.json", {});
+  })",
+                         "touch.json", {});
 }
 
 class InputTouch : public ::testing::Test {
@@ -48,12 +49,11 @@ TEST_F(InputTouch, TheStickGivesDirectionWithYUpDeadZoneAndClamp) {
     float x, y;
   };
   const Case cases[] = {
-      {{0.2f, 0.7f}, 0.0f, 0.0f},
-      {{0.21f, 0.7f}, 0.0f, 0.0f},     // inside the dead zone
-      {{0.3f, 0.7f}, 1.0f, 0.0f},      // full right
-      {{0.2f, 0.6f}, 0.0f, 1.0f},      // up the screen is a positive y
-      {{0.2f, 0.95f}, 0.0f, -1.0f},    // beyond the rim clamps
-      {{0.26f, 0.7f}, 0.5f, 0.0f},     // (0.6 - 0.2) / 0.8
+      {{0.2f, 0.7f}, 0.0f, 0.0f},   {{0.21f, 0.7f}, 0.0f, 0.0f},  // inside the dead zone
+      {{0.3f, 0.7f}, 1.0f, 0.0f},                                 // full right
+      {{0.2f, 0.6f}, 0.0f, 1.0f},                                 // up the screen is a positive y
+      {{0.2f, 0.95f}, 0.0f, -1.0f},                               // beyond the rim clamps
+      {{0.26f, 0.7f}, 0.5f, 0.0f},                                // (0.6 - 0.2) / 0.8
   };
   s.FingerDown(1, {0.2f, 0.7f});
   for (const Case& c : cases) {
