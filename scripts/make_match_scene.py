@@ -54,6 +54,14 @@ def markers(side, sign):
     return out
 
 
+PROFILES = {"deffender": "defender", "middle": "midfielder", "attack": "forward"}
+
+
+def profile(slot, role):
+    name = "goalkeeper" if slot == 0 else PROFILES[role]
+    return f"skills/profiles/{name}.json"
+
+
 def players():
     out = []
     for team, side, sign, facing, prefix in TEAMS:
@@ -64,7 +72,8 @@ def players():
                 "position": vec(sign * x, 0.0, z),
                 "rotation": vec(0.0, facing, 0.0),
                 "set": {"PlayerTeam": {"team": team, "placeAction": role,
-                                        "placeMarcation": f"marcation_{slot}"}},
+                                        "placeMarcation": f"marcation_{slot}"},
+                        "PlayerSkills": {"perfil": profile(slot, role)}},
             })
     return out
 
