@@ -1,6 +1,8 @@
 #include "ball/ball_controller.h"
 
 #include "platform/assets/reflect.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/rigidbody.h"
 #include "player/player_controller.h"
 #include "player/player_controller_extensions.h"
 
@@ -25,6 +27,13 @@ void BallController::Awake() { instance = this; }
 
 void BallController::Start() {
   if (Pasueimage2) Pasueimage2->SetActive(false);
+  rigidbody = GetComponent<engine::Rigidbody>();
+  // An owner given in the scene holds the ball from kick-off.
+  if (PlayerController* given = owner.get()) {
+    timeToSetOwner = 99.0f;
+    UnsetmeOwner();
+    SetmeOwner(given);
+  }
 }
 
 bool BallController::IsMyTeam(const PlayerController* player) const {
@@ -50,7 +59,8 @@ void BallController::Reflect(engine::TypeBuilder<BallController>& b) {
       .Field("speed_forward", &BallController::speed_forward)
       .Field("iddleOffset", &BallController::iddleOffset)
       .Field("runOffset", &BallController::runOffset)
-      .Field("Pasueimage2", &BallController::Pasueimage2);
+      .Field("Pasueimage2", &BallController::Pasueimage2)
+      .Field("fovTriger", &BallController::fovTriger);
 }
 
 bool BallControllerExtensions::IsMyBall(const PlayerController* player) { return BallController::IsOwner(player); }

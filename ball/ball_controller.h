@@ -53,6 +53,35 @@ class BallController : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  // Carries the ball in front of its owner.
+  void Update() override;
+  // Lifts a ball that fell through the pitch.
+  void FixedUpdate() override;
+  // Counts goals.
+  void OnTriggerEnter(engine::Collider* other) override;
+
+  // ---- ownership -----------------------------------------------------------
+  // Gives the ball to `player` unless it trips, stumbles, or the ball was
+  // taken within the last half second.
+  void SetmeOwner(PlayerController* player);
+  void UnsetmeOwner();
+  // Keeps players off the ball while `player`'s move runs.
+  void SetBallProtectedTo(PlayerController* player);
+  void SetBallDesprotectTo(PlayerController* player);
+  void SetBallDesprotectTo();
+  void SetKinematic();
+  void UnsetKinematic();
+  static void SetOwner(PlayerController* player);
+  static void UnsetOwner();
+
+  // ---- kicks, passes, goals --------------------------------------------------
+  void SetmeKick();
+  void SetmePass(float distance);
+  void ChangemeDirection();
+  void Reset_ball();
+  static void SetKick();
+  static void SetPass(float distance);
+  static void ChangeDirection();
 
   // ---- record ------------------------------------------------------------
   engine::Ref<engine::Collider> fovTriger;

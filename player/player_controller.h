@@ -1,16 +1,28 @@
 #pragma once
-// The hub component of one football player: who drives it, its drive values,
-// and the questions everybody asks about it.
+// The hub component of one football player: wires its parts, decides each
+// frame whether a person or the computer drives it, hands the drive values to
+// the locomotion, looks at the ball, tackles on contact, switches between a
+// simulated and an animation-driven body, and returns to its start after a goal.
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "player/controller_gravity.h"
+#include "player/controller_locomotion.h"
 
 namespace engine {
 template <class T>
 class TypeBuilder;
+class Animator;
+class BipedIK;
 class Collider;
+class NavMeshAgent;
+class Rigidbody;
 }  // namespace engine
 
 namespace football {
+
+class AIController;
+class ManualController;
 
 class PlayerController : public engine::Component {
  public:
@@ -22,16 +34,54 @@ class PlayerController : public engine::Component {
   bool IsIA = true;
   // The player's ball pick-up trigger volume.
   engine::Ref<engine::Collider> FovBallTryger;
+  // The rig whose look-at solver points the head at the ball.
+  engine::Ref<engine::BipedIK> BipedIK;
+
+  // The player's own records (authored with the player, started before its first frame).
+  ControllerLocomotion* Locomotion() { return &locomotion_; }
+  const ControllerLocomotion* Locomotion() const { return &locomotion_; }
+  ControllerGravity* Gravity() { return &gravity_; }
 
   // Moving: a strictly positive forward or turn drive.
   bool isMovie() const { return speed > 0.0f || dir > 0.0f; }
-  // Able to act. Until the locomotion arrives every player counts as able.
-  bool isOk() const { return true; }
+  // Able to act: not tripping, and on a computer team not stumbling either.
+  bool isOk() const;
 
+  // Hands the body to the animation, and back to the physics.
+  void SetKinematic();
+  void UnsetKinematic();
   void SetManual() { IsIA = false; }
   void SetAutomatic() { IsIA = true; }
+  void SetMotionNormal() { locomotion_.motionType = LocomotionType::normal; }
+  void SetMotionSoccer() { locomotion_.motionType = LocomotionType::soccer; }
+  void SetMotionStrafe() { locomotion_.motionType = LocomotionType::strafe; }
+  // Back to where the player stood before its first frame.
+  void ResetPosition();
+  const engine::Vec3& StartPosition() const { return startPos; }
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnAnimatorMove() override;
+  bool HandlesAnimatorMove() const override { return true; }
+  void OnCollisionEnter(const engine::Collision& collision) override;
+
+  engine::Rigidbody* Body() const { return rigidbody.get(); }
+  engine::Animator* AnimatorOf() const { return animator.get(); }
+  engine::NavMeshAgent* Agent() const { return agent.get(); }
 
   static void Reflect(engine::TypeBuilder<PlayerController>& b);
+
+ private:
+  ControllerLocomotion locomotion_;
+  ControllerGravity gravity_;
+  engine::Ref<engine::Rigidbody> rigidbody;
+  engine::Ref<engine::Animator> animator;
+  engine::Ref<engine::NavMeshAgent> agent;
+  engine::Ref<ManualController> manualController;
+  engine::Ref<AIController> aicontroller;
+  engine::Vec3 startPos{0.0f};
 };
 
 }  // namespace football

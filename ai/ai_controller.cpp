@@ -1,0 +1,31 @@
+#include "ai/ai_controller.h"
+
+#include "platform/assets/reflect.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/physics/colliders.h"
+#include "player/player_controller.h"
+
+namespace football {
+
+void AIController::Awake() {
+  player = GetComponent<PlayerController>();
+  agent = GetComponent<engine::NavMeshAgent>();
+  // The agent never turns the body: root motion does.
+  if (agent) {
+    agent->updateRotation = false;
+    nvSpeed = agent->speed;
+    nvAngularSpeed = agent->angularSpeed;
+    nvAceleration = agent->acceleration;
+  }
+}
+
+void AIController::Reflect(engine::TypeBuilder<AIController>& b) {
+  b.Field("distanceToEntry", &AIController::distanceToEntry)
+      .Field("distanceToDrop", &AIController::distanceToDrop)
+      .Field("distanceToDrible", &AIController::distanceToDrible)
+      .Field("distanceToPass", &AIController::distanceToPass)
+      .Field("timeTodrible", &AIController::timeTodrible)
+      .Field("FovBallTryger", &AIController::FovBallTryger);
+}
+
+}  // namespace football

@@ -1,0 +1,72 @@
+// What sends the ball away from its owner, and what happens at a goal.
+#include "ball/ball_controller.h"
+#include "platform/core/engine.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/rigidbody.h"
+#include "player/player_controller.h"
+
+namespace football {
+namespace {
+void Impulse(engine::Rigidbody* body, const engine::Vec3& v) {
+  if (body) body->AddForce(v, engine::ForceMode::Impulse);
+}
+}  // namespace
+
+void BallController::SetmeKick() {
+  PlayerController* o = owner.get();
+  if (!o) return;
+  UnsetmeOwner();
+  Impulse(rigidbody.get(), o->transform().forward() * 20.0f);
+  Impulse(rigidbody.get(), o->transform().up() * 8.0f);
+}
+
+void BallController::SetmePass(float distance) {
+  PlayerController* o = owner.get();
+  if (!o) return;
+  SetBallDesprotectTo();
+  UnsetmeOwner();
+  Impulse(rigidbody.get(), o->transform().forward() * distance);
+  Impulse(rigidbody.get(), o->transform().up() * (distance / 4.0f));
+}
+
+void BallController::ChangemeDirection() {
+  PlayerController* o = owner.get();
+  if (!o) return;
+  UnsetmeOwner();
+  // Up and back past the turning player.
+  Impulse(rigidbody.get(), o->transform().up() * 3.5f);
+  Impulse(rigidbody.get(), -o->transform().forward() * 2.0f);
+}
+
+void BallController::Reset_ball() { transform().setPosition(engine::Vec3(0.0f)); }
+
+void BallController::SetKick() { instance->SetmeKick(); }
+void BallController::SetPass(float distance) { instance->SetmePass(distance); }
+void BallController::ChangeDirection() { instance->ChangemeDirection(); }
+
+void BallController::FixedUpdate() {
+  engine::Vec3 p = transform().position();
+  if (p.y >= 0.0f) return;
+  transform().setPosition(engine::Vec3(p.x, 0.2f, p.z));
+  if (rigidbody) rigidbody->setVelocity(engine::Vec3(0.0f));
+  SetBallDesprotectTo();
+}
+
+void BallController::OnTriggerEnter(engine::Collider* other) {
+  if (!other) return;
+  const engine::GameObject* g = other->gameObject();
+  if (g->CompareTag("GoalA"))
+    ++ScoreA;
+  else if (g->CompareTag("GoalB"))
+    ++ScoreB;
+  else
+    return;
+  if (Pasueimage2) Pasueimage2->SetActive(true);
+  engine::Time::setTimeScale(0.0f);
+  Reset_ball();
+  goal = true;
+  // Ask the advertising component for an interstitial.
+  if (engine::Engine* e = engine::Engine::Current()) e->settings().SetInt("Menu", 1);
+}
+
+}  // namespace football

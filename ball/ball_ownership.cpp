@@ -1,0 +1,94 @@
+// Taking and losing the ball, protecting it during a move, and carrying it.
+#include "ball/ball_controller.h"
+#include "platform/core/layers.h"
+#include "platform/core/time.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "player/player_controller.h"
+
+namespace football {
+namespace {
+// While the ball is protected, no player's body touches it.
+void IgnorePlayersAndBall(bool ignore) {
+  int players = engine::Layers::NameToLayer("SoccerPlayer");
+  int ball = engine::Layers::NameToLayer("SoccerBall");
+  if (players >= 0 && ball >= 0) engine::Physics::IgnoreLayerCollision(players, ball, ignore);
+}
+}  // namespace
+
+void BallController::SetmeOwner(PlayerController* player) {
+  if (!player) return;
+  const ControllerLocomotion* loco = player->Locomotion();
+  if (loco->inTrip() || loco->inStumble()) return;
+  if (timeToSetOwner <= 0.5f) return;
+  // Subscribers hear of the change before it happens.
+  onSetMyOwner.Raise(player, owner.get());
+  lastOwner = owner;
+  owner = player;
+  SetKinematic();
+  timeToSetOwner = 0.0f;
+}
+
+void BallController::UnsetmeOwner() {
+  lastOwner = owner;
+  owner = nullptr;
+  onRemoveMyOwner.Raise(lastOwner.get());
+  UnsetKinematic();
+}
+
+void BallController::SetBallProtectedTo(PlayerController* player) {
+  if (protectedTo || !player || !player->isOk()) return;
+  protectedTo = player;
+  IgnorePlayersAndBall(true);
+  if (fovTriger) fovTriger->setEnabled(false);
+}
+
+void BallController::SetBallDesprotectTo(PlayerController* player) {
+  if (protectedTo.get() != player || !player) return;
+  SetBallDesprotectTo();
+}
+
+void BallController::SetBallDesprotectTo() {
+  IgnorePlayersAndBall(false);
+  protectedTo = nullptr;
+  if (fovTriger) fovTriger->setEnabled(true);
+}
+
+void BallController::SetKinematic() {
+  if (rigidbody) rigidbody->setKinematic(true);
+  if (auto* c = GetComponent<engine::Collider>()) c->setTrigger(true);
+}
+
+void BallController::UnsetKinematic() {
+  if (auto* c = GetComponent<engine::Collider>()) c->setTrigger(false);
+  if (rigidbody) rigidbody->setKinematic(false);
+}
+
+void BallController::SetOwner(PlayerController* player) {
+  if (player) instance->SetmeOwner(player);
+}
+
+void BallController::UnsetOwner() { instance->UnsetmeOwner(); }
+
+void BallController::Update() {
+  const float dt = engine::Time::deltaTime();
+  engine::Transform& t = transform();
+  PlayerController* o = owner.get();
+  if (o && o->isMovie()) {
+    const engine::Transform& ot = o->transform();
+    t.setPosition(engine::math::Lerp(t.position(), runOffset.GetMult(ot), speed_forward * dt));
+    // Rolls forward: 1.8 x 360 degrees a second about the owner's right.
+    float degrees = 1.8f * engine::math::Length(ot.forward() * 360.0f * dt);
+    t.Rotate(ot.right(), degrees, true);
+  } else if (o) {
+    const engine::Transform& ot = o->transform();
+    t.setPosition(engine::math::Lerp(t.position(), iddleOffset.GetMult(ot), speed_return * dt));
+    t.setRotation(engine::math::Nlerp(t.rotation(), ot.rotation(), dt * 3.2f));
+  } else if (protectedTo) {
+    SetBallDesprotectTo();
+  }
+  timeToSetOwner += dt;
+}
+
+}  // namespace football

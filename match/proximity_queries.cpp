@@ -1,0 +1,225 @@
+// Who is nearest the ball, nearest a player, within reach, in a marking slot,
+// and where a player's field position and the goals are.
+#include <algorithm>
+#include <limits>
+
+#include "ball/ball_controller.h"
+#include "match/camp_position.h"
+#include "match/game_manager.h"
+#include "match/game_manager_extensions.h"
+#include "player/player_controller.h"
+#include "player/player_controller_extensions.h"
+#include "player/utility_extensions.h"
+#include "skills/player_skills_extensions.h"
+#include "skills/skill_var.h"
+
+namespace football {
+namespace {
+
+using List = std::vector<PlayerController*>;
+
+CampTeam TeamOf(const PlayerController* p) { return PlayerControllerExtensions::GetCampTeam(p); }
+
+template <class Pred>
+void DropIf(List& l, Pred pred) {
+  l.erase(std::remove_if(l.begin(), l.end(), pred), l.end());
+}
+void DropNotAble(List& l) {
+  DropIf(l, [](PlayerController* p) { return !p->isOk(); });
+}
+void Remove(List& l, const PlayerController* who) {
+  DropIf(l, [who](PlayerController* p) { return p == who; });
+}
+
+// The candidate with the smallest key; ties to the first in the list. The key
+// is computed the same way for the minimum and for the match.
+template <class Key>
+PlayerController* Nearest(const List& l, Key key) {
+  if (l.empty()) return nullptr;
+  float min = std::numeric_limits<float>::infinity();
+  for (PlayerController* p : l) min = std::min(min, key(p));
+  for (PlayerController* p : l)
+    if (key(p) == min) return p;
+  return nullptr;
+}
+
+float BallDistance(const PlayerController* p) {
+  return UtilityExtensions::Distance(p->transform(), BallController::instance->transform());
+}
+
+auto DistanceTo(const PlayerController* reference) {
+  return [reference](const PlayerController* p) { return UtilityExtensions::Distance(p, reference); };
+}
+
+bool SkillTwoReady(const PlayerController* p) {
+  const SkillVar* s = PlayerSkillsExtensions::GetSkill_BasicActionTwo(p);
+  return s && s->IsReady();
+}
+
+}  // namespace
+
+PlayerController* GameManager::GetPlayerNearBall(CampTeam team) const {
+  List l = GetPlayers(team);
+  DropNotAble(l);
+  return Nearest(l, BallDistance);
+}
+
+PlayerController* GameManager::GetPlayerNearBallUnselected(CampTeam team) const {
+  List l = GetPlayers(team);
+  DropNotAble(l);
+  DropIf(l, [this](PlayerController* p) { return IsSelectedPlayer(p); });
+  return Nearest(l, BallDistance);
+}
+
+PlayerController* GameManager::GetPlayerNearBallUnselectedWithSkillTwo(CampTeam team) const {
+  List l = GetPlayers(team);
+  DropNotAble(l);
+  DropIf(l, [this](PlayerController* p) { return IsSelectedPlayer(p); });
+  DropIf(l, [](PlayerController* p) { return !SkillTwoReady(p); });
+  return Nearest(l, BallDistance);
+}
+
+PlayerController* GameManager::GetPlayerNearBall(CampTeam team, CampActionAttribute campAcation) const {
+  List l = GetPlayers(team);
+  DropNotAble(l);
+  DropIf(l, [campAcation](PlayerController* p) { return PlayerControllerExtensions::GetCampAction(p) != campAcation; });
+  return Nearest(l, BallDistance);
+}
+
+std::vector<PlayerController*> GameManager::GetPlayersNearBall(CampTeam team, float near) const {
+  List l = GetPlayers(team);
+  DropNotAble(l);
+  DropIf(l, [near](PlayerController* p) { return BallDistance(p) > near; });
+  return l;
+}
+
+PlayerController* GameManager::GetTeamPlayerNear(const PlayerController* controller) const {
+  List l = GetPlayers(TeamOf(controller));
+  Remove(l, controller);
+  DropNotAble(l);
+  return Nearest(l, DistanceTo(controller));
+}
+
+PlayerController* GameManager::GetEnemyPlayerNear(const PlayerController* controller) const {
+  List l = const_cast<GameManager*>(this)->GetEnemyTeamManager(TeamOf(controller))->Players();
+  DropNotAble(l);
+  return Nearest(l, DistanceTo(controller));
+}
+
+PlayerController* GameManager::GetPlayerNear(const PlayerController* controller, CampTeam team) const {
+  List l = GetPlayers(team);
+  DropNotAble(l);
+  if (team == TeamOf(controller)) Remove(l, controller);
+  return Nearest(l, DistanceTo(controller));
+}
+
+PlayerController* GameManager::GetPlayerNear(const PlayerController* controller) const {
+  List l = GetPlayers();
+  DropNotAble(l);
+  Remove(l, controller);
+  return Nearest(l, DistanceTo(controller));
+}
+
+PlayerController* GameManager::GetPlayerInMarcation(CampTeam campteam, CampPlaceMarcation marcation) const {
+  return GetTeamManager(CampPositionExtensions::Enemy(campteam))->GetPlayerInMarcation(marcation);
+}
+
+PlayerController* GameManager::GetEnemyPlayerInMarcation(const PlayerController* player) const {
+  return GetPlayerInMarcation(TeamOf(player), PlayerControllerExtensions::GetPlaceMarcation(player));
+}
+
+engine::Transform* GameManager::GetMarcationPosition(const PlayerController* player, CampPlaceType placeType) const {
+  if (!placesManager) return nullptr;
+  CampPosition* m = placesManager->GetPosition(GetTeamPlaceSide(TeamOf(player)),
+                                               PlayerControllerExtensions::GetPlaceMarcation(player), placeType);
+  return m ? &m->transform() : nullptr;
+}
+
+engine::Transform* GameManager::GetMyTeamGoalPosition(const PlayerController* player) const {
+  return GetTeamManager(TeamOf(player))->goalPosition.get();
+}
+
+engine::Transform* GameManager::GetEnemyGoalPosition(const PlayerController* player) const {
+  CampTeam t = TeamOf(player);
+  return (t == teamMananger1.team ? teamMananger2 : teamMananger1).goalPosition.get();
+}
+
+// ---- static forms --------------------------------------------------------------
+
+namespace {
+GameManager& GM() { return *GameManager::instance; }
+}  // namespace
+
+engine::Transform* GameManagerExtensions::GetMarcationPosition(const PlayerController* c, CampPlaceType t) {
+  return GM().GetMarcationPosition(c, t);
+}
+
+bool GameManagerExtensions::InMarcation(const PlayerController* c, CampPlaceType t, float relativeDistance) {
+  engine::Transform* m = GetMarcationPosition(c, t);
+  return m && UtilityExtensions::Distance(c->transform(), *m) <= relativeDistance;
+}
+
+bool GameManagerExtensions::InMarcation(const PlayerController* c, float relativeDistance) {
+  auto type = static_cast<CampPlaceType>(BallControllerExtensions::IsBallfromMyTeam(c) ? 1 : 0);
+  return InMarcation(c, type, relativeDistance);
+}
+
+PlayerController* GameManagerExtensions::GetEnemyInMarcation(const PlayerController* c) {
+  return GM().GetEnemyPlayerInMarcation(c);
+}
+engine::Transform* GameManagerExtensions::GetTeamGoalPosition(const PlayerController* c) {
+  return GM().GetMyTeamGoalPosition(c);
+}
+engine::Transform* GameManagerExtensions::GetEnemyGoalPosition(const PlayerController* c) {
+  return GM().GetEnemyGoalPosition(c);
+}
+PlayerController* GameManagerExtensions::GetEnemyNear(const PlayerController* c) { return GM().GetEnemyPlayerNear(c); }
+PlayerController* GameManagerExtensions::GetPlayerNear(const PlayerController* c, CampTeam team) {
+  return GM().GetPlayerNear(c, team);
+}
+PlayerController* GameManagerExtensions::GetPlayerNear(const PlayerController* c) { return GM().GetPlayerNear(c); }
+PlayerController* GameManagerExtensions::GetTeamPlayerNear(const PlayerController* c) {
+  return GM().GetTeamPlayerNear(c);
+}
+
+std::vector<PlayerController*> GameManagerExtensions::GetPlayersNear(const PlayerController* c, float maxDistance) {
+  List l = GM().GetPlayers(TeamOf(c));
+  Remove(l, c);
+  DropNotAble(l);
+  DropIf(l, [&](PlayerController* p) { return UtilityExtensions::Distance(p, c) > maxDistance; });
+  return l;
+}
+
+std::vector<PlayerController*> GameManagerExtensions::GetEnemysNear(const PlayerController* c, float maxDistance) {
+  List l = GM().GetPlayers(CampPositionExtensions::Enemy(TeamOf(c)));
+  DropNotAble(l);
+  DropIf(l, [&](PlayerController* p) { return UtilityExtensions::Distance(p, c) > maxDistance; });
+  return l;
+}
+
+bool GameManagerExtensions::HasPlayerOk(CampTeam team) {
+  for (PlayerController* p : GM().GetPlayers(team))
+    if (p->isOk()) return true;
+  return false;
+}
+
+bool BallControllerExtensions::IsBallMostNear(const PlayerController* player) {
+  PlayerController* n = GM().GetPlayerNearBall(TeamOf(player));
+  return !n || n == player;
+}
+
+bool BallControllerExtensions::IsBallMostNearUnselected(const PlayerController* player) {
+  PlayerController* n = GM().GetPlayerNearBallUnselected(TeamOf(player));
+  return !n || n == player;
+}
+
+bool BallControllerExtensions::IsBallMostNearUnselectedWithSkillTwo(const PlayerController* player) {
+  PlayerController* n = GM().GetPlayerNearBallUnselectedWithSkillTwo(TeamOf(player));
+  return !n || n == player;
+}
+
+bool BallControllerExtensions::IsBallNear(const PlayerController* player, float relativeDistance) {
+  return UtilityExtensions::Distance(BallController::instance->transform(), player->transform()) <= relativeDistance;
+}
+
+}  // namespace football

@@ -1,0 +1,138 @@
+#pragma once
+// Turns a player's drive values into animation parameters and the
+// animation's root motion back into movement; answers which move the player
+// is in; starts, holds and releases the action animations.
+#include "match/match_types.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+class Animator;
+class GameObject;
+class NavMeshAgent;
+class Rigidbody;
+class Transform;
+}  // namespace engine
+
+namespace football {
+
+class ControllerGravity;
+class PlayerController;
+
+class ControllerLocomotion {
+ public:
+  // ---- authored ---------------------------------------------------------------
+  LocomotionType motionType = LocomotionType::normal;
+  float m_MovingTurnSpeed = 360.0f;
+  float m_StationaryTurnSpeed = 180.0f;
+  float speedDampTime = 0.1f;
+  float anguarSpeedDampTime = 0.25f;
+  float directionResponseTime = 0.2f;
+  float animatorSpeedDamp = 5.5f;
+  float animSpeedMultiplier = 1.0f;
+  bool useExtraRotation = false;
+
+  // A jump is requested (read by the player's physics step).
+  bool jump = false;
+
+  // ---- wiring -------------------------------------------------------------------
+  engine::Ref<engine::Animator> m_Animator;
+  engine::Ref<engine::NavMeshAgent> m_Agent;
+  engine::Ref<engine::Rigidbody> m_Rigidbody;
+  ControllerGravity* m_Gravity = nullptr;
+  engine::Ref<PlayerController> m_controller;
+  engine::Ref<PlayerController> m_jointedController;
+  bool m_ai = false;
+
+  int m_SpeedId = 0;
+  int m_AgularSpeedId = 0;
+  int m_DirectionId = 0;
+  int m_GroundedId = 0;
+  int m_JumpId = 0;
+  int m_JumpLegCycleId = 0;
+  int m_KickId = 0;
+  int m_PassId = 0;
+  int m_ActionOneId = 0;
+  int m_ActionTwoId = 0;
+  int m_EntryId = 0;
+  int m_StumbleId = 0;
+  int m_TripId = 0;
+  int m_HoldTugId = 0;
+
+  // Wires the record to the player's components and hashes the parameter names.
+  void Start(PlayerController* controller, ControllerGravity* gravity);
+  bool started() const { return m_controller.get() != nullptr; }
+
+  // Writes this frame's animation parameters (nothing while stumbling,
+  // tripping or sliding).
+  void DoAnimator(float speed, float direction, bool ownerBall, bool isAI);
+  // Applies the frame's root motion to the body, or to the agent of a
+  // computer-driven player.
+  void OnAnimatorMove();
+
+  // ---- state queries --------------------------------------------------------------
+  bool inIdle() const;
+  bool inWalkRun() const;
+  bool inEntry() const;
+  bool inStumble() const;
+  bool inKick() const;
+  bool inPass() const;
+  bool inTrip() const;
+  bool inTrack() const;
+  bool inNormal() const;
+  bool inStrafe() const;
+  bool inSoccer() const;
+  bool inHandAttak() const;
+  bool inHoldTug() const;
+  bool inTurn() const;
+  bool inAir() const;
+
+  // ---- drive values -----------------------------------------------------------------
+  // (dir, speed) that lead toward a point.
+  engine::Vec2 GetDirection(const engine::Vec3& position) const;
+  // (dir, speed, 0) from a stick, relative to the main camera.
+  engine::Vec3 GetDirectionAxis(float h, float v) const;
+  // (dir, speed) from the navigation agent's wish.
+  engine::Vec2 GetDirectionAI() const;
+  engine::Vec2 GetDirectionAxis1() const;
+  engine::Vec2 GetDirectionAxis2() const;
+  // The ground point under the mouse at t's height, or zero.
+  engine::Vec3 GetMouseTarget(const engine::Transform& t) const;
+  // A random reachable point near `origin`.
+  static engine::Vec3 GetRandomNavCircle(const engine::Vec3& origin, float dist);
+  static engine::Vec3 GetRandomNavCircle(const PlayerController* player, float dist);
+
+  float speedMultply() const { return animSpeedMultiplier; }
+  void SetSpeedMultiplies(float mult) { animSpeedMultiplier = mult; }
+  void ResetSpeedMultiples() { animSpeedMultiplier = 1.0f; }
+
+  // ---- actions (refused silently; the arming ones say whether they armed) -------------
+  bool TriggerKick();
+  bool TriggerPass();
+  bool TriggerActionOne();
+  bool TriggerActionTwo();
+  void TriggerEntry();
+  void TriggerStumb();
+  void SetTrip();
+  void ResetTrip();
+  void SetHoldTugAnimator();
+  void ResetHoldTugAnimator();
+  void ResetTriggers();
+  void JointTo(PlayerController* partner);
+  void RemoveJoint();
+  bool isJoint() const { return m_jointedController.get() != nullptr; }
+  PlayerController* JoitedPlayer() const { return m_jointedController.get(); }
+  bool IsAgentStopping() const;
+  bool IsAgentDone() const;
+
+  static constexpr const char* kTypeName = "ControllerLocomotion";
+  static void Reflect(engine::TypeBuilder<ControllerLocomotion>& b);
+
+ private:
+  bool LayerIs(int layer, const char* state) const;
+  void Arm(int triggerId);
+};
+
+}  // namespace football
