@@ -6,11 +6,14 @@
 // - Paths are found inside SetDestination, so a path is ready when it
 //   returns; pathPending() is true only while the crowd re-plans a path on its
 //   own (rare), and remainingDistance() is then the straight distance to the
-//   destination.
-// - desiredVelocity() is what the steering wants this frame: toward the next
-//   corner, around other agents, at most `speed` long, and zero once the agent
-//   is within `stoppingDistance` of the end or `isStopped`. `angularSpeed`
-//   only limits how fast updateRotation turns the object.
+//   destination. Within 5 cm of the end an agent has arrived: its remaining
+//   distance is 0 (moving on its own it also settles exactly on the end).
+// - desiredVelocity() is what the steering wants, worked out in each
+//   navigation step (a new destination shows from the next step on): toward
+//   the next corner, around other agents, at most `speed` long, slowing so as
+//   to stop at `stoppingDistance` with `autoBraking`, and zero once within it
+//   or while `isStopped`. `angularSpeed` only limits how fast updateRotation
+//   turns the object, never the steering.
 // - A velocity set with setVelocity() replaces the steering's own for the
 //   next navigation step (the agent still keeps to the mesh and out of other
 //   agents); the agent keeps it as its current velocity afterwards.
@@ -20,7 +23,6 @@
 //   moves on its own and the object stays; switching it back on moves the
 //   agent to the object.
 #include <cstdint>
-#include <limits>
 
 #include "platform/core/component.h"
 

@@ -26,7 +26,7 @@ const float kDestinationExtents[3] = {25.0f, 10.0f, 25.0f};
 // An object moved farther than this by something else is re-placed rather
 // than slid along the mesh.
 constexpr float kFollowSlideLimit = 2.0f;
-// An agent moving on its own this near the end of its path has arrived.
+// An agent this near the end of its path has arrived (remaining distance 0).
 constexpr float kArriveDistance = 0.05f;
 // A destination this near the current one keeps the current path.
 constexpr float kSameDestination = 0.001f;
@@ -100,9 +100,12 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
   p.maxSpeed = std::max(a.speed, 0.0f);
   p.collisionQueryRange = std::max(p.radius, 0.1f) * 12.0f;
   p.pathOptimizationRange = std::max(p.radius, 0.1f) * 30.0f;
-  p.separationWeight = 1.0f;
+  // Avoidance without separation: separation bends the paths of agents that
+  // mean to come close (a chaser and the one it chases); pushes out of each
+  // other still keep bodies apart.
+  p.separationWeight = 0.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                  DT_CROWD_OBSTACLE_AVOIDANCE;
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
   return p;
@@ -351,17 +354,23 @@ void NavigationWorld::Publish(NavMeshAgent& a, bool movedByVelocity, float dt) {
   const Vec3 pos = FromDt(ag->npos);
   if (!a.hasPath_) {
     a.remaining_ = 0.0f;
-  } else if (a.pathPending_ || a.halted_) {
+  } else if (a.pathPending_) {
     a.remaining_ = math::Distance(OnSurface(pos), a.destination_);
+  } else if (a.halted_) {
+    a.remaining_ = math::Distance(OnSurface(pos), a.destination_);
+    if (a.remaining_ < kArriveDistance) a.remaining_ = 0.0f;
   } else {
     a.remaining_ = dt_->PathLength(*ag);
-    // Moving on its own, the agent settles exactly on the end.
     const float arrive = std::max(kArriveDistance, a.autoBraking ? 0.0f : dtVlen(ag->vel) * dt);
-    if (!movedByVelocity && a.remaining_ < arrive) {
-      ag->corridor.movePosition(ag->corridor.getTarget(), dt_->query, &dt_->filter);
-      dtVcopy(ag->npos, ag->corridor.getPos());
-      dtVset(ag->vel, 0.0f, 0.0f, 0.0f);
-      dtVset(ag->nvel, 0.0f, 0.0f, 0.0f);
+    if (a.remaining_ < arrive) {
+      // Arrived. Moving on its own the agent settles exactly on the end; a
+      // body moved from outside is left where it is.
+      if (!movedByVelocity) {
+        ag->corridor.movePosition(ag->corridor.getTarget(), dt_->query, &dt_->filter);
+        dtVcopy(ag->npos, ag->corridor.getPos());
+        dtVset(ag->vel, 0.0f, 0.0f, 0.0f);
+        dtVset(ag->nvel, 0.0f, 0.0f, 0.0f);
+      }
       a.remaining_ = 0.0f;
     }
   }

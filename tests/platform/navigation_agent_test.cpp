@@ -16,10 +16,13 @@ TEST_F(NavigationAgentTest, ArrivesWithinTheStoppingDistanceAndReportsDone) {
   struct Case {
     float stoppingDistance;
     bool autoBraking;
-  } cases[] = {{0.0f, true}, {0.0f, false}, {1.5f, true}, {0.4f, false}};
+    bool driven;  // moved by set velocities that follow its wish, as root motion does
+  } cases[] = {{0.0f, true, false}, {0.0f, false, false}, {1.5f, true, false}, {0.4f, false, false},
+               {0.0f, true, true}, {0.5f, true, true}};
   int n = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "stopping " << c.stoppingDistance << " braking " << c.autoBraking);
+    SCOPED_TRACE(testing::Message() << "stopping " << c.stoppingDistance << " braking " << c.autoBraking
+                                    << " driven " << c.driven);
     const Vec3 start(-10.0f, 0.0f, 5.0f + 3.0f * n), target(10.0f, 0.0f, 5.0f + 3.0f * n);
     ++n;
     NavMeshAgent* a = AddAgent("Walker", start);
@@ -32,7 +35,13 @@ TEST_F(NavigationAgentTest, ArrivesWithinTheStoppingDistanceAndReportsDone) {
     EXPECT_NEAR(a->remainingDistance(), 20.0f, 0.01f);
     EXPECT_FALSE(Done(*a));
 
-    ASSERT_TRUE(RunUntilDone(*a, 15.0f));
+    bool done = false;
+    for (int i = 0; i < 900 && !done; ++i) {
+      if (c.driven) a->setVelocity(a->desiredVelocity() * 1.2f);
+      Step();
+      done = Done(*a);
+    }
+    ASSERT_TRUE(done);
     const Vec3 p = a->transform().position();
     EXPECT_LE(math::Distance(p, target), c.stoppingDistance + 0.05f);
     EXPECT_FLOAT_EQ(p.y, 0.0f);  // on the pitch exactly, not a voxel above it
