@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/assets/reflect.h"
 #include "platform/core/gameobject.h"
@@ -168,6 +169,7 @@ bool NavigationWorld::Rebuild() {
   builtQuads_ = CurrentQuads();
   settingsChanged_ = false;
   built_ = true;
+  warnedFull_ = false;
   if (builtQuads_.empty()) return false;
 
   std::string error;
@@ -233,6 +235,7 @@ bool NavigationWorld::PlaceAt(NavMeshAgent& a, const Vec3& position) {
   const dtCrowdAgentParams params = ParamsOf(a);
   const int slot = dt_->crowd->addAgent(&onMesh.x, &params);
   if (slot < 0) {
+    if (std::exchange(warnedFull_, true)) return false;
     log::Warning("scene \"" + scene_.name() + "\": more navigation agents than the crowd holds (maxAgents " +
                  std::to_string(settings_.maxAgents) + ")");
     return false;
@@ -415,16 +418,16 @@ void NavigationWorld::NavigationStep(float dt) {
     if (dt_ && a.slot_ < 0 && PlaceAt(a, a.transform().position())) {
       if (a.hasPath_) Replan(a);
     }
-    if (!dt_ || a.slot_ < 0) {
-      a.position_ = a.transform().position();
+    Transform& t = a.transform();
+    if (dt_ && a.slot_ >= 0 && a.updatePosition && (!a.followedObject_ || t.version() != a.syncedVersion_))
+      Follow(a, t.position());
+    a.followedObject_ = a.updatePosition;
+    if (!dt_ || a.slot_ < 0) {  // not on the mesh: it neither moves nor steers
+      a.position_ = t.position();
       a.desiredVelocity_ = Vec3(0.0f);
       a.velocitySet_ = false;
       continue;
     }
-    Transform& t = a.transform();
-    if (a.updatePosition && (!a.followedObject_ || t.version() != a.syncedVersion_)) Follow(a, t.position());
-    a.followedObject_ = a.updatePosition;
-    if (a.slot_ < 0) continue;
     UpdateStopping(a);
     const dtCrowdAgentParams params = StepParams(a, a.hasPath_ && !a.halted_ && !a.pathPending_, a.remaining_);
     dt_->crowd->updateAgentParameters(a.slot_, &params);

@@ -72,6 +72,7 @@ class NavigationWorld : public SceneSystem {
   bool settingsChanged_ = false;
   bool loaded_ = false;
   bool built_ = false;  // a build was tried for builtQuads_
+  bool warnedFull_ = false;
   std::vector<WalkableQuad> builtQuads_;
   std::unique_ptr<Detour> dt_;
   std::vector<Ref<NavMeshSurface>> surfaces_;

@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "platform/core/log.h"
 #include "platform/navigation/nav_mesh.h"
 #include "tests/platform/navigation_fixture.h"
 
@@ -88,6 +91,21 @@ TEST_F(NavigationMeshTest, TheMeshFollowsItsSurfaces) {
   EXPECT_TRUE(a->isOnNavMesh());
   EXPECT_TRUE(NavMesh::SamplePosition(Vec3(5.0f, 0.0f, 5.0f), hit, 0.1f));
   EXPECT_FALSE(NavMesh::SamplePosition(Vec3(30.0f, 0.0f, 0.0f), hit, 5.0f));
+}
+
+TEST_F(NavigationMeshTest, ASurfaceTooSmallForAnAgentIsReported) {
+  pitch->size = Vec2(0.5f, 0.5f);  // the agent radius eats it all
+  pitch->margin = 0.0f;
+  std::vector<std::string> errors;
+  auto previous = log::SetSink([&](log::Level level, const std::string& m) {
+    if (level == log::Level::Error) errors.push_back(m);
+  });
+  NavMeshHit hit;
+  EXPECT_FALSE(NavMesh::SamplePosition(Vec3(0.0f), hit, 1.0f));
+  log::SetSink(previous);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("scene \"Navigation\": no navigation mesh: nothing is left walkable"), std::string::npos)
+      << errors[0];
 }
 
 class NavigationSceneFileTest : public ::testing::Test {
