@@ -78,12 +78,10 @@ void Animator::Awake() {
 
 void Animator::ResetPlayback() {
   values_.clear();
-  dampVelocity_.clear();
   layers_.clear();
   if (!controller_) return;
   for (const auto& p : controller_->parameters())
     values_.push_back(p.type == Type::Float ? p.defaultFloat : (p.defaultBool ? 1.0f : 0.0f));
-  dampVelocity_.assign(values_.size(), 0.0f);
   const auto& layers = controller_->layers();
   layers_.resize(layers.size());
   for (std::size_t l = 0; l < layers.size(); ++l) {
@@ -98,7 +96,6 @@ void Animator::SetFloat(int id, float value) {
   int i = Index(id);
   if (i < 0 || controller_->parameters()[i].type != Type::Float) return;
   values_[i] = value;
-  dampVelocity_[i] = 0.0f;
 }
 
 void Animator::SetFloat(int id, float value, float dampTime, float deltaTime) {
@@ -108,21 +105,9 @@ void Animator::SetFloat(int id, float value, float dampTime, float deltaTime) {
   }
   int i = Index(id);
   if (i < 0 || controller_->parameters()[i].type != Type::Float || !(deltaTime > 0.0f)) return;
-  // Critically damped spring (the usual "smooth damp"), never overshooting.
-  float current = values_[i];
-  float& vel = dampVelocity_[i];
-  float omega = 2.0f / dampTime;
-  float x = omega * deltaTime;
-  float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  float change = current - value;
-  float temp = (vel + omega * change) * deltaTime;
-  vel = (vel - omega * temp) * decay;
-  float out = value + (change + temp) * decay;
-  if ((value - current > 0.0f) == (out > value)) {
-    out = value;
-    vel = 0.0f;
-  }
-  values_[i] = out;
+  // Exponential approach: a time constant of dampTime, no overshoot, and a
+  // huge damp time practically holds the value.
+  values_[i] += (value - values_[i]) * (1.0f - std::exp(-deltaTime / dampTime));
 }
 
 float Animator::GetFloat(int id) const {

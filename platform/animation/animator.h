@@ -57,7 +57,7 @@ class Animator : public Component {
   // ---- parameters (unknown ids and wrong kinds are ignored) ----------------
   void SetFloat(int id, float value);
   void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
-  // Moves the value toward `value` with a critically damped filter of time
+  // Moves the value toward `value` by an exponential filter of time constant
   // `dampTime` over `deltaTime`; dampTime 0 sets it at once.
   void SetFloat(int id, float value, float dampTime, float deltaTime);
   void SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
@@ -151,7 +151,6 @@ class Animator : public Component {
   float speed_ = 1.0f;
   bool applyRootMotion_ = true;
   std::vector<float> values_;          // per parameter: the float, or 0/1
-  std::vector<float> dampVelocity_;    // per parameter, for damped writes
   std::vector<LayerPlayback> layers_;
   Vec3 deltaPosition_{0.0f};
   Quat deltaRotation_{1.0f, 0.0f, 0.0f, 0.0f};
