@@ -87,7 +87,7 @@ struct AnimationEvent {
 
 struct AnimationClip {
   float length = 1.0f;  // seconds at playback speed 1
-  bool loop = true;
+  bool loop = false;
   RootMotion motion;
   std::vector<AnimationEvent> events;  // sorted by time
 };
