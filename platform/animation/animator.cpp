@@ -46,9 +46,7 @@ bool HasMotion(const AnimatorState* s) { return s && s->clip.motion.model != Roo
 // ---- controller --------------------------------------------------------------
 
 bool Animator::SetController(const std::string& path) {
-  controllerPath_ = path;
   Engine* e = gameObject() && gameObject()->scene() ? gameObject()->scene()->engine() : Engine::Current();
-  if (!e) e = Engine::Current();
   if (!e) {
     log::Error("animator controller \"" + path + "\": no engine to load it with");
     return false;
@@ -60,6 +58,7 @@ bool Animator::SetController(const std::string& path) {
       return false;
     }
     SetController(std::shared_ptr<const AnimatorController>(c));
+    controllerPath_ = path;
     return true;
   } catch (const LoadError& err) {
     log::Error(err.what());
@@ -70,10 +69,6 @@ bool Animator::SetController(const std::string& path) {
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
   ResetPlayback();
-}
-
-void Animator::Awake() {
-  if (!controller_ && !controllerPath_.empty()) SetController(controllerPath_);
 }
 
 void Animator::ResetPlayback() {

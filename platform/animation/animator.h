@@ -48,8 +48,10 @@ class Animator : public Component {
   // ---- controller ----------------------------------------------------------
   const std::string& controllerPath() const { return controllerPath_; }
   // Loads the controller asset at `path` (under the asset folder) and starts it
-  // from its default states; false, with the error logged, when it is broken.
+  // from its default states; false, with the error logged and nothing changed,
+  // when it is broken.
   bool SetController(const std::string& path);
+  // Plays this controller from its default states (null: none).
   void SetController(std::shared_ptr<const AnimatorController> controller);
   const std::shared_ptr<const AnimatorController>& runtimeController() const { return controller_; }
   bool hasController() const { return controller_ != nullptr; }
@@ -107,8 +109,6 @@ class Animator : public Component {
   // One animation step of `dt` scaled seconds (the animation system calls it;
   // dt 0 does nothing at all).
   void Step(float dt);
-
-  void Awake() override;
 
   static void Reflect(TypeBuilder<Animator>& b);
 
