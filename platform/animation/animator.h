@@ -20,8 +20,8 @@ class TypeBuilder;
 // What a layer is playing. The names point into the controller asset and stay
 // valid while the animator keeps that controller.
 struct AnimatorStateInfo {
-  std::string_view name;      // short name, "Lay"
-  std::string_view fullPath;  // "Trip.Lay"
+  std::string_view name;      // short name, "Land"
+  std::string_view fullPath;  // "Fall.Land"
   int shortNameHash = 0;
   int fullPathHash = 0;
   float normalizedTime = 0.0f;  // 0 at the start, 1 at the end of one play; keeps growing

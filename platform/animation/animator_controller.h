@@ -2,7 +2,7 @@
 // An animator controller: the data asset behind every Animator. Parameters
 // (float, bool, trigger) addressed by name hash, numbered layers, each a state
 // machine of states (with sub-state machines giving full paths such as
-// "Trip.Lay"), transitions with conditions, exit time and blend duration, and
+// "Fall.Land"), transitions with conditions, exit time and blend duration, and
 // clips with a length, a loop flag, a root-motion model and events that call
 // named entry points on the animated object.
 //
@@ -104,8 +104,8 @@ struct AnimatorTransition {
 };
 
 struct AnimatorState {
-  std::string name;      // short name ("Lay")
-  std::string fullPath;  // with its sub-state machines ("Trip.Lay")
+  std::string name;      // short name ("Land")
+  std::string fullPath;  // with its sub-state machines ("Fall.Land")
   int nameHash = 0;
   int fullPathHash = 0;
   float speed = 1.0f;

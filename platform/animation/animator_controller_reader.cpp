@@ -465,7 +465,7 @@ void ReadTransition(const AnimatorController& c, const Json& j, LayerIndex& li, 
         auto gi = ctx.Push(i);
         AnimatorCondition cond;
         if (!cs[i].is_string()) {
-          ctx.Error("a condition is a string such as \"Speed > 0.1\", \"OnGround\" or \"!Trip\"");
+          ctx.Error("a condition is a string such as \"Speed > 0.1\", \"OnGround\" or \"!OnGround\"");
           ok = false;
         } else if (ParseCondition(c, cs[i].get<std::string>(), cond, ctx)) {
           t.conditions.push_back(cond);
