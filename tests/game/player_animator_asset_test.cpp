@@ -279,3 +279,25 @@ TEST(PlayerAnimatorLoadTest, APlayerAnimatorWhoseControllerLacksWhatThePlayerNam
   }
   std::filesystem::remove_all(root);
 }
+
+TEST(PlayerAnimatorLoadTest, ThePlayerTemplateWithTheRelayAndThePlayersAnimatorLoadsAndPlays) {
+  RegisterGameTypes();
+  auto dir = std::filesystem::temp_directory_path() / ("player_template_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto scene = dir / "scene.json";
+  std::ofstream(scene) << R"({"name": "S", "layers": ["SoccerPlayer"], "objects": [
+      {"template": "templates/Player.json", "name": "P1", "components": [
+        {"type": "PlayerAnimatorEvents"}, {"type": "Animator", "controller": "animation/player.controller.json"}]}]})";
+  engine::Engine e;  // the game's own asset folder
+  engine::InstallAnimation(e);
+  engine::Scene& s = e.LoadSceneFile(scene.string());
+  std::filesystem::remove_all(dir);
+  auto* a = s.Find("P1")->GetComponent<Animator>();
+  ASSERT_TRUE(a && a->hasController());
+  int pass = 0;
+  s.Find("P1")->GetComponent<PlayerAnimatorEvents>()->OnPassOk +=
+      PlayerAnimatorEvents::EvntAnimatorArgs::Make(&pass, &pass, [&pass] { ++pass; });
+  a->SetTrigger("ShortPass");
+  e.RunFor(1.5f, kDt);
+  EXPECT_EQ(pass, 1);
+}
