@@ -160,6 +160,7 @@ AnimatorStateInfo Animator::InfoOf(int layer, const Playback& p) const {
   info.length = s->clip.length;
   info.speed = StateSpeed(*s);
   info.loop = s->clip.loop;
+  info.mirrored = p.mirror;
   return info;
 }
 

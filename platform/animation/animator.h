@@ -28,6 +28,7 @@ struct AnimatorStateInfo {
   float length = 0.0f;          // seconds of one play at speed 1
   float speed = 0.0f;           // effective playback speed of the state
   bool loop = false;
+  bool mirrored = false;  // its lunge plays mirrored (chosen when it was entered)
 
   // True for the state's short name or its full path; false for an empty info.
   bool IsName(std::string_view n) const { return !n.empty() && (n == name || n == fullPath); }

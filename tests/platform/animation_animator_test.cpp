@@ -279,7 +279,9 @@ TEST_F(AnimatorTest, ALungeCoversItsDistanceAndTurnOverTheWindowMirroredByItsPar
     Animator* a = MakeAnimator(false, side > 0 ? "Right" : "Left");
     a->SetFloat("Side", side);
     a->SetTrigger("Go");
-    Frames(70);
+    Frames(10);
+    EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).mirrored, side < 0);
+    Frames(60);
     Transform& t = a->gameObject()->transform();
     EXPECT_NEAR(math::ToEuler(t.rotation()).y, side > 0 ? 90.0f : 270.0f, 0.01f);
     // (1, 0, 2) in the body's frame while it turns a quarter: the mean of the
