@@ -26,16 +26,13 @@ float AxisValue(const RootMotionAxis& a, const std::vector<float>& values) {
 }
 
 // Length of [from, to] covered by the window [a, b] of each play of a clip.
-float WindowOverlap(float from, float to, float a, float b, bool loop) {
-  if (to <= from) return 0.0f;
-  if (!loop) return std::max(0.0f, std::min(to, b) - std::max(from, a));
-  float sum = 0.0f;
+double WindowOverlap(double from, double to, double a, double b, bool loop) {
+  if (to <= from) return 0.0;
+  if (!loop) return std::max(0.0, std::min(to, b) - std::max(from, a));
+  double sum = 0.0;
   double k0 = std::floor(from), k1 = std::floor(to);
   if (k1 - k0 > kMaxWrapsPerStep) k0 = k1 - kMaxWrapsPerStep;
-  for (double k = k0; k <= k1; k += 1.0) {
-    float lo = static_cast<float>(k) + a, hi = static_cast<float>(k) + b;
-    sum += std::max(0.0f, std::min(to, hi) - std::max(from, lo));
-  }
+  for (double k = k0; k <= k1; k += 1.0) sum += std::max(0.0, std::min(to, k + b) - std::max(from, k + a));
   return sum;
 }
 
@@ -156,7 +153,7 @@ AnimatorStateInfo Animator::InfoOf(int layer, const Playback& p) const {
   info.fullPath = s->fullPath;
   info.shortNameHash = s->nameHash;
   info.fullPathHash = s->fullPathHash;
-  info.normalizedTime = p.time;
+  info.normalizedTime = static_cast<float>(p.time);
   info.length = s->clip.length;
   info.speed = StateSpeed(*s);
   info.loop = s->clip.loop;
@@ -280,8 +277,8 @@ void Animator::Advance(int layer, Playback& p, float dt, std::vector<PendingEven
   const AnimatorState& s = controller_->layers()[layer].states[p.state];
   const AnimationClip& clip = s.clip;
   float spd = StateSpeed(s);
-  float prev = p.time;
-  float now = prev + dt * spd / clip.length;
+  double prev = p.time;
+  double now = prev + static_cast<double>(dt) * spd / clip.length;
   p.time = now;
 
   // Events crossed in (prev, now]; the start time counts on a state's first step.
@@ -291,9 +288,9 @@ void Animator::Advance(int layer, Playback& p, float dt, std::vector<PendingEven
       if ((p.fresh ? prev <= e.time : prev < e.time) && e.time <= now) due.push_back({e.time, &e});
       continue;
     }
-    double lo = static_cast<double>(prev) - e.time;
+    double lo = prev - e.time;
     double k = p.fresh ? std::ceil(lo) : std::floor(lo) + 1.0;
-    double kEnd = std::floor(static_cast<double>(now) - e.time);
+    double kEnd = std::floor(now - e.time);
     k = std::max(k, kEnd - kMaxWrapsPerStep);
     for (k = std::max(k, 0.0); k <= kEnd; k += 1.0) due.push_back({k + e.time, &e});
   }
@@ -316,7 +313,8 @@ void Animator::Advance(int layer, Playback& p, float dt, std::vector<PendingEven
     p.move = Vec3(r, 0.0f, f) * t;
     p.yaw = AxisValue(m.turn, values_) * t;
   } else if (m.model == RootMotion::Model::Lunge) {
-    float frac = WindowOverlap(prev, now, m.windowStart, m.windowEnd, clip.loop) / (m.windowEnd - m.windowStart);
+    float frac = static_cast<float>(WindowOverlap(prev, now, m.windowStart, m.windowEnd, clip.loop) /
+                                    (m.windowEnd - m.windowStart));
     float sign = p.mirror ? -1.0f : 1.0f;
     p.move = Vec3(m.move.x * sign, m.move.y, m.move.z) * frac;
     p.yaw = m.turnDegrees * sign * frac;

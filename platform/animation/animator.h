@@ -116,7 +116,7 @@ class Animator : public Component {
  private:
   struct Playback {
     int state = -1;
-    float time = 0.0f;   // normalized
+    double time = 0.0;   // normalized; double so that long-running loops keep their precision
     bool fresh = true;   // not advanced yet: events at the start time are still due
     bool mirror = false;
     Vec3 move{0.0f};     // this step's motion, body frame
