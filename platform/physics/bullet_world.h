@@ -155,7 +155,8 @@ struct Touch {
   std::uint64_t keyA = 0, keyB = 0;  // keyA < keyB
   ColliderRec* a = nullptr;
   ColliderRec* b = nullptr;
-  Vec3 point{0.0f};
+  Vec3 pointOnA{0.0f};  // on a's surface
+  Vec3 pointOnB{0.0f};
   Vec3 normal{0.0f, 1.0f, 0.0f};  // from b toward a
   float distance = 0.0f;
 };

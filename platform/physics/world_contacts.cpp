@@ -171,17 +171,18 @@ void WorldImpl::GatherTouches() {
       Unit* u1 = UnitOf(man->getBody1());
       for (int k = 0; k < man->getNumContacts(); ++k) {
         const btManifoldPoint& pt = man->getContactPoint(k);
-        if (pt.getDistance() > kTouchDistance) continue;
+        // Touching, or about to: the solver stopped them short of each other this step.
+        if (pt.getDistance() > kTouchDistance && !(pt.getAppliedImpulse() > 0.0f)) continue;
         ColliderRec* c0 = ColliderAt(*u0, pt.m_index0);
         ColliderRec* c1 = ColliderAt(*u1, pt.m_index1);
         if (!c0 || !c1 || c0 == c1 || c0->dead || c1->dead) continue;
         Vec3 normal = ToVec(pt.m_normalWorldOnB);  // from body 1 toward body 0
-        Vec3 point = ToVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+        Vec3 on0 = ToVec(pt.getPositionWorldOnA()), on1 = ToVec(pt.getPositionWorldOnB());
         std::uint64_t k0 = TouchKey(*c0), k1 = TouchKey(*c1);
         if (k0 < k1)
-          touches_.push_back({k0, k1, c0, c1, point, normal, pt.getDistance()});
+          touches_.push_back({k0, k1, c0, c1, on0, on1, normal, pt.getDistance()});
         else
-          touches_.push_back({k1, k0, c1, c0, point, -normal, pt.getDistance()});
+          touches_.push_back({k1, k0, c1, c0, on1, on0, -normal, pt.getDistance()});
       }
     }
   }
@@ -245,13 +246,13 @@ void WorldImpl::DeliverEnter(const Touch& t) {
   Collision forA;
   forA.gameObject = ob;
   forA.collider = cb;
-  forA.point = t.point;
+  forA.point = t.pointOnB;  // where it met the other's surface
   forA.normal = t.normal;
   forA.relativeVelocity = vb - va;
   Collision forB;
   forB.gameObject = oa;
   forB.collider = ca;
-  forB.point = t.point;
+  forB.point = t.pointOnA;
   forB.normal = -t.normal;
   forB.relativeVelocity = va - vb;
   ForEachListener(oa, alive, [&forA](Component& c) { c.OnCollisionEnter(forA); });
