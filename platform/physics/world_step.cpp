@@ -32,7 +32,8 @@ void SetObjectPose(BodyRec& b, const Vec3& p, const Quat& q) {
 }  // namespace
 
 void WorldImpl::Step(float dt) {
-  if (!(dt > 0.0f)) return;
+  // No step inside a contact handler of this step.
+  if (!(dt > 0.0f) || delivering_) return;
   Sync(true);
   PrepareBodies(dt);
   SolveJointVelocities();

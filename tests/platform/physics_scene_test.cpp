@@ -17,13 +17,16 @@ class PhysicsSceneTest : public ::testing::Test {
     RegisterPhysicsTypes();
     root = std::filesystem::temp_directory_path() / ("physics_scene_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "scenes");
+    std::filesystem::create_directories(root / "templates");
     config.assetRoot = root.string();
   }
   void TearDown() override {
     Physics::ResetLayerCollisions();
     std::filesystem::remove_all(root);
   }
-  void Write(const std::string& name, const std::string& text) { std::ofstream(root / "scenes" / name) << text; }
+  void Write(const std::string& name, const std::string& text, const char* folder = "scenes") {
+    std::ofstream(root / folder / name) << text;
+  }
   std::string LoadErrorOf(Engine& e, const std::string& name) {
     try {
       e.LoadScene(name);
@@ -80,6 +83,29 @@ TEST_F(PhysicsSceneTest, ASceneFileSetsUpBodiesCollidersGravityAndIgnoredLayers)
   ASSERT_TRUE(Physics::Raycast({0.0f, 1.0f, -3.0f}, math::kForward, hit, 10.0f, Layers::GetMask({"ScenePlayer"})));
   EXPECT_EQ(hit.gameObject, p);
   EXPECT_NEAR(hit.distance, 2.7f, 1e-3f);
+}
+
+TEST_F(PhysicsSceneTest, ATemplateInstantiatedDuringPlayGetsTheBodyItDescribes) {
+  Write("Empty.json", R"({"name": "Empty", "objects": [
+    {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]}]})");
+  Write("Post.json", R"({"name": "Post", "components": [
+    {"type": "Rigidbody", "isKinematic": true, "mass": 3},
+    {"type": "CapsuleCollider", "radius": 0.25, "height": 3, "center": [0, 1.5, 0]}]})",
+        "templates");
+  Engine engine(config);
+  InstallPhysics(engine);
+  Scene& s = engine.LoadScene("Empty");
+  engine.Frame(0.02f);
+  GameObject* post = s.Instantiate("templates/Post.json", Vec3(0.0f, 2.0f, 0.0f), math::kIdentity);
+  ASSERT_NE(post, nullptr);
+  engine.Frame(0.02f);
+  engine.Frame(0.02f);
+  // Kinematic as the file says: it hangs where it was put, 3 high.
+  EXPECT_EQ(post->transform().position(), Vec3(0.0f, 2.0f, 0.0f));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0.0f, 4.5f, -2.0f}, math::kForward, hit, 5.0f));
+  EXPECT_EQ(hit.gameObject, post);
+  EXPECT_NEAR(hit.distance, 1.75f, 1e-3f);
 }
 
 TEST_F(PhysicsSceneTest, BrokenPhysicsDataNamesTheFileAndThePlace) {
