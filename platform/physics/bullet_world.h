@@ -3,8 +3,10 @@
 // and joints, and what keeps them in step with the scene. Only the physics
 // sources include this header; nothing outside platform/physics sees Bullet.
 //
-// Layout in Bullet: a body is one btRigidBody whose compound shape holds its
-// solid colliders (those on its object and on children up to the next body).
+// Layout in Bullet: a body is one btRigidBody shaped by its solid colliders
+// (those on its object and on children up to the next body): a single one
+// centred on the body is its shape as it is (Bullet sweeps only such bodies
+// against tunnelling), several make a compound.
 // Every other collider (static ones, and triggers, also those of bodies)
 // stands alone as a btCollisionObject, so that triggers never push and are
 // reported collider by collider. Changes made by the scene (enabling, shape
@@ -104,6 +106,7 @@ struct ColliderRec : Unit {
   std::unique_ptr<btConvexShape> shape;
   Vec3 builtSize{0.0f};  // capsule (radius, half cylinder, 0), sphere (radius), box half extents
   btTransform local = btTransform::getIdentity();
+  btTransform inBody = btTransform::getIdentity();  // pose in its body's centre-of-mass frame
   float volume = 0.0f;
   float minExtent = 0.0f;
 
@@ -119,11 +122,11 @@ struct BodyRec : Unit {
   long seq = 0;
   bool dead = false;
 
-  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCompoundShape> compound;  // several solids, or none
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderRec*> solids;  // in compound child order
   bool inWorld = false;
-  bool dirty = true;  // compound to rebuild; a dirty body is out of the world
+  bool dirty = true;  // shape to rebuild; a dirty body is out of the world
 
   Vec3 com{0.0f};  // centre of mass in the object's (unscaled) frame
   btVector3 inertiaPerMass{0.1f, 0.1f, 0.1f};

@@ -110,8 +110,7 @@ void FillHit(RaycastHit& hit, const ColliderRec& c, const Vec3& point, const btV
 
 btTransform WorldImpl::ShapeTransform(const ColliderRec& c) const {
   if (c.standalone() && c.object) return c.object->getWorldTransform();
-  if (c.owner && c.owner->compound && c.childIndex >= 0 && c.childIndex < c.owner->compound->getNumChildShapes())
-    return c.owner->body->getWorldTransform() * c.owner->compound->getChildTransform(c.childIndex);
+  if (c.owner) return c.owner->body->getWorldTransform() * c.inBody;
   return btTransform::getIdentity();
 }
 

@@ -427,15 +427,20 @@ void WorldImpl::RebuildBody(BodyRec& b) {
   }
   if (volume > 0.0f) com /= volume;
 
-  auto compound = std::make_unique<btCompoundShape>(true, std::max<int>(1, static_cast<int>(b.solids.size())));
+  const int n = static_cast<int>(b.solids.size());
+  // One solid centred on the body, unturned: the body's shape as it is.
+  bool direct = n == 1 && std::fabs(b.solids[0]->local.getRotation().w()) >= 1.0f - 1.0e-6f;
+  std::unique_ptr<btCompoundShape> compound;
+  if (!direct) compound = std::make_unique<btCompoundShape>(true, std::max(1, n));
   btVector3 inertia(0, 0, 0);
   float minExtent = 0.0f;
-  const int n = static_cast<int>(b.solids.size());
   for (int i = 0; i < n; ++i) {
     ColliderRec* s = b.solids[i];
     btTransform t = s->local;
     t.setOrigin(t.getOrigin() - ToBt(com));
-    compound->addChildShape(t, s->shape.get());
+    if (direct) t.setIdentity();
+    s->inBody = t;
+    if (compound) compound->addChildShape(t, s->shape.get());
     s->childIndex = i;
     minExtent = i == 0 ? s->minExtent : std::min(minExtent, s->minExtent);
     // Inertia per unit of mass: each solid's share, moved to the centre of mass.
@@ -453,7 +458,7 @@ void WorldImpl::RebuildBody(BodyRec& b) {
   b.com = com;
   b.inertiaPerMass = inertia;
   b.minExtent = minExtent;
-  b.body->setCollisionShape(compound.get());
+  b.body->setCollisionShape(direct ? static_cast<btCollisionShape*>(b.solids[0]->shape.get()) : compound.get());
   b.compound = std::move(compound);
 
   btTransform pose = BodyTransformOf(b);

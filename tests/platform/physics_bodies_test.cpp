@@ -109,6 +109,46 @@ TEST_F(PhysicsBodyTest, AKinematicBodyFollowsItsTransformAndIsNotPushed) {
   EXPECT_EQ(slab->transform().position(), held);
 }
 
+TEST_F(PhysicsBodyTest, FrictionAndBouncinessTakeTheLowerAndTheHigherOfThePair) {
+  Ground();
+  auto slide = [&](float friction, float x) {
+    GameObject* g = Object("Slider", {x, 0.25f, 0.0f});
+    Rigidbody* rb = Body(g);
+    rb->setFreezeRotation(true);
+    Box(g, Vec3(0.5f))->setFriction(friction);
+    rb->setVelocity({0.0f, 0.0f, 3.0f});
+    return rb;
+  };
+  Rigidbody* slippery = slide(0.0f, 0.0f);
+  Rigidbody* rough = slide(0.6f, 3.0f);
+  GameObject* ball = Object("Ball", {6.0f, 1.0f, 0.0f});
+  Rigidbody* ballBody = Body(ball);
+  Sphere(ball, 0.2f)->setBounciness(0.8f);  // the ground has none
+
+  float top = 0.0f;
+  bool landed = false;
+  for (int i = 0; i < 60; ++i) {
+    Step();
+    float y = ball->transform().position().y;
+    if (ballBody->velocity().y > 1.0f) landed = true;
+    if (landed) top = std::max(top, y);
+  }
+  EXPECT_NEAR(slippery->velocity().z, 3.0f, 0.01f);
+  EXPECT_LT(rough->velocity().z, 0.5f);
+  EXPECT_GT(top, 0.2f + 0.3f);  // bounced back up well over half its fall of 0.8
+}
+
+TEST_F(PhysicsBodyTest, AFastSmallBallDoesNotPassThroughAThinWall) {
+  GameObject* wall = Object("Wall", {0.0f, 1.0f, 5.0f});
+  Box(wall, {4.0f, 4.0f, 0.1f});
+  GameObject* ball = Object("Ball", {0.0f, 1.0f, 0.0f});
+  Rigidbody* rb = Body(ball, 0.45f, false);
+  Sphere(ball, 0.11f);
+  rb->AddForce({0.0f, 0.0f, 20.0f}, ForceMode::Impulse);  // 44 units per second
+  Step(20);
+  EXPECT_LT(ball->transform().position().z, 5.0f);
+}
+
 TEST_F(PhysicsBodyTest, MovingTheTransformTeleportsADynamicBody) {
   GameObject* g = Object("Body", {0.0f, 5.0f, 0.0f});
   Rigidbody* rb = Body(g, 1.0f, false);
