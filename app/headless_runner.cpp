@@ -17,7 +17,7 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
     std::fprintf(stderr, "football: cannot load scene \"%s\":\n%s\n", sceneName.c_str(), e.what());
     return 1;
   }
-  if (!ApplyTeamOverrides(eng, o)) return 2;
+  if (!ApplyTeamOverrides(eng, o, true)) return 2;
 
   const float frameDt = 1.0f / 60.0f;
   const long totalFrames = static_cast<long>(o.seconds / frameDt + 0.5f);

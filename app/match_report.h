@@ -12,11 +12,14 @@ namespace app {
 class MatchWatcher {
  public:
   // Called after every frame.
+  MatchWatcher();
   void AfterFrame(engine::Engine& engine);
   nlohmann::json Report(engine::Engine& engine) const;
 
  private:
   long frozenFrames_ = 0;
+  int lastScore_[2] = {0, 0};
+  nlohmann::json events_ = nlohmann::json::array();
 };
 
 }  // namespace app

@@ -20,7 +20,8 @@ int RunWindow(engine::Engine& engine, const Options& options);
 // Returns false (with a message printed) when the script or map is broken.
 bool InstallInput(engine::Engine& engine, const Options& options, bool withDevices);
 
-// Applies --team-a / --team-b to the loaded match scene.
-bool ApplyTeamOverrides(engine::Engine& engine, const Options& options);
+// Applies --team-a / --team-b to the loaded match scene; teams without a
+// choice become computer-driven when `computerByDefault` (headless matches).
+bool ApplyTeamOverrides(engine::Engine& engine, const Options& options, bool computerByDefault);
 
 }  // namespace app

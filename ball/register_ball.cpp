@@ -1,7 +1,12 @@
+#include "ball/ball_controller.h"
 #include "game/register_game.h"
+#include "platform/assets/reflect.h"
 
 namespace football {
 
-void RegisterBallTypes() {}
+void RegisterBallTypes() {
+  auto& r = engine::TypeRegistry::Get();
+  r.RegisterComponent<BallController>("BallController").executionOrder = -80;
+}
 
 }  // namespace football

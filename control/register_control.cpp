@@ -1,7 +1,14 @@
+#include "control/multi_selection.h"
+#include "control/player_indicator.h"
 #include "game/register_game.h"
+#include "platform/assets/reflect.h"
 
 namespace football {
 
-void RegisterControlTypes() {}
+void RegisterControlTypes() {
+  auto& r = engine::TypeRegistry::Get();
+  r.RegisterComponent<MultiSelection>("MultiSelection").executionOrder = -60;
+  r.RegisterComponent<PlayerIndicator>("PlayerIndicator");
+}
 
 }  // namespace football

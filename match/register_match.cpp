@@ -1,7 +1,18 @@
 #include "game/register_game.h"
+#include "match/camp_position.h"
+#include "match/game_manager.h"
+#include "match/player_team.h"
+#include "platform/assets/reflect.h"
 
 namespace football {
 
-void RegisterMatchTypes() {}
+void RegisterMatchTypes() {
+  auto& r = engine::TypeRegistry::Get();
+  r.RegisterComponent<PlayerTeam>("PlayerTeam");
+  r.RegisterComponent<CampPosition>("CampPosition");
+  r.RegisterComponent<CampPositionsManager>("CampPositionsManager");
+  // The team selectors must take the ball before the game manager hands them their teams.
+  r.RegisterComponent<GameManager>("GameManager").executionOrder = -50;
+}
 
 }  // namespace football

@@ -48,6 +48,8 @@ struct ComponentType : RecordType {
   std::function<bool(const Component&)> isInstance;
   int executionOrder = 0;
   std::map<std::string, MessageHandler, std::less<>> messages;
+  // Checks run once the file's references are resolved (e.g. required ones).
+  std::vector<std::function<void(const Component&, LoadContext&)>> validators;
 };
 
 struct AssetType : RecordType {
@@ -230,6 +232,16 @@ class TypeBuilder {
       return static_cast<B*>(self);
     });
     B::Reflect(b);
+    return *this;
+  }
+
+  // A check of the loaded component, run after every reference of the file is
+  // resolved; report problems with ctx.Error (the position is the component's).
+  TypeBuilder& Validate(std::function<void(const T&, LoadContext&)> check) {
+    if (component_)
+      component_->validators.push_back([check](const Component& c, LoadContext& ctx) {
+        if (const T* t = dynamic_cast<const T*>(&c)) check(*t, ctx);
+      });
     return *this;
   }
 

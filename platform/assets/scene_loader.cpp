@@ -20,11 +20,11 @@ bool IsObjectKey(const std::string& k) {
   return false;
 }
 
-// Finds the component entry `spec` names ("Type" or "Child/Path:Type") inside
+// Finds the component entry `desc` names ("Type" or "Child/Path:Type") inside
 // a template's object JSON.
-Json* FindComponentEntry(Json& object, const std::string& spec) {
+Json* FindComponentEntry(Json& object, const std::string& desc) {
   std::string path, type;
-  SplitComponentPath(spec, path, type);
+  SplitComponentPath(desc, path, type);
   if (type.empty()) {
     type = path;
     path.clear();
@@ -53,75 +53,75 @@ class Builder {
  public:
   Builder(Scene& scene, AssetDatabase& assets, LoadContext& ctx) : scene_(scene), assets_(assets), ctx_(ctx) {}
 
-  GameObject* Build(const Json& spec, GameObject* parent, int depth) {
-    if (!spec.is_object()) {
+  GameObject* Build(const Json& desc, GameObject* parent, int depth) {
+    if (!desc.is_object()) {
       ctx_.Error("an object is a JSON object with a \"name\"");
       return nullptr;
     }
-    if (spec.contains("template")) return BuildInstance(spec, parent, depth);
-    for (auto it = spec.begin(); it != spec.end(); ++it)
+    if (desc.contains("template")) return BuildInstance(desc, parent, depth);
+    for (auto it = desc.begin(); it != desc.end(); ++it)
       if (!IsObjectKey(it.key()) || it.key() == "set") {
         auto g = ctx_.Push(it.key());
         ctx_.Error("unknown key \"" + it.key() + "\" of an object");
       }
     std::string name = "GameObject";
-    if (spec.contains("name")) {
+    if (desc.contains("name")) {
       auto g = ctx_.Push("name");
-      ReadValue(name, spec["name"], ctx_);
+      ReadValue(name, desc["name"], ctx_);
     }
     GameObject* obj = scene_.NewObject(name, parent);
-    ApplyObjectKeys(*obj, spec);
-    if (spec.contains("components")) {
+    ApplyObjectKeys(*obj, desc);
+    if (desc.contains("components")) {
       auto g = ctx_.Push("components");
-      BuildComponents(*obj, spec["components"]);
+      BuildComponents(*obj, desc["components"]);
     }
-    if (spec.contains("children")) {
+    if (desc.contains("children")) {
       auto g = ctx_.Push("children");
-      BuildChildren(*obj, spec["children"], depth);
+      BuildChildren(*obj, desc["children"], depth);
     }
     return obj;
   }
 
  private:
-  void ApplyObjectKeys(GameObject& obj, const Json& spec) {
-    if (spec.contains("tag")) {
+  void ApplyObjectKeys(GameObject& obj, const Json& desc) {
+    if (desc.contains("tag")) {
       auto g = ctx_.Push("tag");
       std::string tag;
-      ReadValue(tag, spec["tag"], ctx_);
+      ReadValue(tag, desc["tag"], ctx_);
       obj.setTag(tag);
     }
-    if (spec.contains("layer")) {
+    if (desc.contains("layer")) {
       auto g = ctx_.Push("layer");
       std::string layer;
-      ReadValue(layer, spec["layer"], ctx_);
+      ReadValue(layer, desc["layer"], ctx_);
       int l = Layers::NameToLayer(layer);
       if (l < 0)
         ctx_.Error("unknown layer \"" + layer + "\" (name it in the scene's \"layers\")");
       else
         obj.setLayer(l);
     }
-    if (spec.contains("active")) {
+    if (desc.contains("active")) {
       auto g = ctx_.Push("active");
       bool a = true;
-      ReadValue(a, spec["active"], ctx_);
+      ReadValue(a, desc["active"], ctx_);
       obj.SetActive(a);
     }
-    if (spec.contains("position")) {
+    if (desc.contains("position")) {
       auto g = ctx_.Push("position");
       Vec3 p{0.0f};
-      ReadValue(p, spec["position"], ctx_);
+      ReadValue(p, desc["position"], ctx_);
       obj.transform().setLocalPosition(p);
     }
-    if (spec.contains("rotation")) {
+    if (desc.contains("rotation")) {
       auto g = ctx_.Push("rotation");
       Quat q = math::kIdentity;
-      ReadValue(q, spec["rotation"], ctx_);
+      ReadValue(q, desc["rotation"], ctx_);
       obj.transform().setLocalRotation(q);
     }
-    if (spec.contains("scale")) {
+    if (desc.contains("scale")) {
       auto g = ctx_.Push("scale");
       Vec3 s{1.0f};
-      ReadValue(s, spec["scale"], ctx_);
+      ReadValue(s, desc["scale"], ctx_);
       obj.transform().setLocalScale(s);
     }
   }
@@ -160,6 +160,10 @@ class Builder {
         raw->setEnabled(e);
       }
       type->ReadFields(raw, c, ctx_, {"type", "enabled"});
+      if (!type->validators.empty())
+        ctx_.Defer([raw, type](LoadContext& cc) {
+          for (const auto& v : type->validators) v(*raw, cc);
+        });
     }
   }
 
@@ -174,11 +178,11 @@ class Builder {
     }
   }
 
-  GameObject* BuildInstance(const Json& spec, GameObject* parent, int depth) {
+  GameObject* BuildInstance(const Json& desc, GameObject* parent, int depth) {
     std::string path;
     {
       auto g = ctx_.Push("template");
-      ReadValue(path, spec["template"], ctx_);
+      ReadValue(path, desc["template"], ctx_);
       if (path.empty()) return nullptr;
       if (depth >= kMaxTemplateDepth) {
         ctx_.Error("templates nested too deep (does \"" + path + "\" contain itself?)");
@@ -199,7 +203,7 @@ class Builder {
       return nullptr;
     }
     // The instance's own keys replace the template root's.
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    for (auto it = desc.begin(); it != desc.end(); ++it) {
       const std::string& k = it.key();
       if (k == "template" || k == "set" || k == "components" || k == "children") continue;
       if (!IsObjectKey(k)) {
@@ -209,9 +213,9 @@ class Builder {
       }
       body[k] = it.value();
     }
-    if (spec.contains("set")) {
+    if (desc.contains("set")) {
       auto g = ctx_.Push("set");
-      const Json& set = spec["set"];
+      const Json& set = desc["set"];
       if (!set.is_object()) {
         ctx_.Error("expected an object of component overrides");
       } else {
@@ -231,14 +235,14 @@ class Builder {
       }
     }
     for (const char* extra : {"components", "children"}) {
-      if (!spec.contains(extra)) continue;
-      if (!spec[extra].is_array()) {
+      if (!desc.contains(extra)) continue;
+      if (!desc[extra].is_array()) {
         auto g = ctx_.Push(extra);
         ctx_.Error("expected an array");
         continue;
       }
       if (!body.contains(extra)) body[extra] = Json::array();
-      for (const auto& e : spec[extra]) body[extra].push_back(e);
+      for (const auto& e : desc[extra]) body[extra].push_back(e);
     }
     auto g = ctx_.Push("(template " + path + ")");
     // References inside the template start from the instance's root.
@@ -332,10 +336,10 @@ void BuildScene(Scene& scene, AssetDatabase& assets, const std::string& file) {
 GameObject* InstantiateTemplate(Scene& scene, AssetDatabase& assets, const std::string& templatePath,
                                 GameObject* parent, const Vec3* position, const Quat* rotation) {
   LoadContext ctx(templatePath, &assets, &scene);
-  Json spec = Json::object();
-  spec["template"] = templatePath;
+  Json desc = Json::object();
+  desc["template"] = templatePath;
   Builder b(scene, assets, ctx);
-  GameObject* obj = b.Build(spec, parent, 0);
+  GameObject* obj = b.Build(desc, parent, 0);
   ctx.RunDeferred();
   if (!ctx.ok()) {
     if (obj) scene.DestroyImmediate(obj);

@@ -68,6 +68,8 @@ class Component : public Object {
   int executionOrder() const;
   long sequence() const { return sequence_; }
   bool started() const { return started_; }
+  // Destroy() was called on it (or its object); it goes at the end of the frame.
+  bool destroyPending() const { return destroyPending_; }
   bool awake() const { return awake_; }
 
  private:
@@ -83,6 +85,7 @@ class Component : public Object {
   bool started_ = false;
   bool enableCalled_ = false;
   bool destroyQueued_ = false;
+  bool destroyPending_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // remove drops the last equal entry, raising walks the list as it stood when
 // the raise began.
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 

@@ -41,10 +41,11 @@ class GameObject : public Object {
   // Path of names from the root, separated by '/'.
   std::string path() const;
 
+  // Components on their way out (Destroy was called) are not found.
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (c->alive())
+      if (c->alive() && !c->destroyPending())
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
@@ -52,7 +53,7 @@ class GameObject : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (c->alive())
+      if (c->alive() && !c->destroyPending())
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
   }

@@ -138,7 +138,8 @@ void Scene::Destroy(GameObject* object) {
 }
 
 void Scene::Destroy(Component* component) {
-  if (!component || component->destroyQueued_) return;
+  if (!component || component->destroyQueued_ || component->destroyPending_) return;
+  component->destroyPending_ = true;
   destroyComponents_.push_back(component);
 }
 

@@ -60,6 +60,8 @@ void Settings::Load() {
                    std::chrono::system_clock::now().time_since_epoch())
                    .count();
   keptAside_ = file_ + ".unreadable-" + std::to_string(stamp);
+  for (int n = 1; fs::exists(keptAside_, ec); ++n)
+    keptAside_ = file_ + ".unreadable-" + std::to_string(stamp) + "-" + std::to_string(n);
   fs::rename(file_, keptAside_, ec);
   if (ec) keptAside_.clear();
   log::Warning("stored settings in " + file_ + " could not be read" +

@@ -1,0 +1,114 @@
+#pragma once
+// The one ball of the match: who owns it, who owned it before, where it sits
+// while carried, and the match-wide goal flag and score counters.
+#include <cstdint>
+
+#include "match/match_types.h"
+#include "platform/core/component.h"
+#include "platform/core/events.h"
+#include "platform/core/gameobject.h"
+#include "platform/core/math.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+class Collider;
+class Rigidbody;
+}  // namespace engine
+
+namespace football {
+
+class PlayerController;
+
+// Where the carried ball sits relative to its owner.
+struct OffsetConfiguration {
+  float forward = 0.65f;
+  float up = 0.25f;
+  float right = 0.0f;
+
+  float Forwad() const { return forward; }
+  float Up() const { return up; }
+  float Right() const { return right; }
+  // The owner-relative point for `t`.
+  engine::Vec3 GetMult(const engine::Transform& t) const;
+
+  static constexpr const char* kTypeName = "OffsetConfiguration";
+  static void Reflect(engine::TypeBuilder<OffsetConfiguration>& b);
+};
+
+// Told when a player takes the ball (the taker, and the owner until now).
+using OnSetOwner = engine::Delegate<void(PlayerController* owner, PlayerController* lasOwner)>;
+// Told when the owner loses the ball.
+using OnRemoveOwner = engine::Delegate<void(PlayerController* lasOwner)>;
+
+class BallController : public engine::Component {
+ public:
+  // The ball of the match; set at creation, replaced by a new match's ball.
+  static engine::Ref<BallController> instance;
+  // A goal has just been scored; lowered by the first player that notices it.
+  static bool goal;
+  // Goals counted at the volumes tagged "GoalA" and "GoalB", for the whole run.
+  static std::int32_t ScoreA;
+  static std::int32_t ScoreB;
+
+  void Awake() override;
+  void Start() override;
+
+  // ---- record ------------------------------------------------------------
+  engine::Ref<engine::Collider> fovTriger;
+  float speed_return = 5.5f;
+  float speed_forward = 5.5f;
+  OffsetConfiguration iddleOffset;
+  OffsetConfiguration runOffset;
+  engine::EventList<void(PlayerController*, PlayerController*)> onSetMyOwner;
+  engine::EventList<void(PlayerController*)> onRemoveMyOwner;
+  engine::Ref<engine::Rigidbody> rigidbody;
+  engine::Ref<PlayerController> lastOwner;
+  engine::Ref<PlayerController> protectedTo;
+  float timeToSetOwner = 0.0f;
+  engine::Ref<engine::GameObject> Pasueimage2;
+
+  // ---- instance queries --------------------------------------------------
+  bool HasMyOwner() const { return owner.get() != nullptr; }
+  PlayerController* GetMyOwner() const { return owner.get(); }
+  PlayerController* GetMyLastOwner() const { return lastOwner.get(); }
+  // A none argument is true exactly when the ball has no owner.
+  bool IsMyOwner(const PlayerController* player) const { return owner.get() == player; }
+  bool IsMyLastOwner(const PlayerController* player) const { return lastOwner.get() == player; }
+  // The ball has an owner of `player`'s team.
+  bool IsMyTeam(const PlayerController* player) const;
+  bool IsMyTeam(CampTeam team) const;
+
+  // ---- static interface on the match's ball -------------------------------
+  static bool isReady() { return instance.get() != nullptr; }
+  static bool HasOwner();
+  static bool IsOwner(const PlayerController* player);
+  static bool IsLastOwner(const PlayerController* player);
+  static bool IsFromTeam(const PlayerController* player);
+  static PlayerController* GetOwner();
+  static PlayerController* GetLastOwner();
+  static engine::Vec3 GetPosition();
+
+  static void Reflect(engine::TypeBuilder<BallController>& b);
+
+ protected:
+  // Given in the scene to hand a player the ball at kick-off.
+  engine::Ref<PlayerController> owner;
+};
+
+// Ownership questions from a player's or a team's point of view.
+struct BallControllerExtensions {
+  static bool IsMyBall(const PlayerController* player);
+  static bool IsMyBall(CampTeam team);
+  static bool IsBallfromMyTeam(const PlayerController* player);
+
+  // The player is its team's able player nearest the ball (true when the
+  // team has no able player at all).
+  static bool IsBallMostNear(const PlayerController* player);
+  static bool IsBallMostNearUnselected(const PlayerController* player);
+  static bool IsBallMostNearUnselectedWithSkillTwo(const PlayerController* player);
+  // From the ball to the player (the ball given first) at most relativeDistance.
+  static bool IsBallNear(const PlayerController* player, float relativeDistance);
+};
+
+}  // namespace football

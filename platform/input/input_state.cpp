@@ -1,0 +1,215 @@
+#include "platform/input/input_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+InputState* g_current = nullptr;
+// The mouse standing in for a finger gets an id no touch screen uses.
+constexpr long kMouseFinger = -2;
+
+float Larger(float best, float v) { return std::fabs(v) > std::fabs(best) ? v : best; }
+}  // namespace
+
+InputState::InputState(InputMap map)
+    : map_(std::move(map)),
+      touch_(map_),
+      live_(map_.entries().size()),
+      frame_(map_.entries().size()),
+      axes_(map_.entries().size(), 0.0f),
+      scripted_(map_.entries().size(), 0.0f),
+      previous_(g_current) {
+  touch_.setAspect(screen_.x / screen_.y);
+  g_current = this;
+}
+
+InputState::~InputState() {
+  if (g_current == this) g_current = previous_;
+}
+
+InputState* InputState::Current() { return g_current; }
+
+const InputState::Gamepad* InputState::PadOf(int controller) const {
+  if (controller < 1 || controller > kMaxGamepads) return nullptr;
+  return &pads_[controller - 1];
+}
+
+bool InputState::EvaluateHeld(int entry) const {
+  const InputMap::Entry& e = map_.entries()[entry];
+  for (KeyCode k : e.keys)
+    if (keysLive_[Index(k)].held) return true;
+  if (const Gamepad* pad = PadOf(e.controller)) {
+    for (GamepadButton b : e.gamepadButtons)
+      if (pad->buttons[static_cast<int>(b)]) return true;
+    for (const auto& a : e.gamepadAxes)
+      if (a.sign * pad->axes[static_cast<int>(a.axis)] >= map_.triggerThreshold()) return true;
+  }
+  return touch_.ButtonHeld(entry) || scripted_[entry] > 0.5f;
+}
+
+float InputState::EvaluateAxis(int entry) const {
+  const InputMap::Entry& e = map_.entries()[entry];
+  float best = 0.0f;
+  for (const auto& p : e.keyPairs) {
+    float v =
+        (keysLive_[Index(p.positive)].held ? 1.0f : 0.0f) - (keysLive_[Index(p.negative)].held ? 1.0f : 0.0f);
+    best = Larger(best, v);
+  }
+  if (const Gamepad* pad = PadOf(e.controller)) {
+    for (const auto& a : e.gamepadAxes) {
+      float v = a.sign * pad->axes[static_cast<int>(a.axis)];
+      float mag = std::fabs(v);
+      // Past the dead zone the travel is stretched back to the full range.
+      v = mag <= e.deadZone ? 0.0f
+                            : std::copysign(std::min(1.0f, (mag - e.deadZone) / (1.0f - e.deadZone)), v);
+      best = Larger(best, v);
+    }
+  }
+  best = Larger(best, touch_.Axis(entry));
+  best = Larger(best, scripted_[entry]);
+  return std::clamp(best, -1.0f, 1.0f);
+}
+
+void InputState::RefreshButtons() {
+  for (std::size_t i = 0; i < live_.size(); ++i)
+    if (!map_.entries()[i].isAxis) live_[i].Set(EvaluateHeld(static_cast<int>(i)));
+}
+
+void InputState::KeyChanged(KeyCode key, bool down) {
+  if (!Valid(key)) return;
+  keysLive_[Index(key)].Set(down);
+  RefreshButtons();
+}
+
+void InputState::GamepadButtonChanged(int controller, GamepadButton button, bool down) {
+  if (controller < 1 || controller > kMaxGamepads || button >= GamepadButton::Count) return;
+  pads_[controller - 1].buttons[static_cast<int>(button)] = down;
+  RefreshButtons();
+}
+
+void InputState::GamepadAxisChanged(int controller, GamepadAxis axis, float value) {
+  if (controller < 1 || controller > kMaxGamepads || axis >= GamepadAxis::Count) return;
+  pads_[controller - 1].axes[static_cast<int>(axis)] = std::clamp(value, -1.0f, 1.0f);
+  RefreshButtons();
+}
+
+void InputState::GamepadDisconnected(int controller) {
+  if (controller < 1 || controller > kMaxGamepads) return;
+  pads_[controller - 1] = Gamepad{};
+  RefreshButtons();
+}
+
+void InputState::SetScreenSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  screen_ = Vec2{static_cast<float>(width), static_cast<float>(height)};
+  touch_.setAspect(screen_.x / screen_.y);
+}
+
+Vec2 InputState::ToPixels(Vec2 normalized) const { return normalized * screen_; }
+
+Touch* InputState::LiveTouch(long id) {
+  for (auto& t : touchesLive_)
+    if (t.id == id && !t.ended) return &t;
+  return nullptr;
+}
+
+void InputState::MouseMoved(Vec2 pixels) {
+  mouseLive_ = pixels;
+  if (mouseFingerDown_) FingerMoved(kMouseFinger, pixels / screen_);
+}
+
+void InputState::MouseButton(bool down, Vec2 pixels) {
+  mouseLive_ = pixels;
+  if (!map_.touch().mouseAsFinger || down == mouseFingerDown_) return;
+  mouseFingerDown_ = down;
+  if (down)
+    FingerDown(kMouseFinger, pixels / screen_);
+  else
+    FingerUp(kMouseFinger, pixels / screen_);
+}
+
+void InputState::FingerDown(long id, Vec2 normalized) {
+  if (Touch* old = LiveTouch(id)) old->ended = true;
+  Touch t;
+  t.id = id;
+  t.normalized = normalized;
+  t.position = ToPixels(normalized);
+  t.began = true;
+  touchesLive_.push_back(t);
+  touch_.FingerDown(id, normalized);
+  RefreshButtons();
+}
+
+void InputState::FingerMoved(long id, Vec2 normalized) {
+  if (Touch* t = LiveTouch(id)) {
+    t->normalized = normalized;
+    t->position = ToPixels(normalized);
+  }
+  touch_.FingerMove(id, normalized);
+}
+
+void InputState::FingerUp(long id, Vec2 normalized) {
+  if (Touch* t = LiveTouch(id)) {
+    t->normalized = normalized;
+    t->position = ToPixels(normalized);
+    t->ended = true;
+  }
+  touch_.FingerUp(id);
+  RefreshButtons();
+}
+
+void InputState::ReleaseAll() {
+  for (auto& k : keysLive_) k.Set(false);
+  for (auto& p : pads_) p = Gamepad{};
+  for (auto& t : touchesLive_) t.ended = true;
+  mouseFingerDown_ = false;
+  touch_.ReleaseAll();
+  RefreshButtons();
+}
+
+void InputState::SetTouchControlsEnabled(bool enabled) {
+  touch_.setEnabled(enabled);
+  RefreshButtons();
+}
+
+void InputState::SetScripted(int entry, float value) {
+  if (entry < 0 || entry >= static_cast<int>(scripted_.size())) return;
+  scripted_[entry] = std::clamp(value, -1.0f, 1.0f);
+  if (!map_.entries()[entry].isAxis) live_[entry].Set(EvaluateHeld(entry));
+}
+
+void InputState::BeginFrame() {
+  frame_ = live_;
+  for (auto& e : live_) e.down = e.up = false;
+  keysFrame_ = keysLive_;
+  for (auto& k : keysLive_) k.down = k.up = false;
+  for (std::size_t i = 0; i < axes_.size(); ++i)
+    axes_[i] = map_.entries()[i].isAxis ? EvaluateAxis(static_cast<int>(i)) : 0.0f;
+  mouseFrame_ = mouseLive_;
+  touchesFrame_ = touchesLive_;
+  std::erase_if(touchesLive_, [](const Touch& t) { return t.ended; });
+  for (auto& t : touchesLive_) t.began = false;
+}
+
+bool InputState::Button(std::string_view name) const {
+  int i = map_.IndexOf(name);
+  return i >= 0 && frame_[i].held;
+}
+
+bool InputState::ButtonDown(std::string_view name) const {
+  int i = map_.IndexOf(name);
+  return i >= 0 && frame_[i].down;
+}
+
+bool InputState::ButtonUp(std::string_view name) const {
+  int i = map_.IndexOf(name);
+  return i >= 0 && frame_[i].up;
+}
+
+float InputState::Axis(std::string_view name) const {
+  int i = map_.IndexOf(name);
+  return i >= 0 ? axes_[i] : 0.0f;
+}
+
+}  // namespace engine

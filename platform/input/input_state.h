@@ -1,0 +1,108 @@
+#pragma once
+// The input facility without its devices: device changes as they arrive
+// (keys, controller buttons and axes, fingers, the mouse, script values),
+// turned once per frame into the frame's answers behind `Input`.
+//
+// Changes arrive between frames; BeginFrame fixes what the frame sees: held
+// now, went down since the last frame, went up since the last frame. Both a
+// press and a release before the same frame show.
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/input.h"
+#include "platform/input/input_map.h"
+#include "platform/input/touch_controls.h"
+
+namespace engine {
+
+class InputState {
+ public:
+  explicit InputState(InputMap map);
+  ~InputState();
+  InputState(const InputState&) = delete;
+  InputState& operator=(const InputState&) = delete;
+
+  // The state `Input` answers from: the one made last and still alive.
+  static InputState* Current();
+
+  const InputMap& map() const { return map_; }
+  TouchControls& touchControls() { return touch_; }
+
+  // ---- changes (between frames) ----
+  void KeyChanged(KeyCode key, bool down);
+  // `controller` counts from 1.
+  void GamepadButtonChanged(int controller, GamepadButton button, bool down);
+  void GamepadAxisChanged(int controller, GamepadAxis axis, float value);
+  // Everything the controller held is let go.
+  void GamepadDisconnected(int controller);
+  void SetScreenSize(int width, int height);
+  void MouseMoved(Vec2 pixels);
+  void MouseButton(bool down, Vec2 pixels);
+  void FingerDown(long id, Vec2 normalized);
+  void FingerMoved(long id, Vec2 normalized);
+  void FingerUp(long id, Vec2 normalized);
+  // Lets go of every key, button and finger (the window lost focus).
+  void ReleaseAll();
+  // Turning the on-screen controls off lets go of what they held.
+  void SetTouchControlsEnabled(bool enabled);
+  // A value of a named entry from a script: buttons down above 0.5, axes as given.
+  void SetScripted(int entry, float value);
+
+  // ---- the frame ----
+  void BeginFrame();
+
+  bool Button(std::string_view name) const;
+  bool ButtonDown(std::string_view name) const;
+  bool ButtonUp(std::string_view name) const;
+  float Axis(std::string_view name) const;
+  bool Key(KeyCode k) const { return Valid(k) && keysFrame_[Index(k)].held; }
+  bool KeyDown(KeyCode k) const { return Valid(k) && keysFrame_[Index(k)].down; }
+  bool KeyUp(KeyCode k) const { return Valid(k) && keysFrame_[Index(k)].up; }
+  Vec2 mousePosition() const { return mouseFrame_; }
+  const std::vector<Touch>& touches() const { return touchesFrame_; }
+
+ private:
+  struct Edges {
+    bool held = false;
+    bool down = false;
+    bool up = false;
+    void Set(bool now) {
+      if (now == held) return;
+      held = now;
+      (now ? down : up) = true;
+    }
+  };
+  struct Gamepad {
+    std::array<bool, kGamepadButtonCount> buttons{};
+    std::array<float, kGamepadAxisCount> axes{};
+  };
+  static bool Valid(KeyCode k) { return Index(k) > 0 && Index(k) < kKeyCodeCount; }
+  static int Index(KeyCode k) { return static_cast<int>(k); }
+  const Gamepad* PadOf(int controller) const;
+  bool EvaluateHeld(int entry) const;
+  float EvaluateAxis(int entry) const;
+  // Re-reads every button after a change of any source.
+  void RefreshButtons();
+  Touch* LiveTouch(long id);
+  Vec2 ToPixels(Vec2 normalized) const;
+
+  InputMap map_;
+  TouchControls touch_;
+  std::vector<Edges> live_;    // per entry, changes since the last frame
+  std::vector<Edges> frame_;   // per entry, what this frame answers
+  std::vector<float> axes_;    // per entry, this frame's axis values
+  std::vector<float> scripted_;
+  std::array<Edges, kKeyCodeCount> keysLive_{};
+  std::array<Edges, kKeyCodeCount> keysFrame_{};
+  std::array<Gamepad, kMaxGamepads> pads_{};
+  std::vector<Touch> touchesLive_;
+  std::vector<Touch> touchesFrame_;
+  Vec2 mouseLive_{0.0f};
+  Vec2 mouseFrame_{0.0f};
+  Vec2 screen_{1280.0f, 720.0f};
+  bool mouseFingerDown_ = false;
+  InputState* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// The input facility as an engine system: at the start of every frame it
+// fixes the frame's named buttons and axes from the devices or from a script.
+//
+// Devices reach it as SDL events: whoever polls SDL (the window) hands every
+// event to HandleSdlEvent before the engine's frame starts, either in its own
+// loop before Engine::Frame or from the event source set here, which the
+// frame's input step calls first (so the order of engine systems does not
+// matter). Events that come later count for the next frame. Game controllers
+// are opened as they are plugged in; the first feeds the map's controller 1,
+// the second controller 2. Without a window nobody feeds events and every
+// frame simply sees nothing pressed (or what the script says).
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/core/engine.h"
+#include "platform/input/input_map.h"
+#include "platform/input/input_script.h"
+#include "platform/input/input_state.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class InputSystem : public EngineSystem {
+ public:
+  explicit InputSystem(InputMap map);
+  ~InputSystem() override;
+
+  // Lets SDL's game-controller support start (needs SDL; only with a window).
+  // Returns false when SDL refuses, with the reason in the log.
+  bool EnableDevices();
+  // The script drives the named inputs from now on; device events are ignored.
+  void UseScript(InputScript script);
+  bool scripted() const { return script_.has_value(); }
+
+  // Called at the start of every frame's input step, before the frame's
+  // answers are fixed: the window polls SDL there and hands each event back.
+  void SetEventSource(std::function<void()> pollEvents) { pollEvents_ = std::move(pollEvents); }
+
+  // One polled SDL event (keys, mouse, fingers, controllers, window size and focus).
+  void HandleSdlEvent(const SDL_Event& event);
+
+  void BeginFrame(Engine& engine) override;
+
+  InputState& state() { return state_; }
+
+ private:
+  int SlotOf(long instanceId) const;
+  void OpenController(int deviceIndex);
+  void CloseController(long instanceId);
+  void HandleWindowEvent(const SDL_Event& event);
+
+  InputState state_;
+  std::optional<InputScript> script_;
+  std::function<void()> pollEvents_;
+  bool devices_ = false;
+  // Open controllers by slot (slot 0 is controller 1).
+  std::array<void*, kMaxGamepads> pads_{};
+  std::array<long, kMaxGamepads> padIds_{};
+};
+
+}  // namespace engine

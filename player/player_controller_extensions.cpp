@@ -1,0 +1,51 @@
+#include "player/player_controller_extensions.h"
+
+#include "match/player_team.h"
+#include "platform/core/gameobject.h"
+#include "player/player_controller.h"
+
+namespace football {
+namespace {
+const PlayerTeam* TeamOf(const PlayerController* p) { return p ? p->GetComponent<PlayerTeam>() : nullptr; }
+}  // namespace
+
+CampTeam PlayerControllerExtensions::GetCampTeam(const PlayerController* player) {
+  const PlayerTeam* t = TeamOf(player);
+  return t ? t->Team() : CampTeam::None;
+}
+
+CampActionAttribute PlayerControllerExtensions::GetCampAction(const PlayerController* player) {
+  const PlayerTeam* t = TeamOf(player);
+  return t ? t->PlaceAction() : CampActionAttribute::deffender;
+}
+
+CampPlaceMarcation PlayerControllerExtensions::GetPlaceMarcation(const PlayerController* player) {
+  const PlayerTeam* t = TeamOf(player);
+  return t ? t->PlaceMarcation() : CampPlaceMarcation::marcation_0;
+}
+
+float PlayerControllerExtensions::LeftRightDir(const PlayerController* player, const engine::Vec3& position) {
+  const engine::Transform& t = player->transform();
+  engine::Vec3 c = engine::math::Cross(t.forward(), position - t.position());
+  float s = engine::math::Dot(c, t.up());
+  return s > 0.0f ? 1.0f : s < 0.0f ? -1.0f : 0.0f;
+}
+
+bool PlayerControllerExtensions::IsLookAt(const PlayerController* player, const engine::Vec3& to) {
+  const engine::Transform& t = player->transform();
+  return engine::math::Dot(engine::math::Normalized(to - t.position()), t.forward()) > 0.9f;
+}
+
+bool PlayerControllerExtensions::IsLookAt(const PlayerController* player, const engine::GameObject& to) {
+  return IsLookAt(player, to.transform().position());
+}
+
+bool PlayerControllerExtensions::IsLookAt(const PlayerController* player, const PlayerController* to) {
+  return IsLookAt(player, to->transform().position());
+}
+
+bool PlayerControllerExtensions::IsMyTeaM(const PlayerController* player, const PlayerController* other) {
+  return GetCampTeam(player) == GetCampTeam(other);
+}
+
+}  // namespace football

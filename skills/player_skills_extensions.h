@@ -1,0 +1,20 @@
+#pragma once
+// How other code reaches a player's live skill records. Each call looks the
+// PlayerSkills component up on the player's object; the result is the record
+// itself (callers change its mode, value and cooldown), or null when the
+// player is null or carries no PlayerSkills.
+namespace football {
+
+class PlayerController;
+class SkillVar;
+
+class PlayerSkillsExtensions {
+ public:
+  static SkillVar* GetSkill_Stamina(const PlayerController* player);
+  static SkillVar* GetSkill_BasicKick(const PlayerController* player);
+  static SkillVar* GetSkill_BasicPass(const PlayerController* player);
+  static SkillVar* GetSkill_BasicActionOne(const PlayerController* player);
+  static SkillVar* GetSkill_BasicActionTwo(const PlayerController* player);
+};
+
+}  // namespace football

@@ -1,0 +1,64 @@
+// The program as a user runs it: headless matches, reports and broken files.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Outcome {
+  int code = -1;
+  std::string out;  // stdout and stderr together
+};
+
+Outcome Football(const std::string& args) {
+  auto data = std::filesystem::temp_directory_path() / ("football_cli_" + std::to_string(::getpid()));
+  std::string cmd = std::string(FOOTBALL_BINARY) + " --data-dir " + data.string() + " " + args + " 2>&1";
+  Outcome r;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  std::size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int status = ::pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::filesystem::remove_all(data);
+  return r;
+}
+
+}  // namespace
+
+TEST(HeadlessCli, SimulatesTheMatchAndPrintsTheReport) {
+  Outcome r = Football("--headless --seconds 2 --seed 3 --report -");
+  ASSERT_EQ(r.code, 0) << r.out;
+  auto start = r.out.find('{');
+  ASSERT_NE(start, std::string::npos) << r.out;
+  auto j = nlohmann::json::parse(r.out.substr(start));
+  EXPECT_EQ(j["scene"], "MathController");
+  EXPECT_EQ(j["frames"], 120);
+  EXPECT_NEAR(j["game_seconds"].get<double>(), 2.0, 1e-3);
+  EXPECT_TRUE(j["wall_seconds"].is_number());
+  ASSERT_TRUE(j["score"].is_array());
+  EXPECT_EQ(j["score"].size(), 2u);
+  EXPECT_TRUE(j["events"].is_array());
+}
+
+TEST(HeadlessCli, BrokenSceneFilesStopTheProgramWithTheirPosition) {
+  Outcome r = Football("--headless --assets " FOOTBALL_TEST_DATA " --scene broken");
+  EXPECT_NE(r.code, 0);
+  EXPECT_NE(r.out.find("scenes/broken.json:4:"), std::string::npos) << r.out;
+  Outcome missing = Football("--headless --scene NoSuchScene");
+  EXPECT_NE(missing.code, 0);
+  EXPECT_NE(missing.out.find("scenes/NoSuchScene.json: cannot open file"), std::string::npos) << missing.out;
+}
+
+TEST(HeadlessCli, RejectsUnknownTeamDrivers) {
+  Outcome r = Football("--headless --team-a robot");
+  EXPECT_NE(r.code, 0);
+}
