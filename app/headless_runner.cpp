@@ -1,11 +1,8 @@
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-
-#include <nlohmann/json.hpp>
 
 #include "app/match_report.h"
+#include "app/run_report.h"
 #include "app/runners.h"
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
@@ -32,29 +29,11 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
     ++frames;
     watcher.AfterFrame(eng);
   }
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
-  nlohmann::json report = watcher.Report(eng);
-  report["scene"] = eng.scene() ? eng.scene()->name() : sceneName;
-  report["frames"] = frames;
-  report["game_seconds"] = eng.timeState().time;
-  report["wall_seconds"] = wall;
-  report["seed"] = o.seed;
-  std::string text = report.dump(2) + "\n";
-  if (o.report == "-") {
-    std::cout << text;
-  } else if (!o.report.empty()) {
-    std::ofstream out(o.report);
-    out << text;
-    if (!out) {
-      std::fprintf(stderr, "football: cannot write the report to %s\n", o.report.c_str());
-      return 1;
-    }
-  } else {
-    std::cout << "score " << report["score"][0] << " - " << report["score"][1] << " after "
-              << report["game_seconds"].get<double>() << " game seconds\n";
-  }
-  return 0;
+  RunSummary summary;
+  summary.sceneName = sceneName;
+  summary.frames = frames;
+  summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return WriteRunReport(eng, watcher, o, summary, true);
 }
 
 }  // namespace app

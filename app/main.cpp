@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   if (!o.headless && !windowed) std::fprintf(stderr, "football: no display found; running the match headless\n");
 
   if (windowed) {
-    if (!app::InstallInput(eng, o, true)) return 2;
+    // The window runner installs the input once its window exists.
     int rc = app::RunWindow(eng, o);
     if (rc >= 0) return rc;
     if (!o.screenshot.empty()) {

@@ -1,8 +1,102 @@
+// The windowed run: the match in a window at real frame time, or, with
+// --screenshot, a fixed number of frames at 1/60 s and a PNG of the last.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/match_report.h"
+#include "app/run_report.h"
 #include "app/runners.h"
+#include "platform/assets/load_context.h"
+#include "platform/core/engine.h"
+#include "platform/render/fonts.h"
+#include "platform/window/window_system.h"
 
 namespace app {
+namespace {
 
-// The window arrives with the renderer; until then there is none.
-int RunWindow(engine::Engine& /*engine*/, const Options& /*options*/) { return -1; }
+// The longest step a slow frame may take, so that a stall does not throw
+// the players across the pitch.
+constexpr float kMaxFrameStep = 0.1f;
+
+}  // namespace
+
+int RunWindow(engine::Engine& eng, const Options& o) {
+  const bool screenshot = !o.screenshot.empty();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(engine::fonts::kHudFont, ec)) {
+    std::fprintf(stderr, "football: the HUD font %s is missing; install the package %s\n", engine::fonts::kHudFont,
+                 engine::fonts::kPackage);
+    return 1;
+  }
+
+  engine::WindowSystem::Options wo;
+  wo.vsync = !screenshot;
+  wo.allowOffscreen = screenshot;
+  std::string why;
+  auto window = engine::WindowSystem::Open(eng, wo, &why);
+  if (!window) {
+    std::fprintf(stderr, "football: no window: %s\n", why.c_str());
+    return -1;
+  }
+  engine::WindowSystem* win = window.get();
+  eng.AddSystem(std::move(window));
+  // After the window, so that its events reach the input system in the same frame.
+  if (!InstallInput(eng, o, true)) return 2;
+
+  // The menu scenes arrive later; until then the window opens on the match.
+  const std::string sceneName = o.scene.empty() ? kMatchScene : o.scene;
+  try {
+    eng.LoadScene(sceneName);
+  } catch (const engine::LoadError& e) {
+    std::fprintf(stderr, "football: cannot load scene \"%s\":\n%s\n", sceneName.c_str(), e.what());
+    return 1;
+  }
+  if (!ApplyTeamOverrides(eng, o)) return 2;
+
+  MatchWatcher watcher;
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  auto last = start;
+  long frames = 0;
+  while (!eng.quitRequested()) {
+    auto now = Clock::now();
+    float dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameStep);
+    last = now;
+    if (screenshot) {
+      dt = 1.0f / 60.0f;
+      if (frames + 1 >= o.frames) win->RequestScreenshot(o.screenshot);
+    }
+    eng.Frame(dt);
+    ++frames;
+    if (screenshot) {
+      // Nobody is there to continue after a goal: the watcher does.
+      watcher.AfterFrame(eng);
+      if (frames >= o.frames) break;
+    }
+  }
+
+  int rc = 0;
+  if (screenshot) {
+    if (!win->screenshotWritten()) {
+      std::fprintf(stderr, "football: the screenshot %s was not written\n", o.screenshot.c_str());
+      rc = 1;
+    } else {
+      std::fprintf(stderr, "football: wrote %s after %ld frames (%s)\n", o.screenshot.c_str(), frames,
+                   win->rendererName().c_str());
+    }
+  }
+  if (!o.report.empty()) {
+    RunSummary summary;
+    summary.sceneName = sceneName;
+    summary.frames = frames;
+    summary.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    summary.renderMsAverage = win->renderMsAverage();
+    int reportRc = WriteRunReport(eng, watcher, o, summary, false);
+    if (rc == 0) rc = reportRc;
+  }
+  return rc;
+}
 
 }  // namespace app

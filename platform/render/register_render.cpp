@@ -1,7 +1,26 @@
+#include "platform/assets/reflect.h"
 #include "platform/register.h"
+#include "platform/render/camera.h"
+#include "platform/render/figure_renderer.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/rolling_sphere.h"
+#include "platform/render/venue_renderers.h"
 
 namespace engine {
 
-void RegisterRenderTypes() {}
+void RegisterRenderTypes() {
+  auto& r = TypeRegistry::Get();
+  r.RegisterAsset<Material>("Material");
+  r.RegisterComponent<Camera>("Camera");
+  r.RegisterComponent<Light>("Light");
+  r.RegisterComponent<MeshRenderer>("MeshRenderer");
+  r.RegisterComponent<PitchRenderer>("PitchRenderer");
+  r.RegisterComponent<GoalRenderer>("GoalRenderer");
+  r.RegisterComponent<StandRenderer>("StandRenderer");
+  r.RegisterComponent<FigureRenderer>("FigureRenderer");
+  r.RegisterComponent<RollingSphere>("RollingSphere");
+}
 
 }  // namespace engine

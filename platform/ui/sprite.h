@@ -19,6 +19,9 @@ class Sprite : public Object {
   std::string path_;
 };
 
+// Textures of materials are the same kind of picture file.
+using Texture = Sprite;
+
 // A sprite field holds the picture's path; the file must exist.
 void ReadValue(std::shared_ptr<Sprite>& out, const Json& j, LoadContext& ctx);
 

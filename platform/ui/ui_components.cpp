@@ -27,6 +27,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& b) {
   b.Field("renderMode", &Canvas::renderMode)
       .Field("sortingOrder", &Canvas::sortingOrder)
       .Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .Field("pixelsPerUnit", &Canvas::pixelsPerUnit);
 }
 
@@ -41,9 +42,12 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& b) {
 void Image::Reflect(TypeBuilder<Image>& b) {
   b.Field("sprite", &Image::sprite)
       .Field("color", &Image::color)
-      .Field("type", &Image::type)
+      // "type" names the component itself in a scene file.
+      .Field("imageType", &Image::type)
       .Field("fillMethod", &Image::fillMethod)
-      .Field("fillAmount", &Image::fillAmount);
+      .Field("fillAmount", &Image::fillAmount)
+      .Field("fillOrigin", &Image::fillOrigin)
+      .Field("fillClockwise", &Image::fillClockwise);
 }
 
 void Text::Reflect(TypeBuilder<Text>& b) {

@@ -28,6 +28,9 @@ class Canvas : public Component {
   CanvasMode renderMode = CanvasMode::ScreenSpace;
   int sortingOrder = 0;
   Vec2 referenceResolution{1280.0f, 720.0f};
+  // How a window of another shape scales the reference: 0 by its width, 1 by
+  // its height, in between a blend of the two.
+  float matchWidthOrHeight = 0.5f;
   float pixelsPerUnit = 100.0f;
   static void Reflect(TypeBuilder<Canvas>& b);
 };
@@ -51,6 +54,10 @@ class Image : public Component {
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   float fillAmount = 1.0f;  // shown part of a filled image, 0..1
+  // Where filling starts: horizontal 0 left, 1 right; vertical 0 bottom, 1
+  // top; radial 0 bottom, 1 right, 2 top, 3 left.
+  int fillOrigin = 0;
+  bool fillClockwise = true;  // radial fills
   static void Reflect(TypeBuilder<Image>& b);
 };
 

@@ -1,0 +1,29 @@
+#pragma once
+// The JSON report of a run (headless or in a window), written where --report
+// says: score and events from the match watcher, frames, game and wall
+// seconds, and the render time when a window drew the frames.
+#include <optional>
+#include <string>
+
+#include "app/match_report.h"
+#include "app/options.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+struct RunSummary {
+  std::string sceneName;
+  long frames = 0;
+  double wallSeconds = 0.0;
+  std::optional<double> renderMsAverage;
+};
+
+// Writes the report to --report (a file, or "-" for standard output); without
+// --report prints the score line when `printScore`. Returns the exit code.
+int WriteRunReport(engine::Engine& engine, const MatchWatcher& watcher, const Options& options,
+                   const RunSummary& summary, bool printScore);
+
+}  // namespace app

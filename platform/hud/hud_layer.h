@@ -1,0 +1,70 @@
+#pragma once
+// The heads-up display on Dear ImGui: the scene's UI canvases (screen-space
+// ones laid out against their reference resolution and scaled to the window,
+// world-space ones drawn where they stand), the buttons they hold, overlays
+// drawn on top, and a frame-time panel.
+//
+// A frame: the window feeds ImGui its input, then BeginFrame, Draw, EndFrame.
+// Clicks are collected while drawing and handed out by TakeClicks, so that
+// game code runs outside the drawing.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/hud/overlay_painter.h"
+
+namespace engine {
+
+class Button;
+class Camera;
+class Scene;
+namespace gl {
+class TextureCache;
+}
+
+struct FrameStats {
+  float frameMs = 0.0f;
+  float renderMsAverage = 0.0f;
+  int drawCalls = 0;
+  const float* history = nullptr;  // recent frame times, ms
+  int historySize = 0;
+  int historyOffset = 0;
+};
+
+class HudLayer {
+ public:
+  using Overlay = std::function<void(OverlayPainter&)>;
+
+  // Loads the HUD font; null with the reason when it is missing.
+  static std::unique_ptr<HudLayer> Create(const std::string& fontPath, std::string* error);
+  ~HudLayer();
+  HudLayer(const HudLayer&) = delete;
+  HudLayer& operator=(const HudLayer&) = delete;
+
+  // Sets up ImGui's GL drawing in the current context.
+  bool InitRenderer(std::string* error);
+
+  // Makes this HUD's ImGui context the current one (before the window's
+  // platform step feeds it input).
+  void MakeCurrent();
+  void BeginFrame();
+  // `pixelsPerPoint` turns camera pixels (the drawable) into window points.
+  void Draw(Scene& scene, const Camera* camera, gl::TextureCache& textures, float pixelsPerPoint);
+  void DrawStats(const FrameStats& stats);
+  void EndFrame();
+
+  // Buttons clicked (pressed and released over them) since the last call.
+  std::vector<Ref<Button>> TakeClicks();
+
+  int AddOverlay(Overlay overlay);
+  void RemoveOverlay(int id);
+
+ private:
+  HudLayer() = default;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

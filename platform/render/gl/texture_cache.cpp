@@ -1,0 +1,59 @@
+#include "platform/render/gl/texture_cache.h"
+
+#include <stb_image.h>
+
+#include "platform/assets/asset_database.h"
+#include "platform/core/log.h"
+
+namespace engine::gl {
+
+GLuint UploadRgba(const unsigned char* pixels, int width, int height) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  return t;
+}
+
+TextureCache::~TextureCache() {
+  for (auto& [path, t] : textures_)
+    if (t.id && t.id != white_.id) glDeleteTextures(1, &t.id);
+  if (white_.id) glDeleteTextures(1, &white_.id);
+}
+
+GLuint TextureCache::white() {
+  if (!white_.id) {
+    const unsigned char px[4] = {255, 255, 255, 255};
+    white_.id = UploadRgba(px, 1, 1);
+  }
+  return white_.id;
+}
+
+const TextureInfo& TextureCache::Get(const std::string& path) {
+  auto it = textures_.find(path);
+  if (it != textures_.end()) return it->second;
+  TextureInfo info;
+  std::string full = assets_ ? assets_->FullPath(path) : path;
+  int w = 0, h = 0, n = 0;
+  // Rows top first, as GL's texture coordinates count v from the first row.
+  stbi_set_flip_vertically_on_load(0);
+  unsigned char* px = stbi_load(full.c_str(), &w, &h, &n, 4);
+  if (px && w > 0 && h > 0) {
+    info.id = UploadRgba(px, w, h);
+    info.width = w;
+    info.height = h;
+  } else {
+    log::Error("cannot read the picture \"" + full + "\": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
+    info.id = white();
+  }
+  if (px) stbi_image_free(px);
+  return textures_.emplace(path, info).first->second;
+}
+
+}  // namespace engine::gl

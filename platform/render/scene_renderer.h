@@ -1,0 +1,50 @@
+#pragma once
+// Draws a scene as a camera sees it, with OpenGL ES 3.0, into whatever
+// framebuffer is bound: every active renderer of the scene, lit by the first
+// directional light (or a default sun) with a shadow map.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class AssetDatabase;
+class Camera;
+class Scene;
+
+namespace gl {
+class TextureCache;
+}
+
+class SceneRenderer {
+ public:
+  struct Settings {
+    int shadowMapSize = 2048;
+    bool shadows = true;
+  };
+  struct Stats {
+    int items = 0;
+    int drawCalls = 0;
+  };
+
+  explicit SceneRenderer(const AssetDatabase* assets);
+  SceneRenderer(const AssetDatabase* assets, Settings settings);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Builds programs and meshes in the current GL context; false with the
+  // reason when the context cannot run them.
+  bool Init(std::string* error);
+  // Draws `scene` from `camera` (none: just the clear colour) into a
+  // `width` x `height` target; `dt` advances the figures' poses.
+  void Render(Scene& scene, const Camera* camera, int width, int height, float dt);
+
+  const Stats& stats() const;
+  gl::TextureCache& textures();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

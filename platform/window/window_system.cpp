@@ -1,0 +1,216 @@
+#include "platform/window/window_system.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstring>
+
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/hud/hud_layer.h"
+#include "platform/render/camera.h"
+#include "platform/render/fonts.h"
+#include "platform/render/gl/gl.h"
+#include "platform/render/offscreen_context.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/screen.h"
+#include "platform/ui/ui_components.h"
+
+namespace engine {
+
+struct WindowSystem::Sdl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool platformBackend = false;
+
+  ~Sdl() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+namespace {
+
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void AskForContext(bool multisample) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+}
+
+}  // namespace
+
+std::unique_ptr<WindowSystem> WindowSystem::Open(Engine& engine, const Options& o, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<WindowSystem> {
+    if (error) *error = why;
+    return nullptr;
+  };
+  std::unique_ptr<WindowSystem> w(new WindowSystem());
+  w->sdl_ = std::make_unique<Sdl>();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no video: ") + SDL_GetError());
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool offscreen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (offscreen && !o.allowOffscreen) return fail("no display (SDL's video driver is \"" + std::string(driver) + "\")");
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  for (bool multisample : {true, false}) {
+    AskForContext(multisample);
+    w->sdl_->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                       o.height, flags);
+    if (!w->sdl_->window) continue;
+    w->sdl_->context = SDL_GL_CreateContext(w->sdl_->window);
+    if (w->sdl_->context) break;
+    SDL_DestroyWindow(w->sdl_->window);
+    w->sdl_->window = nullptr;
+  }
+  if (!w->sdl_->window) return fail(std::string("cannot open a window: ") + SDL_GetError());
+  if (!w->sdl_->context) return fail(std::string("no OpenGL ES 3.0 context: ") + SDL_GetError());
+  SDL_GL_MakeCurrent(w->sdl_->window, w->sdl_->context);
+  SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+
+  std::string why;
+  w->hud_ = HudLayer::Create(fonts::kHudFont, &why);
+  if (!w->hud_) return fail(why);
+  if (!ImGui_ImplSDL2_InitForOpenGL(w->sdl_->window, w->sdl_->context)) return fail("ImGui cannot use the window");
+  w->sdl_->platformBackend = true;
+  if (!w->hud_->InitRenderer(&why)) return fail(why);
+
+  SceneRenderer::Settings settings;
+  settings.shadowMapSize = o.shadowMapSize;
+  w->renderer_ = std::make_unique<SceneRenderer>(&engine.assets(), settings);
+  if (!w->renderer_->Init(&why)) return fail("the renderer cannot run here: " + why);
+
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(w->sdl_->window, &dw, &dh);
+  Screen::SetSize(dw, dh);
+  w->lastFrameStart_ = Now();
+  return w;
+}
+
+WindowSystem::~WindowSystem() {
+  if (sdl_ && sdl_->context) SDL_GL_MakeCurrent(sdl_->window, sdl_->context);
+  renderer_.reset();
+  if (sdl_ && sdl_->platformBackend) ImGui_ImplSDL2_Shutdown();
+  hud_.reset();
+  sdl_.reset();
+  Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+}
+
+int WindowSystem::AddEventListener(EventListener listener) {
+  int id = nextListener_++;
+  listeners_.emplace(id, std::move(listener));
+  return id;
+}
+
+void WindowSystem::RemoveEventListener(int id) { listeners_.erase(id); }
+
+void WindowSystem::SetFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(sdl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+}
+
+std::string WindowSystem::rendererName() const {
+  const GLubyte* r = glGetString(GL_RENDERER);
+  return r ? reinterpret_cast<const char*>(r) : "";
+}
+
+void WindowSystem::HandleWindowEvent(Engine& engine, const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: engine.Quit(); break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine.Quit();
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_F11) SetFullscreen(!fullscreen_);
+      if (e.key.keysym.sym == SDLK_F3) ToggleStats();
+      break;
+    default: break;
+  }
+}
+
+void WindowSystem::BeginFrame(Engine& engine) {
+  // Buttons clicked while the last frame was drawn act now, with the frame's input.
+  for (const Ref<Button>& b : hud_->TakeClicks())
+    if (b && b->isActiveAndEnabled()) b->Click();
+
+  hud_->MakeCurrent();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    HandleWindowEvent(engine, e);
+    for (auto& [id, listener] : listeners_) listener(e);
+  }
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(sdl_->window, &dw, &dh);
+  Screen::SetSize(dw, dh);
+}
+
+void WindowSystem::Render(Engine& engine) {
+  double start = Now();
+  float frameMs = static_cast<float>((start - lastFrameStart_) * 1000.0);
+  lastFrameStart_ = start;
+  frameHistory_[static_cast<std::size_t>(historyAt_)] = frameMs;
+  historyAt_ = (historyAt_ + 1) % static_cast<int>(frameHistory_.size());
+
+  SDL_GL_MakeCurrent(sdl_->window, sdl_->context);
+  int dw = 0, dh = 0, ww = 0, wh = 0;
+  SDL_GL_GetDrawableSize(sdl_->window, &dw, &dh);
+  SDL_GetWindowSize(sdl_->window, &ww, &wh);
+  Screen::SetSize(dw, dh);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  Scene* scene = engine.scene();
+  Camera* camera = scene ? Camera::main() : nullptr;
+  if (scene) renderer_->Render(*scene, camera, dw, dh, Time::deltaTime());
+
+  hud_->MakeCurrent();
+  ImGui_ImplSDL2_NewFrame();
+  hud_->BeginFrame();
+  float pixelsPerPoint = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+  if (scene) hud_->Draw(*scene, camera, renderer_->textures(), pixelsPerPoint);
+  if (showStats_) {
+    FrameStats s;
+    s.frameMs = frameMs;
+    s.renderMsAverage = static_cast<float>(renderMsAverage());
+    s.drawCalls = renderer_->stats().drawCalls;
+    s.history = frameHistory_.data();
+    s.historySize = static_cast<int>(frameHistory_.size());
+    s.historyOffset = historyAt_;
+    hud_->DrawStats(s);
+  }
+  glViewport(0, 0, dw, dh);
+  hud_->EndFrame();
+
+  if (!screenshotPath_.empty()) {
+    glFinish();
+    screenshotWritten_ = SavePng(screenshotPath_, dw, dh, ReadFramebuffer(dw, dh));
+    if (!screenshotWritten_) log::Error("cannot write the screenshot " + screenshotPath_);
+    screenshotPath_.clear();
+  }
+  renderMsTotal_ += (Now() - start) * 1000.0;
+  ++renderFrames_;
+  SDL_GL_SwapWindow(sdl_->window);
+}
+
+void WindowSystem::RequestScreenshot(const std::string& path) {
+  screenshotPath_ = path;
+  screenshotWritten_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+// The game window: an SDL2 window with an OpenGL ES 3.0 context, the scene
+// renderer and the HUD. As an engine system it polls the window's events at
+// the start of every frame (quit, resize, F11 full screen, F3 frame times,
+// the HUD's input, then every event to the listeners, e.g. the input system)
+// and draws the frame at its end.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class HudLayer;
+class SceneRenderer;
+
+class WindowSystem : public EngineSystem {
+ public:
+  struct Options {
+    std::string title = "football";
+    int width = 1280;
+    int height = 720;
+    bool vsync = true;
+    // Accept SDL's offscreen video driver (screenshots without a display);
+    // an interactive window needs a real display.
+    bool allowOffscreen = false;
+    int shadowMapSize = 2048;
+  };
+  using EventListener = std::function<void(const SDL_Event&)>;
+
+  // Opens the window; null with the reason when no window can be had here.
+  static std::unique_ptr<WindowSystem> Open(Engine& engine, const Options& options, std::string* error);
+  ~WindowSystem() override;
+
+  // Every polled event goes to the listeners, in the order they were added,
+  // before the systems added after the window begin their frame.
+  int AddEventListener(EventListener listener);
+  void RemoveEventListener(int id);
+
+  void BeginFrame(Engine& engine) override;
+  void Render(Engine& engine) override;
+
+  // Saves the next drawn frame (with the HUD) as a PNG.
+  void RequestScreenshot(const std::string& path);
+  bool screenshotPending() const { return !screenshotPath_.empty(); }
+  // Result of the last screenshot: true when written.
+  bool screenshotWritten() const { return screenshotWritten_; }
+
+  HudLayer& hud() { return *hud_; }
+  void SetFullscreen(bool on);
+  bool fullscreen() const { return fullscreen_; }
+  void ToggleStats() { showStats_ = !showStats_; }
+  // Average time of the render phase (scene and HUD, without the wait for
+  // the display), ms; 0 before the first frame.
+  double renderMsAverage() const { return renderFrames_ ? renderMsTotal_ / renderFrames_ : 0.0; }
+  long renderedFrames() const { return renderFrames_; }
+  std::string rendererName() const;
+
+ private:
+  WindowSystem() = default;
+  void HandleWindowEvent(Engine& engine, const SDL_Event& e);
+
+  struct Sdl;
+  std::unique_ptr<Sdl> sdl_;
+  std::unique_ptr<SceneRenderer> renderer_;
+  std::unique_ptr<HudLayer> hud_;
+  std::map<int, EventListener> listeners_;
+  int nextListener_ = 1;
+  bool fullscreen_ = false;
+  bool showStats_ = false;
+  std::string screenshotPath_;
+  bool screenshotWritten_ = false;
+  double renderMsTotal_ = 0.0;
+  long renderFrames_ = 0;
+  std::vector<float> frameHistory_ = std::vector<float>(120, 0.0f);
+  int historyAt_ = 0;
+  double lastFrameStart_ = 0.0;
+};
+
+}  // namespace engine
