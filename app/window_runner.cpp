@@ -53,7 +53,7 @@ int RunWindow(engine::Engine& eng, const Options& o) {
     std::fprintf(stderr, "football: cannot load scene \"%s\":\n%s\n", sceneName.c_str(), e.what());
     return 1;
   }
-  if (!ApplyTeamOverrides(eng, o)) return 2;
+  if (!ApplyTeamOverrides(eng, o, false)) return 2;
 
   MatchWatcher watcher;
   using Clock = std::chrono::steady_clock;

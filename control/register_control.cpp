@@ -1,3 +1,4 @@
+#include "control/manual_controller.h"
 #include "control/multi_selection.h"
 #include "control/player_indicator.h"
 #include "game/register_game.h"
@@ -9,6 +10,7 @@ void RegisterControlTypes() {
   auto& r = engine::TypeRegistry::Get();
   r.RegisterComponent<MultiSelection>("MultiSelection").executionOrder = -60;
   r.RegisterComponent<PlayerIndicator>("PlayerIndicator");
+  r.RegisterComponent<ManualController>("ManualController");
 }
 
 }  // namespace football

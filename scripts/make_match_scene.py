@@ -89,29 +89,77 @@ def team_record(team, side, input_type, goal, selector):
     }
 
 
+MARGIN = 4.0          # run-off around the pitch, walkable
+WALL_HEIGHT = 1.2     # advertising boards that keep the ball in play
+BALL_RADIUS = 0.11
+
+
+def box(size, center=(0.0, 0.0, 0.0), trigger=False):
+    c = {"type": "BoxCollider", "size": vec(*size), "center": vec(*center)}
+    if trigger:
+        c["isTrigger"] = True
+    return c
+
+
 def goal(name, sign, tag):
-    # The volume sits behind the goal line, inside the net.
+    # The volume sits behind the goal line, inside the net; posts and bar are solid.
+    post = 0.12
+    frame = []
+    for z in (-GOAL_WIDTH / 2 - post / 2, GOAL_WIDTH / 2 + post / 2):
+        frame.append({"name": "Post" if z < 0 else "Post2", "position": vec(0.0, GOAL_HEIGHT / 2, z),
+                      "components": [box((post, GOAL_HEIGHT, post))]})
+    frame.append({"name": "Bar", "position": vec(0.0, GOAL_HEIGHT + post / 2, 0.0),
+                  "components": [box((post, post, GOAL_WIDTH + 2 * post))]})
+    frame.append({"name": "BackNet", "position": vec(sign * (GOAL_DEPTH + 0.1), GOAL_HEIGHT / 2, 0.0),
+                  "components": [box((0.1, GOAL_HEIGHT, GOAL_WIDTH))]})
+    for z in (-GOAL_WIDTH / 2 - 0.05, GOAL_WIDTH / 2 + 0.05):
+        frame.append({"name": "SideNet" if z < 0 else "SideNet2",
+                      "position": vec(sign * GOAL_DEPTH / 2, GOAL_HEIGHT / 2, z),
+                      "components": [box((GOAL_DEPTH, GOAL_HEIGHT, 0.1))]})
+    frame.append({"name": "RoofNet", "position": vec(sign * GOAL_DEPTH / 2, GOAL_HEIGHT + 0.05, 0.0),
+                  "components": [box((GOAL_DEPTH, 0.1, GOAL_WIDTH))]})
     return {
         "name": name, "position": vec(sign * HALF_L, 0.0, 0.0),
         "children": [{
             "name": "Volume", "tag": tag,
-            "position": vec(sign * GOAL_DEPTH / 2, GOAL_HEIGHT / 2, 0.0),
-        }],
+            "position": vec(sign * (GOAL_DEPTH / 2 + BALL_RADIUS), GOAL_HEIGHT / 2, 0.0),
+            "components": [box((GOAL_DEPTH - 2 * BALL_RADIUS, GOAL_HEIGHT, GOAL_WIDTH), trigger=True)],
+        }] + frame,
     }
+
+
+def boards():
+    # Four walls around the run-off, so the ball always stays in play.
+    lx, lz = HALF_L + MARGIN, HALF_W + MARGIN
+    walls = [("BoardNorth", (0.0, lz), (2 * lx, 0.4)), ("BoardSouth", (0.0, -lz), (2 * lx, 0.4)),
+             ("BoardEast", (lx, 0.0), (0.4, 2 * lz)), ("BoardWest", (-lx, 0.0), (0.4, 2 * lz))]
+    return [{"name": n, "position": vec(x, WALL_HEIGHT / 2, z),
+             "components": [box((sx, WALL_HEIGHT, sz))]} for n, (x, z), (sx, sz) in walls]
 
 
 def scene():
     objects = [
-        {"name": "Pitch", "position": vec(0, 0, 0)},
+        {"name": "Pitch", "position": vec(0, 0, 0),
+         "components": [
+             box((LENGTH + 2 * MARGIN + 2, 1.0, WIDTH + 2 * MARGIN + 2), center=(0.0, -0.5, 0.0)),
+             {"type": "NavMeshSurface", "size": [LENGTH, WIDTH], "margin": MARGIN - 0.5},
+         ]},
         # The ball entering "GoalA" is a goal for Team_A, which attacks the right goal.
         goal("GoalLeft", -1.0, "GoalB"),
         goal("GoalRight", 1.0, "GoalA"),
         # Shooting spots in front of each goal for computer ball carriers.
-        {"name": "ShootingSpotLeft", "tag": "DD", "position": vec(-(HALF_L - 14.0), 1.0, 0.0)},
-        {"name": "ShootingSpotRight", "tag": "DD", "position": vec(HALF_L - 14.0, 1.0, 0.0)},
+        {"name": "ShootingSpotLeft", "tag": "DD", "position": vec(-(HALF_L - 14.0), 1.0, 0.0),
+         "components": [box((10.0, 2.0, 16.0), trigger=True)]},
+        {"name": "ShootingSpotRight", "tag": "DD", "position": vec(HALF_L - 14.0, 1.0, 0.0),
+         "components": [box((10.0, 2.0, 16.0), trigger=True)]},
         {"name": "MidCamp", "position": vec(0, 0, 0)},
-        {"name": "Ball", "layer": "SoccerBall", "position": vec(0, 0.11, 0),
-         "components": [{"type": "BallController", "Pasueimage2": "GoalPicture"}]},
+        # Mass and drag are tuned so that a pass of strength twice the distance rolls to a
+        # mate 5-10 m away and a long kick from a shooting spot stays under the bar.
+        {"name": "Ball", "layer": "SoccerBall", "position": vec(0, BALL_RADIUS, 0),
+         "components": [
+             {"type": "Rigidbody", "mass": 2.0, "drag": 0.3, "angularDrag": 0.5},
+             {"type": "SphereCollider", "radius": BALL_RADIUS, "bounciness": 0.4},
+             {"type": "BallController", "Pasueimage2": "GoalPicture", "fovTriger": "Ball"}]},
         {"name": "GameManager", "components": [{
             "type": "GameManager", "placesManager": "FieldPositions", "indicator": "Indicator",
             "midCampTransform": "MidCamp",
@@ -133,7 +181,7 @@ def scene():
              {"name": "Right", "active": False, "children": markers("right", -1.0)},
          ]},
         {"name": "MainCamera", "tag": "MainCamera", "position": vec(0, 34, -58),
-         "rotation": vec(30, 0, 0)},
+         "rotation": vec(30, 0, 0), "components": [{"type": "Camera", "fieldOfView": 50}]},
         {"name": "GoalPicture", "components": [{"type": "Canvas", "sortingOrder": 10}],
          "children": [
              {"name": "Banner", "components": [
@@ -145,7 +193,7 @@ def scene():
                   "sizeDelta": [0, 0]},
                  {"type": "Text", "text": "GOAL!", "fontSize": 96, "color": [1, 1, 1, 1]}]},
          ]},
-    ] + players()
+    ] + boards() + players()
     return {
         "name": "MathController",
         "description": "The match: two teams of eleven on a 105 x 68 m pitch. Generated by "

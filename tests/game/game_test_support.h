@@ -36,3 +36,26 @@ class LogCapture {
 };
 
 }  // namespace football::test
+
+namespace football::test {
+
+// A running small pitch (tests/data/scenes/small_pitch.json) on the game's assets.
+struct SmallPitch {
+  std::unique_ptr<engine::Engine> eng = MakeGameEngine();
+  engine::Scene* scene = &eng->LoadSceneFile("../tests/data/scenes/small_pitch.json");
+
+  template <class T = engine::GameObject>
+  T* Get(const char* name) const {
+    engine::GameObject* g = scene->Find(name);
+    if constexpr (std::is_same_v<T, engine::GameObject>)
+      return g;
+    else
+      return g ? g->GetComponent<T>() : nullptr;
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) eng->Frame(1.0f / 60.0f);
+  }
+  void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
+};
+
+}  // namespace football::test

@@ -39,8 +39,8 @@ class PlayerAnimatorAssetTest : public ::testing::Test {
   void SetUp() override {
     RegisterGameTypes();
     engine::InstallAnimation(eng);
+    // A bare object: nothing takes the root motion over, so the animator moves it.
     player = eng.NewScene().CreateGameObject("Player");
-    player->AddComponent<PlayerController>();
     events = player->AddComponent<PlayerAnimatorEvents>();
     anim = player->AddComponent<Animator>();
     ASSERT_TRUE(anim->SetController(kControllerPath));
@@ -94,6 +94,7 @@ class PlayerAnimatorAssetTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(PlayerAnimatorAssetTest, ItHasWhatThePlayerNamesAndCallsOnlyTheRelaysEntryPoints) {
+  player->AddComponent<PlayerController>();
   EXPECT_TRUE(engine::AnimatorRequirements::Check(*anim->runtimeController(), *player).empty());
   const auto& layers = anim->runtimeController()->layers();
   std::set<std::string> called;
