@@ -1,7 +1,9 @@
+#include "duels/tug_of_war.h"
 #include "game/register_game.h"
+#include "platform/assets/reflect.h"
 
 namespace football {
 
-void RegisterDuelsTypes() {}
+void RegisterDuelsTypes() { engine::TypeRegistry::Get().RegisterComponent<TugOfWar>("TugOfWar"); }
 
 }  // namespace football

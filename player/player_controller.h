@@ -3,6 +3,7 @@
 // frame whether a person or the computer drives it, hands the drive values to
 // the locomotion, looks at the ball, tackles on contact, switches between a
 // simulated and an animation-driven body, and returns to its start after a goal.
+#include "match/match_types.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -12,6 +13,7 @@
 namespace engine {
 template <class T>
 class TypeBuilder;
+class GameObject;
 class Animator;
 class BipedIK;
 class Collider;
@@ -67,6 +69,25 @@ class PlayerController : public engine::Component {
   bool HandlesAnimatorMove() const override { return true; }
   void OnCollisionEnter(const engine::Collision& collision) override;
 
+  // ---- probes: box casts on the players' layer in front of this player -------------
+  // An able player straight ahead within `distance` (the box starts 1 ahead).
+  bool IsHitForwad(float distance, PlayerController*& hitPlayer) const;
+  // Whoever is ahead comes back; true only for an able player of `team`.
+  bool IsHitForwad(float distance, PlayerController*& hitPlayer, CampTeam team) const;
+  // Another able player in front of this one, within its flat distance to the
+  // target, that is not the target itself (the cast looks forward, not at `to`).
+  bool IsHitBetween(const engine::Vec3& to, PlayerController*& hitPlayer) const;
+  bool IsHitBetween(const engine::GameObject& to, PlayerController*& hitPlayer) const;
+  bool IsHitBetween(const PlayerController* to, PlayerController*& hitPlayer) const;
+  bool IsHitBetween(const PlayerController* to) const;
+  bool IsHitBetween(const engine::Vec3& to) const;
+  // A free lane `distance` long straight ahead, or 45 or 90 degrees to the right (left).
+  bool GetFreeHitRight(float distance, engine::Vec3& FreePosition) const;
+  bool GetFreeHitLeft(float distance, engine::Vec3& FreePosition) const;
+  bool GetFreeHitLeftOrRight(float distance, float leftOrRight, engine::Vec3& FreePosition) const;
+  static engine::Vec3 RotateAroundPoint(const engine::Vec3& point, const engine::Vec3& pivot,
+                                        const engine::Quat& angle);
+
   engine::Rigidbody* Body() const { return rigidbody.get(); }
   engine::Animator* AnimatorOf() const { return animator.get(); }
   engine::NavMeshAgent* Agent() const { return agent.get(); }
@@ -74,6 +95,7 @@ class PlayerController : public engine::Component {
   static void Reflect(engine::TypeBuilder<PlayerController>& b);
 
  private:
+  bool FreeLane(float distance, const float (&headings)[3], engine::Vec3& FreePosition) const;
   ControllerLocomotion locomotion_;
   ControllerGravity gravity_;
   engine::Ref<engine::Rigidbody> rigidbody;

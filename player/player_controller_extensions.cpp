@@ -1,6 +1,10 @@
 #include "player/player_controller_extensions.h"
 
+#include "ai/ai_controller.h"
+#include "duels/tug_of_war.h"
 #include "match/player_team.h"
+#include "player/player_animator_events.h"
+#include "skills/player_skills.h"
 #include "platform/core/gameobject.h"
 #include "player/player_controller.h"
 
@@ -42,6 +46,19 @@ bool PlayerControllerExtensions::IsLookAt(const PlayerController* player, const 
 
 bool PlayerControllerExtensions::IsLookAt(const PlayerController* player, const PlayerController* to) {
   return IsLookAt(player, to->transform().position());
+}
+
+AIController* PlayerControllerExtensions::GetAiControlelr(const PlayerController* p) {
+  return p ? p->GetComponent<AIController>() : nullptr;
+}
+PlayerAnimatorEvents* PlayerControllerExtensions::GetAnimatorEvents(const PlayerController* p) {
+  return p ? p->GetComponent<PlayerAnimatorEvents>() : nullptr;
+}
+TugOfWar* PlayerControllerExtensions::GetTugOfWar(const PlayerController* p) {
+  return p ? p->GetComponent<TugOfWar>() : nullptr;
+}
+PlayerSkills* PlayerControllerExtensions::GetProfile(const PlayerController* p) {
+  return p ? p->GetComponent<PlayerSkills>() : nullptr;
 }
 
 bool PlayerControllerExtensions::IsMyTeaM(const PlayerController* player, const PlayerController* other) {

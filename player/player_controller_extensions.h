@@ -9,13 +9,22 @@ class GameObject;
 
 namespace football {
 
+class AIController;
+class PlayerAnimatorEvents;
 class PlayerController;
+class PlayerSkills;
+class TugOfWar;
 
 struct PlayerControllerExtensions {
   // From the player's PlayerTeam, which every player carries.
   static CampTeam GetCampTeam(const PlayerController* player);
   static CampActionAttribute GetCampAction(const PlayerController* player);
   static CampPlaceMarcation GetPlaceMarcation(const PlayerController* player);
+  // Sibling components, or none.
+  static AIController* GetAiControlelr(const PlayerController* player);
+  static PlayerAnimatorEvents* GetAnimatorEvents(const PlayerController* player);
+  static TugOfWar* GetTugOfWar(const PlayerController* player);
+  static PlayerSkills* GetProfile(const PlayerController* player);
   // Both players have the same team.
   static bool IsMyTeaM(const PlayerController* player, const PlayerController* other);
   // +1 when `position` lies to the player's right, -1 to its left, 0 straight

@@ -1,6 +1,9 @@
 #include "player/utility_extensions.h"
 
 #include <stdexcept>
+#include <typeinfo>
+
+#include "skills/ability.h"
 
 #include "platform/core/gameobject.h"
 #include "player/player_controller.h"
@@ -31,6 +34,11 @@ float UtilityExtensions::Angle(const engine::Vec3& from, const engine::Vec3& to)
 
 engine::Vec3 UtilityExtensions::Direction(const PlayerController* from, const PlayerController* to) {
   return from->transform().position() - to->transform().position();
+}
+
+const LocomotionAbility* UtilityExtensions::ToLocomotion(const Ability* ability) {
+  if (!ability) return nullptr;
+  return &dynamic_cast<const LocomotionAbility&>(*ability);
 }
 
 PlayerController* UtilityExtensions::MinAngle(const std::vector<PlayerController*>& list,

@@ -11,6 +11,8 @@ class Transform;
 
 namespace football {
 
+class Ability;
+class LocomotionAbility;
 class PlayerController;
 
 struct UtilityExtensions {
@@ -28,6 +30,9 @@ struct UtilityExtensions {
                                     const engine::Vec3& dirOrigim);
   // from's position minus to's position: the vector from `to` toward `from`.
   static engine::Vec3 Direction(const PlayerController* from, const PlayerController* to);
+  // None for none; the ability itself when it is a locomotion ability;
+  // throws std::bad_cast for any other kind.
+  static const LocomotionAbility* ToLocomotion(const Ability* ability);
 };
 
 }  // namespace football
