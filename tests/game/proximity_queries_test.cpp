@@ -1,0 +1,144 @@
+// Nearest players, players within reach, marking partners, field positions and goals.
+#include <gtest/gtest.h>
+
+#include "ball/ball_controller.h"
+#include "game_test_support.h"
+#include "match/game_manager.h"
+#include "match/game_manager_extensions.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/physics/rigidbody.h"
+#include "player/player_controller.h"
+#include "skills/player_skills_extensions.h"
+#include "skills/skill_var.h"
+
+using namespace football;
+using engine::Vec3;
+using GME = GameManagerExtensions;
+using BCE = BallControllerExtensions;
+
+namespace {
+class ProximityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pitch.Seconds(0.2f);
+    gm = GameManager::instance.get();
+    a1 = pitch.Get<PlayerController>("A_1");
+    a2 = pitch.Get<PlayerController>("A_2");
+    b1 = pitch.Get<PlayerController>("B_1");
+    b2 = pitch.Get<PlayerController>("B_2");
+    ball = pitch.Get("Ball");
+    for (auto* p : {a1, a2, b1, b2}) {
+      p->Body()->setKinematic(true);
+      p->Agent()->setEnabled(false);
+    }
+    ball->GetComponent<engine::Rigidbody>()->setKinematic(true);
+    BallAt({0, 0.11f, 0});
+  }
+  void Place(PlayerController* p, Vec3 at) { p->transform().setPosition(at); }
+  void BallAt(Vec3 at) { ball->transform().setPosition(at); }
+  test::SmallPitch pitch;
+  GameManager* gm = nullptr;
+  PlayerController *a1, *a2, *b1, *b2;
+  engine::GameObject* ball = nullptr;
+};
+}  // namespace
+
+TEST_F(ProximityTest, NearestToTheBallWithTiesToTheFirstListed) {
+  Place(a1, {3, 0, 0});
+  Place(a2, {0, 0, 3});  // the same ball distance
+  EXPECT_EQ(gm->GetPlayerNearBall(CampTeam::Team_A), a1);
+  EXPECT_TRUE(BCE::IsBallMostNear(a1));
+  EXPECT_FALSE(BCE::IsBallMostNear(a2));
+  Place(a2, {0, 0, 2.9f});
+  EXPECT_EQ(gm->GetPlayerNearBall(CampTeam::Team_A), a2);
+  // A team whose players all trip has nobody near the ball, and everybody counts as most near.
+  a1->Locomotion()->SetTrip();
+  a2->Locomotion()->SetTrip();
+  EXPECT_EQ(gm->GetPlayerNearBall(CampTeam::Team_A), nullptr);
+  EXPECT_TRUE(BCE::IsBallMostNear(a1));
+  EXPECT_TRUE(BCE::IsBallMostNear(a2));
+  EXPECT_FALSE(GME::HasPlayerOk(CampTeam::Team_A));
+  EXPECT_EQ(gm->GetTeamPlayerNear(b1), b2);
+}
+
+TEST_F(ProximityTest, FiltersOfTheNearestFamily) {
+  Place(a1, {1, 0, 0});
+  Place(a2, {4, 0, 0});
+  gm->SelectPlayer(a1);
+  EXPECT_EQ(gm->GetPlayerNearBallUnselected(CampTeam::Team_A), a2);
+  // Skill two cooling down drops a2 too.
+  PlayerSkillsExtensions::GetSkill_BasicActionTwo(a2)->TriggerCooldown();
+  EXPECT_EQ(gm->GetPlayerNearBallUnselectedWithSkillTwo(CampTeam::Team_A), nullptr);
+  EXPECT_TRUE(BCE::IsBallMostNearUnselectedWithSkillTwo(a2)) << "none left: true";
+  EXPECT_EQ(gm->GetPlayerNearBall(CampTeam::Team_A, CampActionAttribute::attack), nullptr);
+  EXPECT_EQ(gm->GetPlayerNearBall(CampTeam::Team_A, CampActionAttribute::deffender), a1);
+}
+
+TEST_F(ProximityTest, WithinReachIsInclusive) {
+  Place(a1, {2.5f, 0, 0});
+  Place(a2, {2.51f, 0, 0});
+  auto near = gm->GetPlayersNearBall(CampTeam::Team_A, 2.5f);
+  ASSERT_EQ(near.size(), 1u);
+  EXPECT_EQ(near[0], a1);
+  Place(b1, {2.5f, 0, 1.5f});  // 1.5 from a1
+  Place(b2, {2.5f, 0, 1.6f});
+  auto enemies = GME::GetEnemysNear(a1, 1.5f);
+  ASSERT_EQ(enemies.size(), 1u);
+  EXPECT_EQ(enemies[0], b1);
+  // GetPlayersNear never lists the controller.
+  Place(a2, {2.5f, 0, 10.5f});
+  auto mates = GME::GetPlayersNear(a1, 10.5f);
+  ASSERT_EQ(mates.size(), 1u);
+  EXPECT_EQ(mates[0], a2);
+  EXPECT_TRUE(GME::GetPlayersNear(a1, 10.4f).empty());
+  // From the ball (its height counts) to the player on the ground.
+  EXPECT_FALSE(BCE::IsBallNear(a1, 2.5f));
+  EXPECT_TRUE(BCE::IsBallNear(a1, 2.51f));
+  EXPECT_FALSE(BCE::IsBallNear(a2, 3.5f));
+}
+
+TEST_F(ProximityTest, NearestToAPlayerNeverAnswersItself) {
+  Place(a1, {0, 0, 0});
+  Place(a2, {9, 0, 0});
+  Place(b1, {1, 0, 0});
+  Place(b2, {5, 0, 0});
+  EXPECT_EQ(gm->GetPlayerNear(a1, CampTeam::Team_A), a2);
+  EXPECT_EQ(gm->GetPlayerNear(a1, CampTeam::Team_B), b1);
+  EXPECT_EQ(gm->GetPlayerNear(a1), b1);
+  EXPECT_EQ(GME::GetEnemyNear(a1), b1);
+  a2->Locomotion()->SetTrip();
+  EXPECT_EQ(gm->GetTeamPlayerNear(a1), nullptr) << "the only mate is not able";
+}
+
+TEST_F(ProximityTest, MarkingPartnersGoalsAndFieldPositions) {
+  // The opponent with the same slot, even when tripping.
+  b1->Locomotion()->SetTrip();
+  EXPECT_EQ(gm->GetEnemyPlayerInMarcation(a1), b1);
+  EXPECT_EQ(GME::GetEnemyInMarcation(b2), a2);
+  EXPECT_EQ(GME::GetTeamGoalPosition(a1)->gameObject()->name(), "GoalL");
+  EXPECT_EQ(GME::GetEnemyGoalPosition(a1)->gameObject()->name(), "GoalR");
+  EXPECT_EQ(GME::GetEnemyGoalPosition(b1)->gameObject()->name(), "GoalL");
+  // The small pitch has no field markers: no position, never in it.
+  EXPECT_EQ(GME::GetMarcationPosition(a1, CampPlaceType::defense), nullptr);
+  EXPECT_FALSE(GME::InMarcation(a1, 100.0f));
+}
+
+TEST(ProximityInTheMatch, InMarcationLooksAtAttackWhileTheTeamHasTheBall) {
+  auto eng = test::MakeGameEngine();
+  engine::Scene& s = eng->LoadScene("MathController");
+  eng->Frame(1.0f / 60);
+  auto* a6 = s.Find("A_6")->GetComponent<PlayerController>();
+  auto* a7 = s.Find("A_7")->GetComponent<PlayerController>();
+  auto* defense = GME::GetMarcationPosition(a6, CampPlaceType::defense);
+  auto* attack = GME::GetMarcationPosition(a6, CampPlaceType::attack);
+  ASSERT_TRUE(defense && attack);
+  a6->Body()->setKinematic(true);
+  a6->Agent()->setEnabled(false);
+  a6->transform().setPosition(attack->position());
+  EXPECT_FALSE(GME::InMarcation(a6, 1.5f)) << "free ball: the defense spot counts";
+  EXPECT_TRUE(GME::InMarcation(a6, CampPlaceType::attack, 1.5f));
+  for (int i = 0; i < 36; ++i) eng->Frame(1.0f / 60);  // past the half-second lock
+  BallController::SetOwner(a7);  // a mate owns the ball
+  ASSERT_TRUE(BallController::IsOwner(a7));
+  EXPECT_TRUE(GME::InMarcation(a6, 1.5f));
+}
