@@ -62,7 +62,8 @@ void Collider::setCenter(const Vec3& c) {
 void Collider::setTrigger(bool trigger) {
   if (trigger == isTrigger_) return;
   isTrigger_ = trigger;
-  ++generation_;
+  // A pair that keeps overlapping across the change does not touch anew: a
+  // kicked ball leaves its kicker's pick-up volume without being caught again.
   if (record_ && world_) world_->impl().ColliderTriggerChanged(*this);
 }
 

@@ -212,7 +212,6 @@ void WorldImpl::ColliderShapeChanged(Collider& c) {
 }
 
 void WorldImpl::ColliderTriggerChanged(Collider& c) {
-  ++c.generation_;
   if (c.record_) structureDirty_ = true;
 }
 
