@@ -13,13 +13,13 @@ namespace {
 class Meddler : public Component {
  public:
   std::mt19937* rng = nullptr;
-  int heard = 0;
+  int* heard = nullptr;
   void OnTriggerEnter(Collider* other) override { Meddle(other); }
   void OnCollisionEnter(const Collision& c) override { Meddle(c.collider); }
 
  private:
   void Meddle(Collider* other) {
-    ++heard;
+    ++*heard;
     switch ((*rng)() % 5) {
       case 0:
         other->setEnabled(false);
@@ -53,6 +53,7 @@ class PhysicsLifecycleTest : public PhysicsTest {
     Sphere(pick, 0.4f)->setTrigger(true);
     auto* m = g->AddComponent<Meddler>();
     m->rng = &rng;
+    m->heard = &heard;
     return g;
   }
   template <class T>
@@ -61,6 +62,7 @@ class PhysicsLifecycleTest : public PhysicsTest {
     return all.empty() ? nullptr : all[rng() % all.size()];
   }
   std::mt19937 rng{12345};
+  int heard = 0;  // contacts the meddlers heard, also those since destroyed
 };
 
 TEST_F(PhysicsLifecycleTest, TheWorldFollowsAChangingScene) {
@@ -71,7 +73,6 @@ TEST_F(PhysicsLifecycleTest, TheWorldFollowsAChangingScene) {
   Sphere(ball, 0.11f);
   GameObject* goal = Object("Goal", {0.0f, 1.0f, 3.0f});
   Box(goal, {3.0f, 2.0f, 1.0f})->setTrigger(true);
-  int heard = 0;
 
   for (int frame = 0; frame < 300; ++frame) {
     switch (rng() % 12) {
@@ -134,8 +135,7 @@ TEST_F(PhysicsLifecycleTest, TheWorldFollowsAChangingScene) {
     }
     Step();
   }
-  for (auto* m : scene->FindObjectsOfType<Meddler>(true)) heard += m->heard;
-  EXPECT_GT(heard, 0);
+  EXPECT_GT(heard, 10);
   EXPECT_GT(world().steps(), 250);
   for (auto* rb : scene->FindObjectsOfType<Rigidbody>(true)) {
     Vec3 p = rb->position();
