@@ -112,4 +112,4 @@ BENCHMARK(BM_PhysicsStepWithPlayerQueries)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+

@@ -1,5 +1,7 @@
 #include "platform/assets/scene_loader.h"
 
+#include <optional>
+
 #include "platform/assets/asset_database.h"
 #include "platform/assets/reflect.h"
 #include "platform/core/layers.h"
@@ -336,6 +338,7 @@ void BuildScene(Scene& scene, AssetDatabase& assets, const std::string& file) {
 GameObject* InstantiateTemplate(Scene& scene, AssetDatabase& assets, const std::string& templatePath,
                                 GameObject* parent, const Vec3* position, const Quat* rotation) {
   LoadContext ctx(templatePath, &assets, &scene);
+  std::optional<Scene::BuildGuard> building(std::in_place, scene);
   Json desc = Json::object();
   desc["template"] = templatePath;
   Builder b(scene, assets, ctx);
@@ -347,6 +350,7 @@ GameObject* InstantiateTemplate(Scene& scene, AssetDatabase& assets, const std::
   }
   if (position) obj->transform().setPosition(*position);
   if (rotation) obj->transform().setRotation(*rotation);
+  building.reset();
   scene.WakeTree(obj);
   return obj;
 }

@@ -85,7 +85,7 @@ void Engine::Frame(float realDt) {
     fixedAccumulator_ += dt;
     int steps = 0;
     const double step = t.fixedDeltaTime;
-    while (fixedAccumulator_ + 1e-9 >= step && steps < maxFixedStepsPerFrame) {
+    while (fixedAccumulator_ + 1e-9 >= step && steps < maxFixedStepsPerFrame && t.timeScale > 0.0f) {
       fixedAccumulator_ -= step;
       ++steps;
       t.inFixedStep = true;
@@ -95,7 +95,8 @@ void Engine::Frame(float realDt) {
       t.inFixedStep = false;
       t.deltaTime = dt;
     }
-    if (steps == maxFixedStepsPerFrame && fixedAccumulator_ > step) fixedAccumulator_ = 0.0;
+    // Too far behind, or frozen by a step (a goal): drop the rest.
+    if ((steps == maxFixedStepsPerFrame && fixedAccumulator_ > step) || t.timeScale <= 0.0f) fixedAccumulator_ = 0.0;
     // 4. Update, then waiting routines
     scene->RunUpdate();
     scene->RunRoutines();

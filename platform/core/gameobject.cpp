@@ -38,7 +38,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::PropagateActive() {
-  if (!scene_ || !scene_->live()) return;
+  if (!scene_ || !scene_->waking()) return;
   bool on = activeInHierarchy();
   // Snapshot: hooks may add components.
   std::vector<Component*> comps;
@@ -63,7 +63,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
   components_.push_back(std::move(c));
   if (scene_) {
     scene_->RegisterComponent(raw);
-    if (scene_->live() && activeInHierarchy()) scene_->WakeComponent(raw);
+    if (scene_->waking() && activeInHierarchy()) scene_->WakeComponent(raw);
   }
   return raw;
 }

@@ -97,6 +97,20 @@ class Scene {
   // Wakes every active object after loading (Awake and OnEnable in order).
   void Activate();
   bool live() const { return live_; }
+  // Components added now wake at once (a running scene, not inside a build).
+  bool waking() const { return live_ && building_ == 0; }
+  // While one lives, objects made in this scene wait for WakeTree: a loader
+  // reads every field before anything wakes.
+  class BuildGuard {
+   public:
+    explicit BuildGuard(Scene& s) : s_(s) { ++s_.building_; }
+    ~BuildGuard() { --s_.building_; }
+    BuildGuard(const BuildGuard&) = delete;
+    BuildGuard& operator=(const BuildGuard&) = delete;
+
+   private:
+    Scene& s_;
+  };
   void RunStarts();
   void RunFixedUpdate();
   void RunUpdate();
@@ -127,6 +141,7 @@ class Scene {
   Engine* engine_;
   std::string name_;
   bool live_ = false;
+  int building_ = 0;
   bool tearingDown_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;

@@ -84,7 +84,9 @@ TEST_F(GravityTest, NoJumpFromIdleAndRepeatedJumpsWhileRunning) {
     peak = std::max(peak, a1->transform().position().y);
     if (wasGrounded && !g->IsGrounded()) ++takeoffs;
     wasGrounded = g->IsGrounded();
-    if (!g->IsGrounded()) EXPECT_NEAR(CapsuleHeight(), 0.2f, 1e-5f);
+    if (!g->IsGrounded()) {
+      EXPECT_NEAR(CapsuleHeight(), 0.2f, 1e-5f);
+    }
   }
   EXPECT_GE(takeoffs, 2);
   EXPECT_GT(peak, 1.0f);

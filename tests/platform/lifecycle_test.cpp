@@ -195,3 +195,25 @@ TEST_F(LifecycleTest, RoutinesStopWhenTheObjectIsDeactivated) {
   engine.Frame(0.1f);
   EXPECT_TRUE(w->frames.empty());
 }
+
+namespace {
+class Freezer : public Component {
+ public:
+  int steps = 0;
+  void FixedUpdate() override {
+    ++steps;
+    Time::setTimeScale(0.0f);  // as a goal does from inside a step
+  }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AStepThatFreezesTimeEndsTheFramesFixedSteps) {
+  Scene& s = engine.NewScene();
+  auto* f = s.CreateGameObject("F")->AddComponent<Freezer>();
+  engine.Frame(0.1f);  // five steps' worth of time
+  EXPECT_EQ(f->steps, 1);
+  Time::setTimeScale(1.0f);
+  engine.Frame(0.02f);
+  EXPECT_EQ(f->steps, 2) << "the frozen frame's leftover time was dropped";
+  Time::setTimeScale(1.0f);
+}

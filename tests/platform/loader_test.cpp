@@ -41,7 +41,11 @@ class Holder : public Component {
   std::vector<Ref<Holder>> others;
   std::shared_ptr<Note> note;
   int woke = 0;
-  void Awake() override { ++woke; }
+  int countAtAwake = -1;
+  void Awake() override {
+    ++woke;
+    countAtAwake = count;
+  }
   static void Reflect(TypeBuilder<Holder>& b) {
     b.Field("count", &Holder::count)
         .Field("mood", &Holder::mood)
@@ -87,7 +91,7 @@ class LoaderTest : public ::testing::Test {
 
 TEST_F(LoaderTest, LoadsFieldsReferencesTemplatesAndAssets) {
   Write("note.json", R"({"type": "Note", "text": "hello"})");
-  Write("templates/thing.json", R"({"name": "Thing", "components": [{"type": "Holder", "target": "Eye"}],
+  Write("templates/thing.json", R"({"name": "Thing", "components": [{"type": "Holder", "count": 4, "target": "Eye"}],
                                      "children": [{"name": "Eye", "position": [0, 2, 0]}]})");
   Write("scenes/s.json", R"({"name": "S", "objects": [
       {"name": "A", "position": [1, 2, 3], "components": [
@@ -125,6 +129,7 @@ TEST_F(LoaderTest, LoadsFieldsReferencesTemplatesAndAssets) {
   ASSERT_NE(t2, nullptr);
   EXPECT_EQ(t2->GetComponent<Holder>()->target->gameObject()->parent(), t2);
   EXPECT_EQ(t2->GetComponent<Holder>()->woke, 1);
+  EXPECT_EQ(t2->GetComponent<Holder>()->countAtAwake, 4) << "fields are read before the instance wakes";
 }
 
 TEST_F(LoaderTest, ErrorsNameTheFilePositionAndProblem) {
