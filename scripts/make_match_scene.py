@@ -73,7 +73,8 @@ def players():
                 "rotation": vec(0.0, facing, 0.0),
                 "set": {"PlayerTeam": {"team": team, "placeAction": role,
                                         "placeMarcation": f"marcation_{slot}"},
-                        "PlayerSkills": {"perfil": profile(slot, role)}},
+                        "PlayerSkills": {"perfil": profile(slot, role)},
+                        "FigureRenderer": figure(team, slot, len(out))},
             })
     return out
 
@@ -90,19 +91,68 @@ def team_record(team, side, input_type, goal, selector):
 
 
 def goal(name, sign, tag):
-    # The volume sits behind the goal line, inside the net.
+    # The volume sits behind the goal line, inside the net. The frame's mouth
+    # faces the field (its forward toward the centre spot).
     return {
         "name": name, "position": vec(sign * HALF_L, 0.0, 0.0),
         "children": [{
             "name": "Volume", "tag": tag,
             "position": vec(sign * GOAL_DEPTH / 2, GOAL_HEIGHT / 2, 0.0),
+        }, {
+            "name": "Frame", "rotation": vec(0.0, -sign * 90.0, 0.0),
+            "components": [{"type": "GoalRenderer", "width": GOAL_WIDTH, "height": GOAL_HEIGHT,
+                            "depth": GOAL_DEPTH}],
         }],
     }
 
 
+# ---- what is drawn -----------------------------------------------------------
+
+KITS = {
+    # shirt, shorts, socks; the goalkeeper's shirt
+    "Team_A": ([0.80, 0.10, 0.12, 1], [0.96, 0.96, 0.96, 1], [0.80, 0.10, 0.12, 1], [0.15, 0.65, 0.25, 1]),
+    "Team_B": ([0.12, 0.30, 0.80, 1], [0.08, 0.10, 0.22, 1], [0.96, 0.96, 0.96, 1], [0.95, 0.80, 0.10, 1]),
+}
+SKIN = [[0.87, 0.68, 0.54, 1], [0.62, 0.44, 0.32, 1], [0.95, 0.78, 0.66, 1], [0.45, 0.30, 0.21, 1]]
+HAIR = [[0.20, 0.13, 0.08, 1], [0.05, 0.04, 0.03, 1], [0.55, 0.38, 0.18, 1], [0.12, 0.08, 0.05, 1]]
+GRASS_MARGIN = 9.0   # grass beyond the lines, reaching under the stands
+STAND_GAP = 8.0      # from the lines to the front of a stand
+
+
+def figure(team, slot, index):
+    shirt, shorts, socks, keeper = KITS[team]
+    return {"shirtColor": keeper if slot == 0 else shirt, "shortsColor": shorts, "socksColor": socks,
+            "skinColor": SKIN[index % len(SKIN)], "hairColor": HAIR[(index * 3) % len(HAIR)],
+            "number": slot + 1}
+
+
+def stand(name, x, z, yaw, length, rows, roof, seat):
+    return {"name": name, "position": vec(x, 0.0, z), "rotation": vec(0.0, yaw, 0.0),
+            "components": [{"type": "StandRenderer", "length": length, "rows": rows, "roof": roof,
+                            "seatColor": seat}]}
+
+
+def venue():
+    side_z = HALF_W + STAND_GAP
+    end_x = HALF_L + STAND_GAP
+    return [
+        {"name": "Sun", "rotation": vec(50.0, -30.0, 0.0),
+         "components": [{"type": "Light", "intensity": 1.05, "shadowStrength": 0.7}]},
+        # Stands face the field: the far side tall and roofed, the camera's side low.
+        stand("StandFar", 0.0, side_z, 180.0, LENGTH + 12.0, 16, True, [0.16, 0.30, 0.62, 1]),
+        stand("StandNear", 0.0, -side_z, 0.0, LENGTH + 12.0, 6, False, [0.16, 0.30, 0.62, 1]),
+        stand("StandLeft", -end_x, 0.0, 90.0, WIDTH + 12.0, 12, True, [0.62, 0.12, 0.14, 1]),
+        stand("StandRight", end_x, 0.0, -90.0, WIDTH + 12.0, 12, True, [0.62, 0.12, 0.14, 1]),
+    ]
+
+
 def scene():
     objects = [
-        {"name": "Pitch", "position": vec(0, 0, 0)},
+        {"name": "Pitch", "position": vec(0, 0, 0), "children": [{
+            # The drawing runs its length along its forward: turned onto x.
+            "name": "Surface", "rotation": vec(0.0, 90.0, 0.0),
+            "components": [{"type": "PitchRenderer", "length": LENGTH, "width": WIDTH,
+                            "margin": GRASS_MARGIN}]}]},
         # The ball entering "GoalA" is a goal for Team_A, which attacks the right goal.
         goal("GoalLeft", -1.0, "GoalB"),
         goal("GoalRight", 1.0, "GoalA"),
@@ -111,7 +161,12 @@ def scene():
         {"name": "ShootingSpotRight", "tag": "DD", "position": vec(HALF_L - 14.0, 1.0, 0.0)},
         {"name": "MidCamp", "position": vec(0, 0, 0)},
         {"name": "Ball", "layer": "SoccerBall", "position": vec(0, 0.11, 0),
-         "components": [{"type": "BallController", "Pasueimage2": "GoalPicture"}]},
+         "components": [{"type": "BallController", "Pasueimage2": "GoalPicture"}],
+         # The drawn ball rolls by itself with the ball's movement.
+         "children": [{"name": "Visual", "components": [
+             {"type": "MeshRenderer", "shape": "Sphere", "size": vec(0.22, 0.22, 0.22),
+              "pattern": "Panels", "color": [0.97, 0.97, 0.97, 1]},
+             {"type": "RollingSphere", "radius": 0.11}]}]},
         {"name": "GameManager", "components": [{
             "type": "GameManager", "placesManager": "FieldPositions", "indicator": "Indicator",
             "midCampTransform": "MidCamp",
@@ -124,7 +179,11 @@ def scene():
         {"name": "SelectionB", "components": [{
             "type": "MultiSelection", "gameMananger": "GameManager", "team": "Team_B",
             "selectorPrefab": "templates/Selector.json"}]},
-        {"name": "Indicator", "components": [{"type": "PlayerIndicator", "offset": vec(0, 2.4, 0)}]},
+        # The arrow is shown while a pass is aimed at the player it floats over.
+        {"name": "Indicator", "components": [{"type": "PlayerIndicator", "offset": vec(0, 2.4, 0)}],
+         "children": [{"name": "Arrow", "active": False, "components": [
+             {"type": "MeshRenderer", "shape": "Arrow", "size": vec(0.45, 0.7, 0.45),
+              "color": [0.25, 1.0, 0.35, 1], "unlit": True, "castShadows": False}]}]},
         {"name": "FieldPositions",
          "components": [{"type": "CampPositionsManager", "LeftSide": "FieldPositions/Left",
                          "RightSide": "FieldPositions/Right"}],
@@ -133,7 +192,9 @@ def scene():
              {"name": "Right", "active": False, "children": markers("right", -1.0)},
          ]},
         {"name": "MainCamera", "tag": "MainCamera", "position": vec(0, 34, -58),
-         "rotation": vec(30, 0, 0)},
+         "rotation": vec(30, 0, 0),
+         "components": [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3,
+                         "farClipPlane": 800}]},
         {"name": "GoalPicture", "components": [{"type": "Canvas", "sortingOrder": 10}],
          "children": [
              {"name": "Banner", "components": [
@@ -145,7 +206,7 @@ def scene():
                   "sizeDelta": [0, 0]},
                  {"type": "Text", "text": "GOAL!", "fontSize": 96, "color": [1, 1, 1, 1]}]},
          ]},
-    ] + players()
+    ] + venue() + players()
     return {
         "name": "MathController",
         "description": "The match: two teams of eleven on a 105 x 68 m pitch. Generated by "

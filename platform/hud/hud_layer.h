@@ -50,8 +50,8 @@ class HudLayer {
   // platform step feeds it input).
   void MakeCurrent();
   void BeginFrame();
-  // `pixelsPerPoint` turns camera pixels (the drawable) into window points.
-  void Draw(Scene& scene, const Camera* camera, gl::TextureCache& textures, float pixelsPerPoint);
+  // Canvases of `scene`; world-space ones as `camera` sees them.
+  void Draw(Scene& scene, const Camera* camera, gl::TextureCache& textures);
   void DrawStats(const FrameStats& stats);
   void EndFrame();
 
