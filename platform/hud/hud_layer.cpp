@@ -221,6 +221,20 @@ bool HudLayer::InitRenderer(std::string* error) {
   return true;
 }
 
+void HudLayer::SetDisplay(Vec2 size, float dt) {
+  ImGui::SetCurrentContext(impl_->context);
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(size.x, size.y);
+  io.DeltaTime = dt > 0.0f ? dt : 1.0f / 60.0f;
+}
+
+void HudLayer::SetPointer(Vec2 position, bool down) {
+  ImGui::SetCurrentContext(impl_->context);
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = ImVec2(position.x, position.y);
+  io.MouseDown[0] = down;
+}
+
 void HudLayer::MakeCurrent() { ImGui::SetCurrentContext(impl_->context); }
 
 void HudLayer::BeginFrame() {
