@@ -8,6 +8,7 @@
 #include "app/match_report.h"
 #include "app/run_report.h"
 #include "app/runners.h"
+#include "app/touch_overlay.h"
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
@@ -48,6 +49,8 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   if (!InstallInput(eng, o, true)) return 2;
   if (auto* input = eng.system<engine::InputSystem>())
     win->AddEventListener([input](const SDL_Event& e) { input->HandleSdlEvent(e); });
+  // On a touch screen the on-screen sticks and buttons are drawn over the game.
+  if (win->hasTouchScreen()) InstallTouchOverlay(*win);
 
   // The menu scenes arrive later; until then the window opens on the match.
   const std::string sceneName = o.scene.empty() ? kMatchScene : o.scene;

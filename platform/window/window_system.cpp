@@ -129,6 +129,8 @@ std::string WindowSystem::rendererName() const {
   return r ? reinterpret_cast<const char*>(r) : "";
 }
 
+bool WindowSystem::hasTouchScreen() const { return SDL_GetNumTouchDevices() > 0; }
+
 void WindowSystem::HandleWindowEvent(Engine& engine, const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: engine.Quit(); break;

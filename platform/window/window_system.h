@@ -61,6 +61,8 @@ class WindowSystem : public EngineSystem {
   double renderMsAverage() const { return renderFrames_ ? renderMsTotal_ / renderFrames_ : 0.0; }
   long renderedFrames() const { return renderFrames_; }
   std::string rendererName() const;
+  // Whether the machine has a touch screen (SDL knows of a touch device).
+  bool hasTouchScreen() const;
 
  private:
   WindowSystem() = default;
