@@ -21,6 +21,7 @@ struct FigureLayerState {
   std::string fullPath;  // "Trip.Lay", "Locomotion.TurnOnSpot"
   float normalizedTime = 0.0f;  // loops count up past 1
   bool active = false;
+  bool mirrored = false;  // played on the other side (a lunge with the left leg)
 
   // True when the state is `n`: by full path, by name, or by the last part
   // of a longer path ("Base.Trip.Lay" is "Trip.Lay").

@@ -376,6 +376,23 @@ FigurePose BlendParts(const FigurePose& base, const FigurePose& over, float w, u
   return p;
 }
 
+FigurePose MirrorPose(const FigurePose& p) {
+  FigurePose m = p;
+  // Limb angles are stated per side already (out and twist turn away from the
+  // body on either side): exchanging the limbs mirrors them.
+  std::swap(m.armL, m.armR);
+  std::swap(m.legL, m.legR);
+  std::swap(m.footL, m.footR);
+  m.bodyYaw = -p.bodyYaw;
+  m.bodyRoll = -p.bodyRoll;
+  m.bodyOffset.x = -p.bodyOffset.x;
+  m.pelvisYaw = -p.pelvisYaw;
+  m.spineYaw = -p.spineYaw;
+  m.spineRoll = -p.spineRoll;
+  m.headYaw = -p.headYaw;
+  return m;
+}
+
 int PoseKindOf(const FigurePoseInput& input) { return KindOf(input); }
 
 FigurePose PoseFromInput(const FigurePoseInput& in) {
@@ -400,13 +417,16 @@ FigurePose PoseFromInput(const FigurePoseInput& in) {
     case kPlantLeft: p = PlantTurn(once, -1.0f); break;
     case kPlantRight: p = PlantTurn(once, 1.0f); break;
   }
+  if (l0.mirrored) p = MirrorPose(p);
   const FigureLayerState& l1 = in.layers[1];
+  auto side = [](const FigureLayerState& l, FigurePose q) { return l.mirrored ? MirrorPose(q) : q; };
   if (l1.Is("Entry")) {
     float t1 = math::Clamp01(l1.normalizedTime);
-    p = BlendParts(p, Tackle(t1), Envelope(t1, 0.1f, 0.15f), kPartBody | kPartSpine | kPartArms | kPartLegs);
+    p = BlendParts(p, side(l1, Tackle(t1)), Envelope(t1, 0.1f, 0.15f),
+                   kPartBody | kPartSpine | kPartArms | kPartLegs);
   } else if (l1.Is("HandAttack")) {
     float t1 = math::Clamp01(l1.normalizedTime);
-    p = BlendParts(p, HandAttack(t1), Envelope(t1, 0.1f, 0.15f), kPartSpine | kPartArmR | kPartArmL);
+    p = BlendParts(p, side(l1, HandAttack(t1)), Envelope(t1, 0.1f, 0.15f), kPartSpine | kPartArmR | kPartArmL);
   }
   const FigureLayerState& l2 = in.layers[2];
   if (l2.Is("Stumble")) p = AddStumble(p, math::Clamp01(l2.normalizedTime));

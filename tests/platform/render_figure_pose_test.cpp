@@ -89,6 +89,13 @@ TEST(RenderFigurePose, MovesLookLikeWhatTheyAre) {
   // A long kick draws the right foot back, then strikes through in front.
   EXPECT_LT(Solve(InState(0, "LongKick", 0.3f)).ankle[1].z, -0.2f);
   EXPECT_GT(Solve(InState(0, "LongKick", 0.6f)).ankle[1].z, 0.5f);
+  // Played mirrored, the left foot kicks.
+  FigurePoseInput mirrored = InState(0, "LongKick", 0.6f);
+  mirrored.layers[0].mirrored = true;
+  FigureJoints left = Solve(mirrored);
+  EXPECT_GT(left.ankle[0].z, 0.5f);
+  EXPECT_LT(left.ankle[1].z, 0.2f);
+  EXPECT_NEAR(left.ankle[0].x, -Solve(InState(0, "LongKick", 0.6f)).ankle[1].x, 1e-3f);
   // A slide puts the body low with the right leg out in front.
   FigureJoints slide = Solve(InState(0, "Track", 0.5f));
   EXPECT_LT(slide.pelvis.y, 0.45f);
