@@ -1,0 +1,163 @@
+#pragma once
+// The Animator component: plays an animator controller on its object. Each
+// animation step (frame phase 6) it runs every layer's state machine, raises
+// the clip events it crossed as messages to the object's components, and
+// computes the frame's root motion, which it hands to the components that
+// take it over (OnAnimatorMove) or else applies to the transform itself.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/animation/animator_controller.h"
+#include "platform/core/component.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder;
+
+// What a layer is playing. The names point into the controller asset and stay
+// valid while the animator keeps that controller.
+struct AnimatorStateInfo {
+  std::string_view name;      // short name, "Land"
+  std::string_view fullPath;  // "Fall.Land"
+  int shortNameHash = 0;
+  int fullPathHash = 0;
+  float normalizedTime = 0.0f;  // 0 at the start, 1 at the end of one play; keeps growing
+  float length = 0.0f;          // seconds of one play at speed 1
+  float speed = 0.0f;           // effective playback speed of the state
+  bool loop = false;
+  bool mirrored = false;  // its lunge plays mirrored (chosen when it was entered)
+
+  // True for the state's short name or its full path; false for an empty info.
+  bool IsName(std::string_view n) const { return !n.empty() && (n == name || n == fullPath); }
+  bool valid() const { return !fullPath.empty(); }
+};
+
+struct AnimatorTransitionInfo {
+  float normalizedTime = 0.0f;  // progress of the blend, 0..1
+  float duration = 0.0f;        // seconds
+  bool valid = false;
+};
+
+class Animator : public Component {
+ public:
+  // Stable hash of a parameter or state name; compute once and keep the id.
+  static int StringToHash(std::string_view name) { return AnimatorStringToHash(name); }
+
+  // ---- controller ----------------------------------------------------------
+  const std::string& controllerPath() const { return controllerPath_; }
+  // Loads the controller asset at `path` (under the asset folder) and starts it
+  // from its default states; false, with the error logged and nothing changed,
+  // when it is broken.
+  bool SetController(const std::string& path);
+  // Plays this controller from its default states (null: none).
+  void SetController(std::shared_ptr<const AnimatorController> controller);
+  const std::shared_ptr<const AnimatorController>& runtimeController() const { return controller_; }
+  bool hasController() const { return controller_ != nullptr; }
+
+  // ---- parameters (unknown ids and wrong kinds are ignored) ----------------
+  void SetFloat(int id, float value);
+  void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
+  // Moves the value toward `value` by an exponential filter of time constant
+  // `dampTime` over `deltaTime`; dampTime 0 sets it at once.
+  void SetFloat(int id, float value, float dampTime, float deltaTime);
+  void SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
+    SetFloat(StringToHash(name), value, dampTime, deltaTime);
+  }
+  float GetFloat(int id) const;
+  float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+  void SetBool(int id, bool value);
+  void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+  bool GetBool(int id) const;
+  bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+  // A trigger stays armed until a transition that tests it fires, or it is reset.
+  void SetTrigger(int id);
+  void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+  void ResetTrigger(int id);
+  void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+  bool GetTrigger(int id) const;
+  bool GetTrigger(std::string_view name) const { return GetTrigger(StringToHash(name)); }
+  bool HasParameter(int id) const;
+
+  // ---- layers and states (unknown layers answer empty / false) -------------
+  int layerCount() const { return static_cast<int>(layers_.size()); }
+  AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+  AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
+  AnimatorTransitionInfo GetAnimatorTransitionInfo(int layer) const;
+  bool IsInTransition(int layer) const;
+  float GetLayerWeight(int layer) const;
+  void SetLayerWeight(int layer, float weight);
+  // Jumps to a state (full path) at once, dropping any blend; false when unknown.
+  bool Play(std::string_view fullPath, int layer = 0, float normalizedTime = 0.0f);
+
+  // ---- playback and root motion --------------------------------------------
+  float speed() const { return speed_; }
+  void setSpeed(float s) { speed_ = s < 0.0f ? 0.0f : s; }
+  bool applyRootMotion() const { return applyRootMotion_; }
+  void setApplyRootMotion(bool on) { applyRootMotion_ = on; }
+  // This frame's root motion in world space: the object's pose at the step plus
+  // the motion of layer 0 (or of an upper layer whose state moves the body).
+  const Vec3& deltaPosition() const { return deltaPosition_; }
+  const Quat& deltaRotation() const { return deltaRotation_; }
+  Vec3 velocity() const;
+  const Vec3& rootPosition() const { return rootPosition_; }
+  void setRootPosition(const Vec3& p) { rootPosition_ = p; }
+  const Quat& rootRotation() const { return rootRotation_; }
+  void setRootRotation(const Quat& q) { rootRotation_ = q; }
+
+  // One animation step of `dt` scaled seconds (the animation system calls it;
+  // dt 0 does nothing at all).
+  void Step(float dt);
+
+  static void Reflect(TypeBuilder<Animator>& b);
+
+ private:
+  struct Playback {
+    int state = -1;
+    double time = 0.0;   // normalized; double so that long-running loops keep their precision
+    bool fresh = true;   // not advanced yet: events at the start time are still due
+    bool mirror = false;
+    Vec3 move{0.0f};     // this step's motion, body frame
+    float yaw = 0.0f;    // this step's turn, degrees
+  };
+  struct LayerPlayback {
+    Playback current, next;
+    bool inTransition = false;
+    float progress = 0.0f;
+    float duration = 0.0f;
+    float weight = 1.0f;
+  };
+  struct PendingEvent {
+    const AnimationEvent* event;
+  };
+
+  void ResetPlayback();
+  Playback Enter(int layer, int state, float offset) const;
+  bool ConditionsHold(const AnimatorTransition& t) const;
+  void ConsumeTriggers(const AnimatorTransition& t);
+  void StartTransition(int layer, const AnimatorTransition& t);
+  void EvaluateTransitions(int layer);
+  float StateSpeed(const AnimatorState& s) const;
+  void Advance(int layer, Playback& p, float dt, std::vector<PendingEvent>& events);
+  void BlendRootMotion(Vec3& move, float& yaw) const;
+  void DeliverRootMotion(const Vec3& move, float yaw);
+  const AnimatorState* StateOf(int layer, const Playback& p) const;
+  AnimatorStateInfo InfoOf(int layer, const Playback& p) const;
+  int Index(int id) const { return controller_ ? controller_->FindParameter(id) : -1; }
+
+  std::string controllerPath_;
+  std::shared_ptr<const AnimatorController> controller_;
+  float speed_ = 1.0f;
+  bool applyRootMotion_ = true;
+  std::vector<float> values_;          // per parameter: the float, or 0/1
+  std::vector<LayerPlayback> layers_;
+  Vec3 deltaPosition_{0.0f};
+  Quat deltaRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 rootPosition_{0.0f};
+  Quat rootRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  float lastDt_ = 0.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#include "platform/navigation/nav_mesh_builder.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// Owners for Recast's intermediate products.
+struct RecastParts {
+  rcHeightfield* solid = rcAllocHeightfield();
+  rcCompactHeightfield* compact = rcAllocCompactHeightfield();
+  rcContourSet* contours = rcAllocContourSet();
+  rcPolyMesh* poly = rcAllocPolyMesh();
+  ~RecastParts() {
+    rcFreeHeightField(solid);
+    rcFreeCompactHeightfield(compact);
+    rcFreeContourSet(contours);
+    rcFreePolyMesh(poly);
+  }
+  bool ok() const { return solid && compact && contours && poly; }
+};
+
+}  // namespace
+
+void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+
+NavMeshPtr BuildNavMesh(const std::vector<WalkableQuad>& quads, const NavBuildSettings& s,
+                        std::string& error) {
+  if (quads.empty()) {
+    error = "no walkable surface";
+    return nullptr;
+  }
+  rcContext ctx(false);
+  RecastParts parts;
+  if (!parts.ok()) {
+    error = "out of memory";
+    return nullptr;
+  }
+
+  float bmin[3] = {1e30f, 1e30f, 1e30f};
+  float bmax[3] = {-1e30f, -1e30f, -1e30f};
+  for (const auto& q : quads)
+    for (const Vec3& c : q.Corners())
+      for (int i = 0; i < 3; ++i) {
+        bmin[i] = std::min(bmin[i], c[i]);
+        bmax[i] = std::max(bmax[i], c[i]);
+      }
+  bmin[1] -= 1.0f;
+  bmax[1] += s.agentHeight + 1.0f;
+
+  rcConfig cfg{};
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 8 * 8;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = 6;
+  rcVcopy(cfg.bmin, bmin);
+  rcVcopy(cfg.bmax, bmax);
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  if (cfg.width > 4000 || cfg.height > 4000) {
+    error = "the walkable area is too large for its cell size";
+    return nullptr;
+  }
+
+  if (!rcCreateHeightfield(&ctx, *parts.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    error = "cannot create the height field";
+    return nullptr;
+  }
+  for (const auto& q : quads) {
+    auto c = q.Corners();
+    // Recast area 0 is "not walkable": store area + 1 and undo it on the polygons.
+    const auto recastArea = static_cast<unsigned char>(q.area + 1);
+    if (!rcRasterizeTriangle(&ctx, &c[0].x, &c[1].x, &c[2].x, recastArea, *parts.solid) ||
+        !rcRasterizeTriangle(&ctx, &c[0].x, &c[2].x, &c[3].x, recastArea, *parts.solid)) {
+      error = "cannot rasterize a walkable surface";
+      return nullptr;
+    }
+  }
+  if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid, *parts.compact) ||
+      !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *parts.compact) ||
+      // Monotone partitioning: several times faster than watershed, and as
+      // good on open rectangles.
+      !rcBuildRegionsMonotone(&ctx, *parts.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||
+      !rcBuildContours(&ctx, *parts.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *parts.contours) ||
+      !rcBuildPolyMesh(&ctx, *parts.contours, cfg.maxVertsPerPoly, *parts.poly)) {
+    error = "the mesh build failed";
+    return nullptr;
+  }
+  rcPolyMesh& pm = *parts.poly;
+  if (pm.npolys == 0) {
+    error = "nothing is left walkable once the agent radius is kept from the edges";
+    return nullptr;
+  }
+  for (int i = 0; i < pm.npolys; ++i) {
+    const int area = pm.areas[i] > 0 ? pm.areas[i] - 1 : 0;
+    pm.areas[i] = static_cast<unsigned char>(area);
+    pm.flags[i] = static_cast<unsigned short>(1u << area);
+  }
+
+  dtNavMeshCreateParams params{};
+  params.verts = pm.verts;
+  params.vertCount = pm.nverts;
+  params.polys = pm.polys;
+  params.polyAreas = pm.areas;
+  params.polyFlags = pm.flags;
+  params.polyCount = pm.npolys;
+  params.nvp = pm.nvp;
+  // No detail mesh: the surfaces are planar, so the polygons' own heights are exact.
+  params.walkableHeight = s.agentHeight;
+  params.walkableRadius = s.agentRadius;
+  params.walkableClimb = s.agentClimb;
+  rcVcopy(params.bmin, pm.bmin);
+  rcVcopy(params.bmax, pm.bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+
+  unsigned char* data = nullptr;
+  int size = 0;
+  if (!dtCreateNavMeshData(&params, &data, &size)) {
+    error = "cannot create the navigation data";
+    return nullptr;
+  }
+  NavMeshPtr mesh(dtAllocNavMesh());
+  if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    error = "cannot initialise the navigation mesh";
+    return nullptr;
+  }
+  return mesh;
+}
+
+}  // namespace engine
