@@ -4,7 +4,8 @@
 // stumbles, 4 holds), a speed, where the head looks and where the hands reach.
 //
 // The drawer asks the installed pose reader for each figure; without one (or
-// when it declines) the figure runs from its object's own motion.
+// when it declines) it reads the object's animator and biped IK, and without
+// those the figure runs from its object's own motion.
 #include <array>
 #include <functional>
 #include <string>

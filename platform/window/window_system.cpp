@@ -106,6 +106,7 @@ std::unique_ptr<WindowSystem> WindowSystem::Open(Engine& engine, const Options& 
 WindowSystem::~WindowSystem() {
   if (sdl_ && sdl_->context) SDL_GL_MakeCurrent(sdl_->window, sdl_->context);
   renderer_.reset();
+  if (hud_) hud_->MakeCurrent();
   if (sdl_ && sdl_->platformBackend) ImGui_ImplSDL2_Shutdown();
   hud_.reset();
   sdl_.reset();

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
 #include "platform/core/engine.h"
+#include "platform/ik/biped_ik.h"
+#include "platform/register.h"
 #include "platform/render/figure_renderer.h"
 #include "platform/render/figure_skeleton.h"
 
@@ -169,4 +173,52 @@ TEST(RenderFigurePose, WithoutAReaderAFigureRunsFromItsOwnMotion) {
   const FigureJoints& j = f->joints();
   EXPECT_NEAR(j.pelvis.x, 10.0f, 0.1f);
   EXPECT_GT((j.torsoRot * math::kForward).x, 0.95f);
+}
+
+TEST(RenderFigurePose, AFigurePosesFromItsAnimatorAndBipedIK) {
+  RegisterPlatformTypes();
+  Engine engine;
+  Scene& s = engine.NewScene();
+  GameObject* player = s.CreateGameObject("Player");
+  auto* animator = player->AddComponent<Animator>();
+  animator->SetController(AnimatorController::FromJson(Json::parse(R"({
+    "parameters": [{"name": "Speed", "type": "float"}],
+    "layers": [
+      {"index": 0, "name": "Base", "default": "Idle", "states": [
+        {"name": "Idle", "clip": {"length": 1.0, "loop": true}},
+        {"machine": "Trip", "default": "Lay", "states": [{"name": "Lay", "clip": {"length": 1.0, "loop": true}}]}]},
+      {"index": 1, "name": "Actions", "default": "Empty", "states": [{"name": "Empty"}]}
+    ]})"), "pose.controller.json"));
+  animator->SetFloat("Speed", 0.7f);
+  ASSERT_TRUE(animator->Play("Trip.Lay", 0, 0.25f));
+  // The figure may sit on a child of the animated object.
+  GameObject* visual = s.CreateGameObject("Visual", player);
+  auto* figure = visual->AddComponent<FigureRenderer>();
+  auto* ik = player->AddComponent<BipedIK>();
+  GameObject* ball = s.CreateGameObject("Ball");
+  ball->transform().setPosition(Vec3(2.0f, 0.1f, 3.0f));
+  ik->solvers.lookAt.target = ball;
+  ik->solvers.lookAt.SetLookAtWeight(0.8f);
+  ik->solvers.rightHand.target = ball;
+  ik->solvers.rightHand.IKPositionWeight = 0.5f;
+
+  figure->UpdatePose(1.0f / 60.0f);
+  const FigurePoseInput& in = figure->poseInput();
+  EXPECT_TRUE(in.layers[0].Is("Trip.Lay"));
+  EXPECT_NEAR(in.layers[0].normalizedTime, 0.25f, 1e-4f);
+  EXPECT_TRUE(in.layers[1].Is("Empty"));
+  EXPECT_FALSE(in.layers[4].active);  // the controller has no such layer
+  EXPECT_FLOAT_EQ(in.speed, 0.7f);
+  EXPECT_FLOAT_EQ(in.look.weight, 0.8f);
+  EXPECT_EQ(in.look.target, Vec3(2.0f, 0.1f, 3.0f));
+  EXPECT_FLOAT_EQ(in.rightHand.weight, 0.5f);
+  EXPECT_FLOAT_EQ(in.leftHand.weight, 0.0f);
+  // An installed reader comes first.
+  SetFigurePoseReader([](const GameObject&, FigurePoseInput& p) {
+    p.layers[0] = {"Airborne", "Airborne", 0.0f, true};
+    return true;
+  });
+  figure->UpdatePose(1.0f / 60.0f);
+  EXPECT_TRUE(figure->poseInput().layers[0].Is("Airborne"));
+  SetFigurePoseReader({});
 }

@@ -152,6 +152,11 @@ void main() {
     vec2 q = vUv * uParams.xy / uParams.z;
     vec2 f = abs(fract(q) - 0.5);
     float strand = max(step(0.42, f.x), step(0.42, f.y));
+    // Holes smaller than a pixel would flicker: far away the net turns into
+    // an even sprinkle of about the strands' coverage.
+    vec2 w = fwidth(q);
+    float far = clamp(max(w.x, w.y) * 2.0 - 0.5, 0.0, 1.0);
+    if (hash(gl_FragCoord.xy) < far) strand = step(hash(gl_FragCoord.yx + 17.0), 0.25);
     if (strand < 0.5) discard;
   } else if (uPattern == 5) {
     if (!uHasTexture) {
