@@ -274,8 +274,9 @@ void Scene::ProcessDestroyed() {
   while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
     auto comps = std::move(destroyComponents_);
     destroyComponents_.clear();
-    for (Component* c : comps) {
-      if (!c->alive() || c->destroyQueued_) continue;
+    for (const Ref<Component>& r : comps) {
+      Component* c = r.get();
+      if (!c || c->destroyQueued_) continue;
       c->destroyQueued_ = true;
       c->SyncEnabledState();
       if (c->awake_) c->OnDestroy();
@@ -286,8 +287,8 @@ void Scene::ProcessDestroyed() {
     }
     auto objs = std::move(destroyObjects_);
     destroyObjects_.clear();
-    for (GameObject* g : objs)
-      if (g->alive() && !g->destroyQueued_) DestroyNow(g);
+    for (const Ref<GameObject>& r : objs)
+      if (GameObject* g = r.get(); g && !g->destroyQueued_) DestroyNow(g);
   }
 }
 

@@ -134,8 +134,9 @@ class Scene {
   bool orderedDirty_ = true;
   long nextSequence_ = 0;
   std::vector<Ref<Component>> pendingStart_;
-  std::vector<GameObject*> destroyObjects_;
-  std::vector<Component*> destroyComponents_;
+  // Held as references: destroying a parent frees children queued after it.
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
   struct RoutineEntry {
     Ref<Component> owner;
     Routine routine;

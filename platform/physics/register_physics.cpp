@@ -1,8 +1,28 @@
+#include "platform/assets/reflect.h"
+#include "platform/core/engine.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/fixed_joint.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/register.h"
 
 namespace engine {
 
-void RegisterPhysicsTypes() {}
-void InstallPhysics(Engine& /*engine*/) {}
+void RegisterPhysicsTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  TypeRegistry& r = TypeRegistry::Get();
+  r.RegisterComponent<Rigidbody>("Rigidbody");
+  r.RegisterComponent<Collider>("Collider");
+  r.RegisterComponent<CapsuleCollider>("CapsuleCollider");
+  r.RegisterComponent<SphereCollider>("SphereCollider");
+  r.RegisterComponent<BoxCollider>("BoxCollider");
+  r.RegisterComponent<FixedJoint>("FixedJoint");
+}
+
+void InstallPhysics(Engine& engine) {
+  engine.AddSceneSystemFactory([](Scene& scene) { return std::make_unique<PhysicsWorld>(scene); });
+}
 
 }  // namespace engine

@@ -133,6 +133,24 @@ TEST_F(LifecycleTest, DestructionHappensAtFrameEndAndClearsReferences) {
   EXPECT_EQ(s.Find("A"), nullptr);
 }
 
+TEST_F(LifecycleTest, DestroyingAParentAndItsChildInOneFrameDestroysEachOnce) {
+  Scene& s = engine.NewScene();
+  auto* parent = Add<Recorder>(s, "P", "p");
+  auto* child = s.CreateGameObject("C", parent->gameObject())->AddComponent<Recorder>();
+  child->tag = "c";
+  engine.Frame(0.02f);
+  g_calls.clear();
+  s.Destroy(parent->gameObject());  // takes the child with it
+  s.Destroy(child->gameObject());
+  s.Destroy(child);
+  s.Destroy(child);
+  engine.Frame(0.02f);
+  int destroyed = 0;
+  for (const auto& c : g_calls) destroyed += c == "p.OnDestroy" || c == "c.OnDestroy";
+  EXPECT_EQ(destroyed, 2);
+  EXPECT_EQ(s.Find("P"), nullptr);
+}
+
 namespace {
 class Waiter : public Component {
  public:

@@ -1,0 +1,185 @@
+// Ray and box casts with the engine's rules: the first solid hit on a layer of
+// the mask; what contains the ray's start or overlaps the box at its start is
+// passed through; triggers are never hit.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/bullet_world.h"
+
+namespace engine::physics_detail {
+namespace {
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Layers a unit offers to a query with `mask` (triggers offer nothing).
+bool UnitMayHit(const Unit& u, std::uint32_t mask) {
+  if (WorldImpl::IsTrigger(u)) return false;
+  return (u.layers & mask) != 0;
+}
+
+bool ColliderMayHit(const ColliderRec* c, std::uint32_t mask) {
+  return c && !c->trigger && (LayerBit(WorldImpl::LayerOf(*c)) & mask) != 0;
+}
+
+int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : 0; }
+
+class RayCallback final : public btCollisionWorld::RayResultCallback {
+ public:
+  RayCallback(const WorldImpl& world, const Vec3& origin, std::uint32_t mask)
+      : world_(world), origin_(origin), mask_(mask) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    Unit* u = WorldImpl::UnitOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return u && UnitMayHit(*u, mask_);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    Unit* u = WorldImpl::UnitOf(r.m_collisionObject);
+    ColliderRec* c = u ? WorldImpl::ColliderAt(*u, ChildIndex(r.m_localShapeInfo)) : nullptr;
+    if (!ColliderMayHit(c, mask_) || world_.ContainsPoint(*c, origin_)) return m_closestHitFraction;
+    best = c;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+  }
+
+  ColliderRec* best = nullptr;
+  btVector3 normal{0, 1, 0};
+
+ private:
+  const WorldImpl& world_;
+  Vec3 origin_;
+  std::uint32_t mask_;
+};
+
+class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
+ public:
+  SweepCallback(const WorldImpl& world, const btConvexShape& shape, const btTransform& from, std::uint32_t mask)
+      : world_(world), shape_(shape), from_(from), mask_(mask) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    Unit* u = WorldImpl::UnitOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return u && UnitMayHit(*u, mask_);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    Unit* u = WorldImpl::UnitOf(r.m_hitCollisionObject);
+    ColliderRec* c = u ? WorldImpl::ColliderAt(*u, ChildIndex(r.m_localShapeInfo)) : nullptr;
+    if (!ColliderMayHit(c, mask_) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+    if (world_.OverlapsShape(*c, shape_, from_)) return m_closestHitFraction;
+    best = c;
+    m_closestHitFraction = r.m_hitFraction;
+    point = r.m_hitPointLocal;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+  }
+
+  ColliderRec* best = nullptr;
+  btVector3 point{0, 0, 0};
+  btVector3 normal{0, 1, 0};
+
+ private:
+  const WorldImpl& world_;
+  const btConvexShape& shape_;
+  btTransform from_;
+  std::uint32_t mask_;
+};
+
+void FillHit(RaycastHit& hit, const ColliderRec& c, const Vec3& point, const btVector3& normal, const Vec3& dir,
+             float distance) {
+  Vec3 n = math::Normalized(ToVec(normal));
+  if (glm::dot(n, dir) > 0.0f) n = -n;  // facing the query
+  hit.point = point;
+  hit.normal = n;
+  hit.distance = distance;
+  hit.collider = c.collider;
+  hit.rigidbody = c.owner ? c.owner->rb : nullptr;
+  hit.gameObject = WorldImpl::BodyObject(c);
+}
+
+}  // namespace
+
+btTransform WorldImpl::ShapeTransform(const ColliderRec& c) const {
+  if (c.standalone() && c.object) return c.object->getWorldTransform();
+  if (c.owner) return c.owner->body->getWorldTransform() * c.inBody;
+  return btTransform::getIdentity();
+}
+
+bool WorldImpl::ContainsPoint(const ColliderRec& c, const Vec3& p) const {
+  btVector3 l = ShapeTransform(c).invXform(ToBt(p));
+  const Vec3& s = c.builtSize;
+  switch (c.sig.kind) {
+    case ColliderShape::Sphere:
+      return l.length2() < s.x * s.x;
+    case ColliderShape::Capsule: {
+      float y = std::clamp(static_cast<float>(l.y()), -s.y, s.y);
+      return (l - btVector3(0, y, 0)).length2() < s.x * s.x;
+    }
+    case ColliderShape::Box:
+      return std::fabs(l.x()) < s.x && std::fabs(l.y()) < s.y && std::fabs(l.z()) < s.z;
+  }
+  return false;
+}
+
+bool WorldImpl::OverlapsShape(const ColliderRec& c, const btConvexShape& shape, const btTransform& pose) const {
+  btVoronoiSimplexSolver simplex;
+  btGjkEpaPenetrationDepthSolver epa;
+  btGjkPairDetector gjk(&shape, c.shape.get(), &simplex, &epa);
+  btGjkPairDetector::ClosestPointInput in;
+  in.m_transformA = pose;
+  in.m_transformB = ShapeTransform(c);
+  btPointCollector out;
+  gjk.getClosestPoints(in, out, nullptr);
+  return out.m_hasResult && out.m_distance < 0.0f;
+}
+
+bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                        std::uint32_t layerMask) {
+  float len = glm::length(direction);
+  if (!(len > 1.0e-8f) || !(maxDistance > 0.0f) || !Finite(origin) || !Finite(direction)) return false;
+  Sync(false);
+  Vec3 d = direction / len;
+  float dist = std::min(maxDistance, kMaxQueryDistance);
+  RayCallback cb(*this, origin, layerMask);
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  world_->rayTest(ToBt(origin), ToBt(origin + d * dist), cb);
+  if (!cb.best) return false;
+  float at = cb.m_closestHitFraction * dist;
+  FillHit(hit, *cb.best, origin + d * at, cb.normal, d, at);
+  return true;
+}
+
+bool WorldImpl::BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit& hit,
+                        const Quat& orientation, float maxDistance, std::uint32_t layerMask) {
+  float len = glm::length(direction);
+  if (!(len > 1.0e-8f) || !(maxDistance > 0.0f) || !Finite(center) || !Finite(direction) ||
+      !Finite(halfExtents))
+    return false;
+  Sync(false);
+  Vec3 d = direction / len;
+  float dist = std::min(maxDistance, kMaxQueryDistance);
+  Vec3 h = glm::max(glm::abs(halfExtents), Vec3(1.0e-4f));
+  btBoxShape box(ToBt(h));
+  box.setMargin(std::min(0.04f, 0.2f * std::min({h.x, h.y, h.z})));
+  float ql = glm::length(orientation);
+  Quat q = ql > 1.0e-6f ? orientation / ql : math::kIdentity;
+  btTransform from(ToBt(q), ToBt(center));
+  btTransform to(ToBt(q), ToBt(center + d * dist));
+  SweepCallback cb(*this, box, from, layerMask);
+  world_->convexSweepTest(&box, from, to, cb, 0.0f);
+  if (!cb.best) return false;
+  float at = cb.m_closestHitFraction * dist;
+  FillHit(hit, *cb.best, ToVec(cb.point), cb.normal, d, at);
+  return true;
+}
+
+}  // namespace engine::physics_detail
