@@ -8,8 +8,10 @@
 #include "app/match_report.h"
 #include "app/run_report.h"
 #include "app/runners.h"
+#include "app/touch_overlay.h"
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_system.h"
 #include "platform/render/fonts.h"
 #include "platform/window/window_system.h"
 
@@ -42,8 +44,13 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   }
   engine::WindowSystem* win = window.get();
   eng.AddSystem(std::move(window));
-  // After the window, so that its events reach the input system in the same frame.
+  // The input system comes after the window among the engine's systems, so
+  // that the events the window polls count in the same frame.
   if (!InstallInput(eng, o, true)) return 2;
+  if (auto* input = eng.system<engine::InputSystem>())
+    win->AddEventListener([input](const SDL_Event& e) { input->HandleSdlEvent(e); });
+  // On a touch screen the on-screen sticks and buttons are drawn over the game.
+  if (win->hasTouchScreen()) InstallTouchOverlay(*win);
 
   // The menu scenes arrive later; until then the window opens on the match.
   const std::string sceneName = o.scene.empty() ? kMatchScene : o.scene;
@@ -53,7 +60,8 @@ int RunWindow(engine::Engine& eng, const Options& o) {
     std::fprintf(stderr, "football: cannot load scene \"%s\":\n%s\n", sceneName.c_str(), e.what());
     return 1;
   }
-  if (!ApplyTeamOverrides(eng, o, false)) return 2;
+  // A screenshot run has nobody at the controls: both teams play themselves.
+  if (!ApplyTeamOverrides(eng, o, screenshot)) return 2;
 
   MatchWatcher watcher;
   using Clock = std::chrono::steady_clock;

@@ -73,7 +73,8 @@ def players():
                 "rotation": vec(0.0, facing, 0.0),
                 "set": {"PlayerTeam": {"team": team, "placeAction": role,
                                         "placeMarcation": f"marcation_{slot}"},
-                        "PlayerSkills": {"perfil": profile(slot, role)}},
+                        "PlayerSkills": {"perfil": profile(slot, role)},
+                        "FigureRenderer": figure(team, slot, len(out))},
             })
     return out
 
@@ -102,21 +103,22 @@ def box(size, center=(0.0, 0.0, 0.0), trigger=False):
 
 
 def goal(name, sign, tag):
-    # The volume sits behind the goal line, inside the net; posts and bar are solid.
+    # The volume sits behind the goal line, inside the net; posts, bar and net
+    # are solid. The drawn frame's mouth faces the field.
     post = 0.12
-    frame = []
+    solid = []
     for z in (-GOAL_WIDTH / 2 - post / 2, GOAL_WIDTH / 2 + post / 2):
-        frame.append({"name": "Post" if z < 0 else "Post2", "position": vec(0.0, GOAL_HEIGHT / 2, z),
+        solid.append({"name": "Post" if z < 0 else "Post2", "position": vec(0.0, GOAL_HEIGHT / 2, z),
                       "components": [box((post, GOAL_HEIGHT, post))]})
-    frame.append({"name": "Bar", "position": vec(0.0, GOAL_HEIGHT + post / 2, 0.0),
+    solid.append({"name": "Bar", "position": vec(0.0, GOAL_HEIGHT + post / 2, 0.0),
                   "components": [box((post, post, GOAL_WIDTH + 2 * post))]})
-    frame.append({"name": "BackNet", "position": vec(sign * (GOAL_DEPTH + 0.1), GOAL_HEIGHT / 2, 0.0),
+    solid.append({"name": "BackNet", "position": vec(sign * (GOAL_DEPTH + 0.1), GOAL_HEIGHT / 2, 0.0),
                   "components": [box((0.1, GOAL_HEIGHT, GOAL_WIDTH))]})
     for z in (-GOAL_WIDTH / 2 - 0.05, GOAL_WIDTH / 2 + 0.05):
-        frame.append({"name": "SideNet" if z < 0 else "SideNet2",
+        solid.append({"name": "SideNet" if z < 0 else "SideNet2",
                       "position": vec(sign * GOAL_DEPTH / 2, GOAL_HEIGHT / 2, z),
                       "components": [box((GOAL_DEPTH, GOAL_HEIGHT, 0.1))]})
-    frame.append({"name": "RoofNet", "position": vec(sign * GOAL_DEPTH / 2, GOAL_HEIGHT + 0.05, 0.0),
+    solid.append({"name": "RoofNet", "position": vec(sign * GOAL_DEPTH / 2, GOAL_HEIGHT + 0.05, 0.0),
                   "components": [box((GOAL_DEPTH, 0.1, GOAL_WIDTH))]})
     return {
         "name": name, "position": vec(sign * HALF_L, 0.0, 0.0),
@@ -124,7 +126,11 @@ def goal(name, sign, tag):
             "name": "Volume", "tag": tag,
             "position": vec(sign * (GOAL_DEPTH / 2 + BALL_RADIUS), GOAL_HEIGHT / 2, 0.0),
             "components": [box((GOAL_DEPTH - 2 * BALL_RADIUS, GOAL_HEIGHT, GOAL_WIDTH), trigger=True)],
-        }] + frame,
+        }, {
+            "name": "Frame", "rotation": vec(0.0, -sign * 90.0, 0.0),
+            "components": [{"type": "GoalRenderer", "width": GOAL_WIDTH, "height": GOAL_HEIGHT,
+                            "depth": GOAL_DEPTH}],
+        }] + solid,
     }
 
 
@@ -134,7 +140,50 @@ def boards():
     walls = [("BoardNorth", (0.0, lz), (2 * lx, 0.4)), ("BoardSouth", (0.0, -lz), (2 * lx, 0.4)),
              ("BoardEast", (lx, 0.0), (0.4, 2 * lz)), ("BoardWest", (-lx, 0.0), (0.4, 2 * lz))]
     return [{"name": n, "position": vec(x, WALL_HEIGHT / 2, z),
-             "components": [box((sx, WALL_HEIGHT, sz))]} for n, (x, z), (sx, sz) in walls]
+             "components": [box((sx, WALL_HEIGHT, sz)),
+                            {"type": "MeshRenderer", "shape": "Box", "size": vec(sx, WALL_HEIGHT, sz),
+                             "color": [0.92, 0.92, 0.95, 1]}]}
+            for n, (x, z), (sx, sz) in walls]
+
+
+# ---- what is drawn -----------------------------------------------------------
+
+KITS = {
+    # shirt, shorts, socks; the goalkeeper's shirt
+    "Team_A": ([0.80, 0.10, 0.12, 1], [0.96, 0.96, 0.96, 1], [0.80, 0.10, 0.12, 1], [0.15, 0.65, 0.25, 1]),
+    "Team_B": ([0.12, 0.30, 0.80, 1], [0.08, 0.10, 0.22, 1], [0.96, 0.96, 0.96, 1], [0.95, 0.80, 0.10, 1]),
+}
+SKIN = [[0.87, 0.68, 0.54, 1], [0.62, 0.44, 0.32, 1], [0.95, 0.78, 0.66, 1], [0.45, 0.30, 0.21, 1]]
+HAIR = [[0.20, 0.13, 0.08, 1], [0.05, 0.04, 0.03, 1], [0.55, 0.38, 0.18, 1], [0.12, 0.08, 0.05, 1]]
+GRASS_MARGIN = 9.0   # grass beyond the lines, reaching under the stands
+STAND_GAP = 8.0      # from the lines to the front of a stand
+
+
+def figure(team, slot, index):
+    shirt, shorts, socks, keeper = KITS[team]
+    return {"shirtColor": keeper if slot == 0 else shirt, "shortsColor": shorts, "socksColor": socks,
+            "skinColor": SKIN[index % len(SKIN)], "hairColor": HAIR[(index * 3) % len(HAIR)],
+            "number": slot + 1}
+
+
+def stand(name, x, z, yaw, length, rows, roof, seat):
+    return {"name": name, "position": vec(x, 0.0, z), "rotation": vec(0.0, yaw, 0.0),
+            "components": [{"type": "StandRenderer", "length": length, "rows": rows, "roof": roof,
+                            "seatColor": seat}]}
+
+
+def venue():
+    side_z = HALF_W + STAND_GAP
+    end_x = HALF_L + STAND_GAP
+    return [
+        {"name": "Sun", "rotation": vec(50.0, -30.0, 0.0),
+         "components": [{"type": "Light", "intensity": 1.05, "shadowStrength": 0.7}]},
+        # Stands face the field: the far side tall and roofed, the camera's side low.
+        stand("StandFar", 0.0, side_z, 180.0, LENGTH + 12.0, 16, True, [0.16, 0.30, 0.62, 1]),
+        stand("StandNear", 0.0, -side_z, 0.0, LENGTH + 12.0, 6, False, [0.16, 0.30, 0.62, 1]),
+        stand("StandLeft", -end_x, 0.0, 90.0, WIDTH + 12.0, 12, True, [0.62, 0.12, 0.14, 1]),
+        stand("StandRight", end_x, 0.0, -90.0, WIDTH + 12.0, 12, True, [0.62, 0.12, 0.14, 1]),
+    ]
 
 
 def scene():
@@ -143,7 +192,12 @@ def scene():
          "components": [
              box((LENGTH + 2 * MARGIN + 2, 1.0, WIDTH + 2 * MARGIN + 2), center=(0.0, -0.5, 0.0)),
              {"type": "NavMeshSurface", "size": [LENGTH, WIDTH], "margin": MARGIN - 0.5},
-         ]},
+         ],
+         "children": [{
+            # The drawing runs its length along its forward: turned onto x.
+            "name": "Surface", "rotation": vec(0.0, 90.0, 0.0),
+            "components": [{"type": "PitchRenderer", "length": LENGTH, "width": WIDTH,
+                            "margin": GRASS_MARGIN}]}]},
         # The ball entering "GoalA" is a goal for Team_A, which attacks the right goal.
         goal("GoalLeft", -1.0, "GoalB"),
         goal("GoalRight", 1.0, "GoalA"),
@@ -159,7 +213,12 @@ def scene():
          "components": [
              {"type": "Rigidbody", "mass": 2.0, "drag": 0.3, "angularDrag": 0.5},
              {"type": "SphereCollider", "radius": BALL_RADIUS, "bounciness": 0.4},
-             {"type": "BallController", "Pasueimage2": "GoalPicture", "fovTriger": "Ball"}]},
+             {"type": "BallController", "Pasueimage2": "GoalPicture", "fovTriger": "Ball"}],
+         # The drawn ball rolls by itself with the ball's movement.
+         "children": [{"name": "Visual", "components": [
+             {"type": "MeshRenderer", "shape": "Sphere", "size": vec(0.22, 0.22, 0.22),
+              "pattern": "Panels", "color": [0.97, 0.97, 0.97, 1]},
+             {"type": "RollingSphere", "radius": 0.11}]}]},
         {"name": "GameManager", "components": [{
             "type": "GameManager", "placesManager": "FieldPositions", "indicator": "Indicator",
             "midCampTransform": "MidCamp",
@@ -172,7 +231,11 @@ def scene():
         {"name": "SelectionB", "components": [{
             "type": "MultiSelection", "gameMananger": "GameManager", "team": "Team_B",
             "selectorPrefab": "templates/Selector.json"}]},
-        {"name": "Indicator", "components": [{"type": "PlayerIndicator", "offset": vec(0, 2.4, 0)}]},
+        # The arrow is shown while a pass is aimed at the player it floats over.
+        {"name": "Indicator", "components": [{"type": "PlayerIndicator", "offset": vec(0, 2.4, 0)}],
+         "children": [{"name": "Arrow", "active": False, "components": [
+             {"type": "MeshRenderer", "shape": "Arrow", "size": vec(0.45, 0.7, 0.45),
+              "color": [0.25, 1.0, 0.35, 1], "unlit": True, "castShadows": False}]}]},
         {"name": "FieldPositions",
          "components": [{"type": "CampPositionsManager", "LeftSide": "FieldPositions/Left",
                          "RightSide": "FieldPositions/Right"}],
@@ -181,7 +244,9 @@ def scene():
              {"name": "Right", "active": False, "children": markers("right", -1.0)},
          ]},
         {"name": "MainCamera", "tag": "MainCamera", "position": vec(0, 34, -58),
-         "rotation": vec(30, 0, 0), "components": [{"type": "Camera", "fieldOfView": 50}]},
+         "rotation": vec(30, 0, 0),
+         "components": [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3,
+                         "farClipPlane": 800}]},
         {"name": "GoalPicture", "components": [{"type": "Canvas", "sortingOrder": 10}],
          "children": [
              {"name": "Banner", "components": [
@@ -193,7 +258,7 @@ def scene():
                   "sizeDelta": [0, 0]},
                  {"type": "Text", "text": "GOAL!", "fontSize": 96, "color": [1, 1, 1, 1]}]},
          ]},
-    ] + boards() + players()
+    ] + venue() + boards() + players()
     return {
         "name": "MathController",
         "description": "The match: two teams of eleven on a 105 x 68 m pitch. Generated by "

@@ -221,6 +221,20 @@ bool HudLayer::InitRenderer(std::string* error) {
   return true;
 }
 
+void HudLayer::SetDisplay(Vec2 size, float dt) {
+  ImGui::SetCurrentContext(impl_->context);
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(size.x, size.y);
+  io.DeltaTime = dt > 0.0f ? dt : 1.0f / 60.0f;
+}
+
+void HudLayer::SetPointer(Vec2 position, bool down) {
+  ImGui::SetCurrentContext(impl_->context);
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = ImVec2(position.x, position.y);
+  io.MouseDown[0] = down;
+}
+
 void HudLayer::MakeCurrent() { ImGui::SetCurrentContext(impl_->context); }
 
 void HudLayer::BeginFrame() {
@@ -229,7 +243,7 @@ void HudLayer::BeginFrame() {
   ImGui::NewFrame();
 }
 
-void HudLayer::Draw(Scene& scene, const Camera* camera, gl::TextureCache& textures, float pixelsPerPoint) {
+void HudLayer::Draw(Scene& scene, const Camera* camera, gl::TextureCache& textures) {
   Impl& m = *impl_;
   m.textures = &textures;
   m.hovered = nullptr;
@@ -260,7 +274,8 @@ void HudLayer::Draw(Scene& scene, const Camera* camera, gl::TextureCache& textur
     return a.canvas->sortingOrder < b.canvas->sortingOrder;
   });
 
-  const float ppp = pixelsPerPoint > 0.0f ? pixelsPerPoint : 1.0f;
+  // Camera screen points are window pixels (Screen), ImGui's are the display's.
+  const Vec2 pointScale(display.x / static_cast<float>(Screen::width()), display.y / static_cast<float>(Screen::height()));
   for (const CanvasEntry& e : canvases) {
     Canvas& canvas = *e.canvas;
     ui::Rect rect;
@@ -273,10 +288,10 @@ void HudLayer::Draw(Scene& scene, const Camera* camera, gl::TextureCache& textur
       rect.max = rect.min + size;
       const Transform& t = canvas.transform();
       const float ppu = canvas.pixelsPerUnit > 0.0f ? canvas.pixelsPerUnit : 1.0f;
-      toScreen = [&t, ppu, camera, ppp](Vec2 p, ImVec2& out) {
+      toScreen = [&t, ppu, camera, pointScale](Vec2 p, ImVec2& out) {
         Vec3 s = camera->WorldToScreenPoint(t.TransformPoint(Vec3(p.x / ppu, p.y / ppu, 0.0f)));
         if (s.z <= camera->nearClipPlane) return false;
-        out = ImVec2(s.x / ppp, (static_cast<float>(Screen::height()) - s.y) / ppp);
+        out = ImVec2(s.x * pointScale.x, s.y * pointScale.y);
         return true;
       };
     } else {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/hud/overlay_painter.h"
 
@@ -46,12 +47,17 @@ class HudLayer {
   // Sets up ImGui's GL drawing in the current context.
   bool InitRenderer(std::string* error);
 
+  // Without a window's platform step (offscreen drawing, tests): the display
+  // size in points, the frame time, and the pointer (a mouse or a finger).
+  void SetDisplay(Vec2 size, float dt);
+  void SetPointer(Vec2 position, bool down);
+
   // Makes this HUD's ImGui context the current one (before the window's
   // platform step feeds it input).
   void MakeCurrent();
   void BeginFrame();
-  // `pixelsPerPoint` turns camera pixels (the drawable) into window points.
-  void Draw(Scene& scene, const Camera* camera, gl::TextureCache& textures, float pixelsPerPoint);
+  // Canvases of `scene`; world-space ones as `camera` sees them.
+  void Draw(Scene& scene, const Camera* camera, gl::TextureCache& textures);
   void DrawStats(const FrameStats& stats);
   void EndFrame();
 

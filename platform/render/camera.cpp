@@ -58,7 +58,7 @@ float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_
 Ray Camera::ScreenPointToRay(const Vec2& pixel) const {
   const float halfH = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
   const float ndcX = 2.0f * pixel.x / static_cast<float>(pixelWidth()) - 1.0f;
-  const float ndcY = 2.0f * pixel.y / static_cast<float>(pixelHeight()) - 1.0f;
+  const float ndcY = 1.0f - 2.0f * pixel.y / static_cast<float>(pixelHeight());
   // Camera frame: x right, y up, z forward.
   Vec3 local(ndcX * halfH * aspect(), ndcY * halfH, 1.0f);
   const Transform& t = transform();
@@ -76,13 +76,13 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
   float ndcX = local.x / (w * halfH * aspect());
   float ndcY = local.y / (w * halfH);
   return {(ndcX + 1.0f) * 0.5f * static_cast<float>(pixelWidth()),
-          (ndcY + 1.0f) * 0.5f * static_cast<float>(pixelHeight()), z};
+          (1.0f - ndcY) * 0.5f * static_cast<float>(pixelHeight()), z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& p) const {
   const float halfH = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
   const float ndcX = 2.0f * p.x / static_cast<float>(pixelWidth()) - 1.0f;
-  const float ndcY = 2.0f * p.y / static_cast<float>(pixelHeight()) - 1.0f;
+  const float ndcY = 1.0f - 2.0f * p.y / static_cast<float>(pixelHeight());
   Vec3 local(ndcX * halfH * aspect() * p.z, ndcY * halfH * p.z, p.z);
   const Transform& t = transform();
   return t.position() + t.rotation() * local;

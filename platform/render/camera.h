@@ -4,7 +4,8 @@
 // and what turns screen points into rays; it answers headless too, against
 // the screen size the window reports (or the default size).
 //
-// Screen points are in pixels from the bottom-left corner, y up.
+// Screen points are window pixels from the top-left corner, y down: the
+// mouse position of the input system goes straight into ScreenPointToRay.
 #include <glm/mat4x4.hpp>
 
 #include "platform/core/component.h"

@@ -4,7 +4,8 @@
 // stumbles, 4 holds), a speed, where the head looks and where the hands reach.
 //
 // The drawer asks the installed pose reader for each figure; without one (or
-// when it declines) the figure runs from its object's own motion.
+// when it declines) it reads the object's animator and biped IK, and without
+// those the figure runs from its object's own motion.
 #include <array>
 #include <functional>
 #include <string>
@@ -21,6 +22,7 @@ struct FigureLayerState {
   std::string fullPath;  // "Trip.Lay", "Locomotion.TurnOnSpot"
   float normalizedTime = 0.0f;  // loops count up past 1
   bool active = false;
+  bool mirrored = false;  // played on the other side (a lunge with the left leg)
 
   // True when the state is `n`: by full path, by name, or by the last part
   // of a longer path ("Base.Trip.Lay" is "Trip.Lay").

@@ -1,5 +1,7 @@
 #include "platform/render/figure_renderer.h"
 
+#include "platform/render/animated_pose.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -42,7 +44,13 @@ void FigureRenderer::PoseFromMotion(float dt) {
 const FigureJoints& FigureRenderer::UpdatePose(float dt) {
   const FigurePoseReader& reader = GetFigurePoseReader();
   input_ = FigurePoseInput{};
-  if (!reader || !reader(*gameObject(), input_)) PoseFromMotion(dt);
+  // The installed reader first, then the object's animator, else its motion.
+  bool posed = reader && reader(*gameObject(), input_);
+  if (!posed) {
+    input_ = FigurePoseInput{};
+    posed = ReadAnimatedPose(*gameObject(), input_);
+  }
+  if (!posed) PoseFromMotion(dt);
 
   FigurePose target = PoseFromInput(input_);
   int kind = PoseKindOf(input_);

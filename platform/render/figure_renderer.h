@@ -2,8 +2,9 @@
 // An articulated human figure standing at its object (feet at the origin,
 // facing forward): head, torso, arms and legs in shirt, shorts, socks and
 // boots, with a number on the back. It is posed each drawn frame from the
-// installed pose reader (animation state, look and reach targets), or, when
-// there is none, runs from its object's own motion.
+// installed pose reader, else from the animator and biped IK of its object
+// (animation states, look and reach targets), else it runs from its object's
+// own motion.
 #include "platform/render/figure_pose.h"
 #include "platform/render/figure_skeleton.h"
 #include "platform/render/renderer.h"

@@ -153,20 +153,20 @@ FigurePose Kick(float t, bool pass) {
 FigurePose Slide(float t) {
   FigurePose run = Run(0.25f, 1.0f, 10.0f);
   FigurePose slide = Stand();
-  slide.bodyPitch = -58.0f;
+  slide.bodyPitch = -72.0f;
   // Leaning back swings the legs forward with the body: the sliding leg ends
-  // up along the ground, the other tucked under.
-  slide.legR = {30.0f, 6.0f, 0.0f, 4.0f};
-  slide.legL = {-12.0f, 10.0f, 0.0f, 110.0f};
+  // up low in front, the other folded with its shin flat under it.
+  slide.legR = {3.0f, 6.0f, 0.0f, 4.0f};
+  slide.legL = {-14.0f, 10.0f, 0.0f, 150.0f};
   slide.armL = {-40.0f, 55.0f, 0.0f, 20.0f};
   slide.armR = {30.0f, 45.0f, 0.0f, 20.0f};
   slide.spinePitch = 18.0f;
   slide.headPitch = 25.0f;
   slide.footR = 20.0f;
   FigurePose rise = slide;
-  rise.bodyPitch = -20.0f;
-  rise.legL = {60.0f, 8.0f, 0.0f, 120.0f};
-  rise.legR = {25.0f, 8.0f, 0.0f, 50.0f};
+  rise.bodyPitch = -25.0f;
+  rise.legL = {50.0f, 8.0f, 0.0f, 120.0f};
+  rise.legR = {20.0f, 8.0f, 0.0f, 50.0f};
   return Keyed({{0.0f, run}, {0.18f, slide}, {0.7f, slide}, {0.88f, rise}, {1.0f, Stand()}}, t);
 }
 
@@ -257,8 +257,8 @@ FigurePose HandAttack(float t) {
 FigurePose Hold(float t) {
   FigurePose p = Stand();
   float tug = std::sin(t * kTwoPi * 2.0f);
-  p.armL = {72.0f, 12.0f, 0.0f, 28.0f + 8.0f * tug};
-  p.armR = {72.0f, 12.0f, 0.0f, 28.0f - 8.0f * tug};
+  p.armL = {82.0f, 12.0f, 0.0f, 24.0f + 8.0f * tug};
+  p.armR = {82.0f, 12.0f, 0.0f, 24.0f - 8.0f * tug};
   p.bodyPitch = -10.0f - 3.0f * tug;
   p.legL = {16.0f, 8.0f, 0.0f, 22.0f};
   p.legR = {-14.0f, 8.0f, 0.0f, 28.0f};
@@ -376,6 +376,23 @@ FigurePose BlendParts(const FigurePose& base, const FigurePose& over, float w, u
   return p;
 }
 
+FigurePose MirrorPose(const FigurePose& p) {
+  FigurePose m = p;
+  // Limb angles are stated per side already (out and twist turn away from the
+  // body on either side): exchanging the limbs mirrors them.
+  std::swap(m.armL, m.armR);
+  std::swap(m.legL, m.legR);
+  std::swap(m.footL, m.footR);
+  m.bodyYaw = -p.bodyYaw;
+  m.bodyRoll = -p.bodyRoll;
+  m.bodyOffset.x = -p.bodyOffset.x;
+  m.pelvisYaw = -p.pelvisYaw;
+  m.spineYaw = -p.spineYaw;
+  m.spineRoll = -p.spineRoll;
+  m.headYaw = -p.headYaw;
+  return m;
+}
+
 int PoseKindOf(const FigurePoseInput& input) { return KindOf(input); }
 
 FigurePose PoseFromInput(const FigurePoseInput& in) {
@@ -400,13 +417,16 @@ FigurePose PoseFromInput(const FigurePoseInput& in) {
     case kPlantLeft: p = PlantTurn(once, -1.0f); break;
     case kPlantRight: p = PlantTurn(once, 1.0f); break;
   }
+  if (l0.mirrored) p = MirrorPose(p);
   const FigureLayerState& l1 = in.layers[1];
+  auto side = [](const FigureLayerState& l, FigurePose q) { return l.mirrored ? MirrorPose(q) : q; };
   if (l1.Is("Entry")) {
     float t1 = math::Clamp01(l1.normalizedTime);
-    p = BlendParts(p, Tackle(t1), Envelope(t1, 0.1f, 0.15f), kPartBody | kPartSpine | kPartArms | kPartLegs);
+    p = BlendParts(p, side(l1, Tackle(t1)), Envelope(t1, 0.1f, 0.15f),
+                   kPartBody | kPartSpine | kPartArms | kPartLegs);
   } else if (l1.Is("HandAttack")) {
     float t1 = math::Clamp01(l1.normalizedTime);
-    p = BlendParts(p, HandAttack(t1), Envelope(t1, 0.1f, 0.15f), kPartSpine | kPartArmR | kPartArmL);
+    p = BlendParts(p, side(l1, HandAttack(t1)), Envelope(t1, 0.1f, 0.15f), kPartSpine | kPartArmR | kPartArmL);
   }
   const FigureLayerState& l2 = in.layers[2];
   if (l2.Is("Stumble")) p = AddStumble(p, math::Clamp01(l2.normalizedTime));

@@ -54,6 +54,8 @@ enum FigurePart : unsigned {
   kPartAll = 0x7fu,
 };
 FigurePose BlendParts(const FigurePose& base, const FigurePose& over, float weight, unsigned parts);
+// The same pose with left and right exchanged.
+FigurePose MirrorPose(const FigurePose& p);
 
 // The pose of the animation states of all layers (look and reach not applied).
 FigurePose PoseFromInput(const FigurePoseInput& input);

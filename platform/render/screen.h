@@ -1,6 +1,8 @@
 #pragma once
-// Size of the drawing area in pixels. The window keeps it up to date; without
-// a window it stays at a default so cameras still answer ray and point queries.
+// Size of the window in its own pixels (those of mouse and touch positions;
+// on a high-density display the drawing surface may have more). The window
+// keeps it up to date; without a window it stays at a default so that
+// cameras still answer ray and point queries.
 namespace engine {
 
 class Screen {

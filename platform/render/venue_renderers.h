@@ -44,7 +44,7 @@ class GoalRenderer : public Renderer {
   float depth = 2.0f;    // of the net at the ground
   float postRadius = 0.06f;
   Vec4 postColor{0.97f, 0.97f, 0.97f, 1.0f};
-  Vec4 netColor{0.92f, 0.92f, 0.95f, 1.0f};
+  Vec4 netColor{0.82f, 0.82f, 0.85f, 1.0f};
   float netMesh = 0.12f;  // size of a net hole
 
   static void Reflect(TypeBuilder<GoalRenderer>& b);

@@ -96,9 +96,9 @@ std::unique_ptr<WindowSystem> WindowSystem::Open(Engine& engine, const Options& 
   w->renderer_ = std::make_unique<SceneRenderer>(&engine.assets(), settings);
   if (!w->renderer_->Init(&why)) return fail("the renderer cannot run here: " + why);
 
-  int dw = 0, dh = 0;
-  SDL_GL_GetDrawableSize(w->sdl_->window, &dw, &dh);
-  Screen::SetSize(dw, dh);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(w->sdl_->window, &ww, &wh);
+  Screen::SetSize(ww, wh);
   w->lastFrameStart_ = Now();
   return w;
 }
@@ -106,6 +106,7 @@ std::unique_ptr<WindowSystem> WindowSystem::Open(Engine& engine, const Options& 
 WindowSystem::~WindowSystem() {
   if (sdl_ && sdl_->context) SDL_GL_MakeCurrent(sdl_->window, sdl_->context);
   renderer_.reset();
+  if (hud_) hud_->MakeCurrent();
   if (sdl_ && sdl_->platformBackend) ImGui_ImplSDL2_Shutdown();
   hud_.reset();
   sdl_.reset();
@@ -128,6 +129,8 @@ std::string WindowSystem::rendererName() const {
   const GLubyte* r = glGetString(GL_RENDERER);
   return r ? reinterpret_cast<const char*>(r) : "";
 }
+
+bool WindowSystem::hasTouchScreen() const { return SDL_GetNumTouchDevices() > 0; }
 
 void WindowSystem::HandleWindowEvent(Engine& engine, const SDL_Event& e) {
   switch (e.type) {
@@ -156,9 +159,9 @@ void WindowSystem::BeginFrame(Engine& engine) {
     HandleWindowEvent(engine, e);
     for (auto& [id, listener] : listeners_) listener(e);
   }
-  int dw = 0, dh = 0;
-  SDL_GL_GetDrawableSize(sdl_->window, &dw, &dh);
-  Screen::SetSize(dw, dh);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(sdl_->window, &ww, &wh);
+  Screen::SetSize(ww, wh);
 }
 
 void WindowSystem::Render(Engine& engine) {
@@ -172,7 +175,7 @@ void WindowSystem::Render(Engine& engine) {
   int dw = 0, dh = 0, ww = 0, wh = 0;
   SDL_GL_GetDrawableSize(sdl_->window, &dw, &dh);
   SDL_GetWindowSize(sdl_->window, &ww, &wh);
-  Screen::SetSize(dw, dh);
+  Screen::SetSize(ww, wh);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
   Scene* scene = engine.scene();
@@ -182,8 +185,7 @@ void WindowSystem::Render(Engine& engine) {
   hud_->MakeCurrent();
   ImGui_ImplSDL2_NewFrame();
   hud_->BeginFrame();
-  float pixelsPerPoint = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
-  if (scene) hud_->Draw(*scene, camera, renderer_->textures(), pixelsPerPoint);
+  if (scene) hud_->Draw(*scene, camera, renderer_->textures());
   if (showStats_) {
     FrameStats s;
     s.frameMs = frameMs;

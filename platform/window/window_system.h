@@ -55,11 +55,14 @@ class WindowSystem : public EngineSystem {
   void SetFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
   void ToggleStats() { showStats_ = !showStats_; }
+  bool statsShown() const { return showStats_; }
   // Average time of the render phase (scene and HUD, without the wait for
   // the display), ms; 0 before the first frame.
   double renderMsAverage() const { return renderFrames_ ? renderMsTotal_ / renderFrames_ : 0.0; }
   long renderedFrames() const { return renderFrames_; }
   std::string rendererName() const;
+  // Whether the machine has a touch screen (SDL knows of a touch device).
+  bool hasTouchScreen() const;
 
  private:
   WindowSystem() = default;

@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/figure_pose.h"
 #include "platform/render/figure_renderer.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -37,9 +38,9 @@ class RenderSceneTest : public ::testing::Test {
   }
   void TearDown() override { Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight); }
 
-  Pixel At(const std::vector<std::uint8_t>& px, int x, int yFromBottom) const {
-    int row = kHeight - 1 - yFromBottom;
-    const std::uint8_t* p = px.data() + (static_cast<std::size_t>(row) * kWidth + x) * 4;
+  // Screen points and image rows both count from the top.
+  Pixel At(const std::vector<std::uint8_t>& px, int x, int y) const {
+    const std::uint8_t* p = px.data() + (static_cast<std::size_t>(y) * kWidth + x) * 4;
     return {p[0], p[1], p[2]};
   }
 
@@ -121,7 +122,7 @@ TEST_F(RenderSceneTest, PitchAndFiguresShowWhereTheyStand) {
   for (std::size_t i = 0; i < px.size(); i += 4) colours.insert((px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3));
   EXPECT_GT(colours.size(), 50u);
   // Grass below the figures.
-  Pixel grass = At(px, kWidth / 2, 10);
+  Pixel grass = At(px, kWidth / 2, kHeight - 10);
   EXPECT_GT(grass.g, grass.r);
   EXPECT_GT(grass.g, grass.b);
   // Shirts at the chests of the figures, and not elsewhere.
@@ -130,4 +131,63 @@ TEST_F(RenderSceneTest, PitchAndFiguresShowWhereTheyStand) {
   EXPECT_GT(CountNear(px, *cam, blue->transform().position() + chest, 4, Bluish), 10);
   EXPECT_EQ(CountNear(px, *cam, blue->transform().position() + chest, 4, Reddish), 0);
   EXPECT_EQ(CountNear(px, *cam, Vec3(0.0f, 1.25f, 0.0f), 3, Reddish), 0);
+}
+
+TEST_F(RenderSceneTest, EveryStatePosesAFigureWhoseShirtIsWhereItsChestIs) {
+  // A row of figures, each held in one animation state by the pose reader.
+  const std::vector<std::pair<int, std::string>> states = {
+      {0, "Idle"},      {0, "WalkRun"},  {0, "Locomotion.Sprint"}, {0, "Airborne"}, {0, "LongKick"},
+      {0, "ShortPass"}, {0, "Track"},    {0, "Trip.Trip"},         {0, "Trip.Lay"}, {0, "Trip.Stand"},
+      {1, "Entry"},     {1, "HandAttack"}, {2, "Stumble"},         {4, "HoldTug"}};
+  Engine engine;
+  Scene& scene = engine.NewScene("Poses");
+  GameObject* camObj = scene.CreateGameObject("Camera");
+  camObj->setTag("MainCamera");
+  auto* cam = camObj->AddComponent<Camera>();
+  cam->fieldOfView = 40.0f;
+  // Two rows of seven, the second behind the first.
+  const float spacing = 2.4f;
+  const float mid = spacing * 3.0f;
+  camObj->transform().setPosition(Vec3(mid, 4.0f, -19.0f));
+  camObj->transform().LookAt(Vec3(mid, 0.2f, 2.0f));
+  scene.CreateGameObject("Sun")->AddComponent<Light>()->transform().setEulerAngles(Vec3(60.0f, 20.0f, 0.0f));
+  scene.CreateGameObject("Pitch")->AddComponent<PitchRenderer>();
+  std::vector<FigureRenderer*> figures;
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    GameObject* g = scene.CreateGameObject(states[i].second);
+    g->transform().setPosition(Vec3(spacing * (i % 7), 0.0f, i < 7 ? 0.0f : 4.0f));
+    // Side on to the camera, facing +x, so that swings show.
+    g->transform().setEulerAngles(Vec3(0.0f, 90.0f, 0.0f));
+    auto* f = g->AddComponent<FigureRenderer>();
+    f->shirtColor = Vec4(0.9f, 0.1f, 0.1f, 1.0f);
+    figures.push_back(f);
+  }
+  SetFigurePoseReader([&](const GameObject& g, FigurePoseInput& in) {
+    for (std::size_t i = 0; i < states.size(); ++i) {
+      if (states[i].second != g.name()) continue;
+      in.layers[0] = {"Idle", "Idle", 0.0f, true};
+      FigureLayerState& l = in.layers[static_cast<std::size_t>(states[i].first)];
+      l.name = l.fullPath = states[i].second;
+      l.normalizedTime = 0.45f;
+      l.active = true;
+      in.speed = 1.0f;
+      return true;
+    }
+    return false;
+  });
+  SceneRenderer renderer(&engine.assets(), SceneRenderer::Settings{512, true});
+  std::string error;
+  ASSERT_TRUE(renderer.Init(&error)) << error;
+  context->MakeCurrent();
+  // Past the cross-fade from the first pose.
+  for (int i = 0; i < 20; ++i) renderer.Render(scene, cam, kWidth, kHeight, 1.0f / 60.0f);
+  SetFigurePoseReader({});
+  auto px = context->ReadPixels();
+  MaybeSave(px, "render_poses.png");
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    SCOPED_TRACE(states[i].second);
+    const FigureJoints& j = figures[i]->joints();
+    Vec3 torso = (j.pelvis + j.chest) * 0.5f;
+    EXPECT_GT(CountNear(px, *cam, torso, 2, Reddish), 2);
+  }
 }

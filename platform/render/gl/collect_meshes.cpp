@@ -40,13 +40,13 @@ void CollectMesh(MeshRenderer& r, DrawList& out, CollectContext& ctx) {
       it.localScale = r.size;
       break;
     case MeshShape::Sphere:
-      it.mesh = MeshId::Capsule;
+      it.mesh = MeshId::Sphere;
       it.model = Trs(origin, rot, s * 0.5f);
       it.localScale = r.size * 0.5f;
       break;
     case MeshShape::Capsule: {
       float radius = std::max(s.x, s.z) * 0.5f;
-      it.mesh = MeshId::Capsule;
+      it.mesh = MeshId::Sphere;
       it.model = Trs(origin, rot, Vec3(radius));
       it.capsuleHalf = radius > 0.0f ? std::max(0.0f, s.y * 0.5f - radius) / radius : 0.0f;
       break;

@@ -54,8 +54,7 @@ void BuildBox(Builder& b) {
   }
 }
 
-void BuildCapsule(Builder& b) {
-  const int slices = 24, halfStacks = 8;
+void BuildCapsule(Builder& b, int slices, int halfStacks) {
   // Rings from the top pole to the equator (upper half), then from the
   // equator to the bottom pole (lower half); the equator appears twice.
   std::vector<std::vector<unsigned>> rings;
@@ -203,7 +202,8 @@ const Mesh& MeshLibrary::Get(MeshId id, float ringInner) {
   Builder b;
   switch (id) {
     case MeshId::Box: BuildBox(b); break;
-    case MeshId::Capsule: BuildCapsule(b); break;
+    case MeshId::Capsule: BuildCapsule(b, 12, 4); break;
+    case MeshId::Sphere: BuildCapsule(b, 28, 10); break;
     case MeshId::Cylinder: BuildCylinder(b); break;
     case MeshId::Plane: BuildPlane(b); break;
     case MeshId::Disc: BuildDisc(b); break;

@@ -1,7 +1,9 @@
 #pragma once
 // The unit shapes everything is drawn from, uploaded once per GL context.
 //   Box      1 x 1 x 1, centred
-//   Capsule  a unit-radius sphere whose halves the shader moves apart (a sphere when not)
+//   Capsule  a unit-radius sphere whose halves the shader moves apart (a sphere
+//            when not); coarse, for limbs
+//   Sphere   the same, finer, for balls and shapes seen close
 //   Cylinder diameter 1, height 1, centred, capped
 //   Plane    1 x 1 on the ground plane (normal up), uv along x and z
 //   Disc     diameter 1 on the ground plane
@@ -22,7 +24,7 @@ struct Mesh {
   GLsizei count = 0;
 };
 
-enum class MeshId { Box, Capsule, Cylinder, Plane, Disc, Cone, Quad, Ring };
+enum class MeshId { Box, Capsule, Sphere, Cylinder, Plane, Disc, Cone, Quad, Ring };
 
 class MeshLibrary {
  public:

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -24,19 +24,15 @@ namespace {
 
 // Uniform locations of the lit program, looked up once.
 struct LitUniforms {
-  GLint model, normalMatrix, viewProjection, lightViewProjection, capsuleHalf, localScale;
-  GLint color, color2, color3, params, params2, pattern, hasTexture, unlit;
+  GLint viewProjection, lightViewProjection, localScale;
+  GLint color2, color3, params, params2, pattern, hasTexture, unlit;
   GLint texture, mask, shadowMap, shadows, shadowStrength, shadowTexel;
   GLint sunDirection, sunColor, ambient, cameraPosition, fogColor, fogRange;
 
   void Find(gl::ShaderProgram& p) {
-    model = p.Uniform("uModel");
-    normalMatrix = p.Uniform("uNormalMatrix");
     viewProjection = p.Uniform("uViewProjection");
     lightViewProjection = p.Uniform("uLightViewProjection");
-    capsuleHalf = p.Uniform("uCapsuleHalf");
     localScale = p.Uniform("uLocalScale");
-    color = p.Uniform("uColor");
     color2 = p.Uniform("uColor2");
     color3 = p.Uniform("uColor3");
     params = p.Uniform("uParams");
@@ -67,7 +63,8 @@ struct Sun {
   float shadowStrength = 0.75f;
 };
 
-Vec3 Linear(const Vec4& c) { return glm::pow(Vec3(c), Vec3(2.2f)); }
+// The shaders' gamma 2 curve.
+Vec3 Linear(const Vec4& c) { return Vec3(c) * Vec3(c); }
 
 Sun SunOf(Scene& scene) {
   Sun sun;
@@ -91,8 +88,93 @@ Sun SunOf(Scene& scene) {
 void ItemBounds(const gl::DrawItem& it, Vec3& centre, float& radius) {
   centre = Vec3(it.model[3]);
   float sx = glm::length(Vec3(it.model[0])), sy = glm::length(Vec3(it.model[1])), sz = glm::length(Vec3(it.model[2]));
-  float extent = it.mesh == gl::MeshId::Capsule ? 1.0f + it.capsuleHalf : 0.87f;
+  bool capsule = it.mesh == gl::MeshId::Capsule || it.mesh == gl::MeshId::Sphere;
+  float extent = capsule ? 1.0f + it.capsuleHalf : 0.87f;
   radius = std::max({sx, sy, sz}) * extent;
+}
+
+// Per-item values live in vertex attributes: constants for an item drawn on
+// its own, a per-instance array for a batch of plain items of one mesh (most
+// of a figure), so that a crowded frame takes few draw calls.
+constexpr GLuint kModelAttribute = 4;  // four columns: 4..7
+constexpr GLuint kColorAttribute = 8;
+constexpr GLuint kHalfAttribute = 9;
+
+struct Instance {
+  float model[16];
+  float color[4];
+  float capsuleHalf;
+};
+
+Instance InstanceOf(const gl::DrawItem& it) {
+  Instance in;
+  const float* m = glm::value_ptr(it.model);
+  std::copy(m, m + 16, in.model);
+  in.color[0] = it.color.x;
+  in.color[1] = it.color.y;
+  in.color[2] = it.color.z;
+  in.color[3] = it.color.w;
+  in.capsuleHalf = it.capsuleHalf;
+  return in;
+}
+
+void UseInstances(GLuint buffer, std::size_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  const GLsizei stride = sizeof(Instance);
+  const std::size_t base = first * sizeof(Instance);
+  for (GLuint c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(kModelAttribute + c);
+    glVertexAttribPointer(kModelAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 4 * sizeof(float)));
+    glVertexAttribDivisor(kModelAttribute + c, 1);
+  }
+  glEnableVertexAttribArray(kColorAttribute);
+  glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(base + offsetof(Instance, color)));
+  glVertexAttribDivisor(kColorAttribute, 1);
+  glEnableVertexAttribArray(kHalfAttribute);
+  glVertexAttribPointer(kHalfAttribute, 1, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(base + offsetof(Instance, capsuleHalf)));
+  glVertexAttribDivisor(kHalfAttribute, 1);
+}
+
+void UseSingle(const gl::DrawItem& it) {
+  for (GLuint c = 0; c < 4; ++c) {
+    glDisableVertexAttribArray(kModelAttribute + c);
+    glVertexAttrib4fv(kModelAttribute + c, glm::value_ptr(it.model[static_cast<int>(c)]));
+  }
+  glDisableVertexAttribArray(kColorAttribute);
+  glVertexAttrib4fv(kColorAttribute, glm::value_ptr(it.color));
+  glDisableVertexAttribArray(kHalfAttribute);
+  glVertexAttrib1f(kHalfAttribute, it.capsuleHalf);
+}
+
+bool Plain(const gl::DrawItem& it) {
+  return it.pattern == gl::shaders::kPatternNone && !it.texture && !it.mask;
+}
+
+// Items drawn together: one mesh, one kind of surface.
+struct Batch {
+  gl::MeshId mesh;
+  float ringInner;
+  bool unlit;
+  bool doubleSided;
+  std::size_t first;  // in the instance buffer
+  GLsizei count;
+};
+
+struct BatchKey {
+  int mesh;
+  int ring;
+  bool unlit;
+  bool doubleSided;
+  auto operator<=>(const BatchKey&) const = default;
+};
+
+BatchKey KeyOf(const gl::DrawItem& it, bool shadow) {
+  int ring = it.mesh == gl::MeshId::Ring ? static_cast<int>(it.ringInner * 100.0f + 0.5f) : 0;
+  if (shadow) return {static_cast<int>(it.mesh), ring, false, false};
+  return {static_cast<int>(it.mesh), ring, it.unlit, it.doubleSided};
 }
 
 }  // namespace
@@ -106,14 +188,20 @@ struct SceneRenderer::Impl {
   gl::ShaderProgram lit;
   gl::ShaderProgram shadow;
   LitUniforms u{};
-  GLint shadowModel = -1, shadowViewProjection = -1, shadowCapsuleHalf = -1;
+  GLint shadowViewProjection = -1;
   GLuint shadowFbo = 0, shadowTexture = 0;
+  GLuint instanceBuffer = 0;
   gl::DrawList items;
+  std::vector<Instance> instances;
+  std::vector<Batch> batches;        // main pass
+  std::vector<Batch> shadowBatches;  // casters
+  std::vector<std::size_t> singles;  // items drawn one by one in the main pass
   Stats stats;
   bool ready = false;
 
   Impl(const AssetDatabase* assets, Settings s) : settings(s), textures(assets) {}
   ~Impl() {
+    if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTexture) glDeleteTextures(1, &shadowTexture);
   }
@@ -159,6 +247,46 @@ struct SceneRenderer::Impl {
     }
   }
 
+  // Groups the plain items of the main pass and every caster of the shadow
+  // pass by mesh, and uploads their per-instance values.
+  void MakeBatches() {
+    instances.clear();
+    batches.clear();
+    shadowBatches.clear();
+    singles.clear();
+    auto group = [&](bool shadow, std::vector<Batch>& out) {
+      std::vector<std::pair<BatchKey, std::size_t>> keyed;
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        const gl::DrawItem& it = items[i];
+        if (shadow ? it.castShadow : Plain(it)) keyed.push_back({KeyOf(it, shadow), i});
+        else if (!shadow) singles.push_back(i);
+      }
+      std::stable_sort(keyed.begin(), keyed.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (std::size_t k = 0; k < keyed.size(); ++k) {
+        const gl::DrawItem& it = items[keyed[k].second];
+        if (k == 0 || keyed[k].first != keyed[k - 1].first)
+          out.push_back({it.mesh, it.ringInner, it.unlit && !shadow, it.doubleSided && !shadow, instances.size(), 0});
+        instances.push_back(InstanceOf(it));
+        ++out.back().count;
+      }
+    };
+    group(false, batches);
+    group(true, shadowBatches);
+    if (!instanceBuffer) glGenBuffers(1, &instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
+                 instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
+  }
+
+  void DrawBatch(const Batch& b) {
+    const gl::Mesh& m = meshes.Get(b.mesh, b.ringInner);
+    glBindVertexArray(m.vao);
+    UseInstances(instanceBuffer, b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, b.count);
+    ++stats.drawCalls;
+  }
+
   // An orthographic light view around everything that casts a shadow.
   bool FitShadow(const Sun& sun, glm::mat4& lightViewProjection) {
     Vec3 lo(1e9f), hi(-1e9f);
@@ -200,15 +328,7 @@ struct SceneRenderer::Impl {
     glPolygonOffset(2.0f, 4.0f);
     shadow.Use();
     glUniformMatrix4fv(shadowViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    for (const auto& it : items) {
-      if (!it.castShadow) continue;
-      const gl::Mesh& m = meshes.Get(it.mesh, it.ringInner);
-      glUniformMatrix4fv(shadowModel, 1, GL_FALSE, glm::value_ptr(it.model));
-      glUniform1f(shadowCapsuleHalf, it.capsuleHalf);
-      glBindVertexArray(m.vao);
-      glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
-      ++stats.drawCalls;
-    }
+    for (const Batch& b : shadowBatches) DrawBatch(b);
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
@@ -251,23 +371,33 @@ struct SceneRenderer::Impl {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
 
-    bool culling = true;
-    glEnable(GL_CULL_FACE);
-    for (const auto& it : items) {
-      if (it.doubleSided == culling) {
-        culling = !it.doubleSided;
-        if (culling)
-          glEnable(GL_CULL_FACE);
-        else
-          glDisable(GL_CULL_FACE);
-      }
+    auto cull = [](bool doubleSided) {
+      if (doubleSided)
+        glDisable(GL_CULL_FACE);
+      else
+        glEnable(GL_CULL_FACE);
+    };
+    // Plain items by the batch.
+    glUniform1i(u.pattern, gl::shaders::kPatternNone);
+    glUniform1i(u.hasTexture, 0);
+    glUniform3f(u.localScale, 1.0f, 1.0f, 1.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures.white());
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, textures.white());
+    for (const Batch& b : batches) {
+      cull(b.doubleSided);
+      glUniform1i(u.unlit, b.unlit ? 1 : 0);
+      DrawBatch(b);
+    }
+    // Patterned and pictured items one by one.
+    for (std::size_t i : singles) {
+      const gl::DrawItem& it = items[i];
+      cull(it.doubleSided);
       const gl::Mesh& m = meshes.Get(it.mesh, it.ringInner);
-      glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(it.model));
-      glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(it.model));
-      glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-      glUniform1f(u.capsuleHalf, it.capsuleHalf);
+      glBindVertexArray(m.vao);
+      UseSingle(it);
       glUniform3fv(u.localScale, 1, glm::value_ptr(it.localScale));
-      glUniform4fv(u.color, 1, glm::value_ptr(it.color));
       glUniform4fv(u.color2, 1, glm::value_ptr(it.color2));
       glUniform4fv(u.color3, 1, glm::value_ptr(it.color3));
       glUniform4fv(u.params, 1, glm::value_ptr(it.params));
@@ -279,7 +409,6 @@ struct SceneRenderer::Impl {
       glBindTexture(GL_TEXTURE_2D, it.texture ? it.texture : textures.white());
       glActiveTexture(GL_TEXTURE2);
       glBindTexture(GL_TEXTURE_2D, it.mask ? it.mask : textures.white());
-      glBindVertexArray(m.vao);
       glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
       ++stats.drawCalls;
     }
@@ -301,9 +430,7 @@ bool SceneRenderer::Init(std::string* error) {
   if (!m.lit.Build("lit", gl::shaders::kLitVertex, gl::shaders::kLitFragment, error)) return false;
   if (!m.shadow.Build("shadow", gl::shaders::kShadowVertex, gl::shaders::kShadowFragment, error)) return false;
   m.u.Find(m.lit);
-  m.shadowModel = m.shadow.Uniform("uModel");
   m.shadowViewProjection = m.shadow.Uniform("uLightViewProjection");
-  m.shadowCapsuleHalf = m.shadow.Uniform("uCapsuleHalf");
   if (!m.MakeShadowMap(error)) return false;
   std::string fontError;
   if (!m.digits.Load(fonts::kBoldFont, &fontError) && !m.digits.Load(fonts::kHudFont, &fontError))
@@ -322,6 +449,7 @@ void SceneRenderer::Render(Scene& scene, const Camera* camera, int width, int he
   if (camera) m.Collect(scene, dt);
   else m.items.clear();
   m.stats.items = static_cast<int>(m.items.size());
+  m.MakeBatches();
   Sun sun = SunOf(scene);
   glm::mat4 lightViewProjection(1.0f);
   bool shadows = camera && m.settings.shadows && sun.shadows && m.FitShadow(sun, lightViewProjection);

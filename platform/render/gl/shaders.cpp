@@ -3,17 +3,18 @@
 namespace engine::gl::shaders {
 
 // Capsules share one mesh: vertices of the upper half (aEnd 1) and lower half
-// (aEnd -1) of a unit sphere move apart by uCapsuleHalf radii.
+// (aEnd -1) of a unit sphere move apart by aCapsuleHalf radii.
 const char* const kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in float aEnd;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// Per item: set as constants for one item, or read per instance for a batch.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in vec4 aColor;
+layout(location = 9) in float aCapsuleHalf;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
-uniform float uCapsuleHalf;
 uniform vec3 uLocalScale;  // mesh units to the metres patterns are laid out in
 out vec3 vWorld;
 out vec3 vNormal;
@@ -21,14 +22,20 @@ out vec3 vLocal;
 out vec3 vLocalNormal;
 out vec2 vUv;
 out vec4 vLight;
+out vec4 vColor;
 void main() {
-  vec3 p = aPosition + vec3(0.0, aEnd * uCapsuleHalf, 0.0);
-  vec4 world = uModel * vec4(p, 1.0);
+  vec3 p = aPosition + vec3(0.0, aEnd * aCapsuleHalf, 0.0);
+  vec4 world = aModel * vec4(p, 1.0);
   vWorld = world.xyz;
-  vNormal = normalize(uNormalMatrix * aNormal);
+  // Models are a rotation times a scale, so the normal matrix is the model
+  // matrix over the squared column lengths (cheaper than an inverse).
+  mat3 m = mat3(aModel);
+  vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vNormal = normalize(m * (aNormal / s2));
   vLocal = p * uLocalScale;
   vLocalNormal = aNormal;
   vUv = aUv;
+  vColor = aColor;
   vLight = uLightViewProjection * world;
   gl_Position = uViewProjection * world;
 }
@@ -43,7 +50,7 @@ in vec3 vLocal;
 in vec3 vLocalNormal;
 in vec2 vUv;
 in vec4 vLight;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform vec4 uColor2;
 uniform vec4 uColor3;
 uniform vec4 uParams;
@@ -65,7 +72,8 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 
-vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
+// Gamma 2 stands in for the sRGB curve: close, and cheap on any GPU.
+vec3 toLinear(vec3 c) { return c * c; }
 
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 
@@ -105,17 +113,14 @@ float shadowAt(vec3 n) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0008 + 0.0025 * (1.0 - clamp(dot(n, uSunDirection), 0.0, 1.0));
   float z = p.z - bias;
-  float sum = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, z));
-  float lit = sum / 9.0;
+  // One filtered tap: the comparison is blended over four texels.
+  float lit = texture(uShadowMap, vec3(p.xy, z));
   return mix(1.0 - uShadowStrength, 1.0, lit);
 }
 
 void main() {
-  vec3 base = toLinear(uColor.rgb);
-  float alpha = uColor.a;
+  vec3 base = toLinear(vColor.rgb);
+  float alpha = vColor.a;
   if (uHasTexture && uPattern != 6) {
     // Pictures store their top row first.
     vec2 uv = vec2(vUv.x, 1.0 - vUv.y) * (uPattern == 5 ? uParams.xy : vec2(1.0));
@@ -147,6 +152,11 @@ void main() {
     vec2 q = vUv * uParams.xy / uParams.z;
     vec2 f = abs(fract(q) - 0.5);
     float strand = max(step(0.42, f.x), step(0.42, f.y));
+    // Holes smaller than a pixel would flicker: far away the net turns into
+    // an even sprinkle of about the strands' coverage.
+    vec2 w = fwidth(q);
+    float far = clamp(max(w.x, w.y) * 2.0 - 0.5, 0.0, 1.0);
+    if (hash(gl_FragCoord.xy) < far) strand = step(hash(gl_FragCoord.yx + 17.0), 0.25);
     if (strand < 0.5) discard;
   } else if (uPattern == 5) {
     if (!uHasTexture) {
@@ -184,19 +194,19 @@ void main() {
   float dist = length(uCameraPosition - vWorld);
   float fog = smoothstep(uFogRange.x, uFogRange.y, dist) * 0.6;
   color = mix(color, toLinear(uFogColor), fog);
-  fragColor = vec4(pow(color, vec3(1.0 / 2.2)), 1.0);
+  fragColor = vec4(sqrt(color), 1.0);
 }
 )";
 
 const char* const kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in float aEnd;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel;
+layout(location = 9) in float aCapsuleHalf;
 uniform mat4 uLightViewProjection;
-uniform float uCapsuleHalf;
 void main() {
-  vec3 p = aPosition + vec3(0.0, aEnd * uCapsuleHalf, 0.0);
-  gl_Position = uLightViewProjection * uModel * vec4(p, 1.0);
+  vec3 p = aPosition + vec3(0.0, aEnd * aCapsuleHalf, 0.0);
+  gl_Position = uLightViewProjection * aModel * vec4(p, 1.0);
 }
 )";
 

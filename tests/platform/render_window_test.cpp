@@ -1,0 +1,120 @@
+// The game window on SDL's offscreen video driver (no display needed): its
+// events reach the listeners and the engine, its frames are drawn and saved.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/screen.h"
+#include "platform/window/window_system.h"
+
+using namespace engine;
+
+namespace {
+
+class RenderWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // No real window opens, whatever display this runs on.
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    if (old) previous_ = old;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  }
+  void TearDown() override {
+    if (previous_.empty())
+      unsetenv("SDL_VIDEODRIVER");
+    else
+      setenv("SDL_VIDEODRIVER", previous_.c_str(), 1);
+  }
+  WindowSystem::Options Small(bool offscreen) {
+    WindowSystem::Options o;
+    o.width = 320;
+    o.height = 240;
+    o.vsync = false;
+    o.allowOffscreen = offscreen;
+    o.shadowMapSize = 256;
+    return o;
+  }
+  static void PushKey(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+  }
+
+ private:
+  std::string previous_;
+};
+
+}  // namespace
+
+TEST_F(RenderWindowTest, AnInteractiveWindowNeedsADisplay) {
+  Engine engine;
+  std::string why;
+  EXPECT_EQ(WindowSystem::Open(engine, Small(false), &why), nullptr);
+  EXPECT_NE(why.find("no display"), std::string::npos) << why;
+}
+
+TEST_F(RenderWindowTest, EventsReachListenersAndFramesAreSaved) {
+  Engine engine;
+  std::string why;
+  auto opened = WindowSystem::Open(engine, Small(true), &why);
+  if (!opened) GTEST_SKIP() << "no window with OpenGL ES 3.0 here: " << why;
+  WindowSystem* window = opened.get();
+  engine.AddSystem(std::move(opened));
+  EXPECT_EQ(Screen::width(), 320);
+  EXPECT_EQ(Screen::height(), 240);
+
+  Scene& scene = engine.NewScene("Window");
+  GameObject* camObj = scene.CreateGameObject("Camera");
+  camObj->setTag("MainCamera");
+  camObj->AddComponent<Camera>()->backgroundColor = Vec4(0, 0, 0, 1);
+  GameObject* box = scene.CreateGameObject("Box");
+  box->transform().setPosition(Vec3(0.0f, 0.0f, 5.0f));
+  auto* mesh = box->AddComponent<MeshRenderer>();
+  mesh->color = Vec4(1, 0, 0, 1);
+  mesh->unlit = true;
+
+  std::vector<Uint32> seen;
+  window->AddEventListener([&](const SDL_Event& e) { seen.push_back(e.type); });
+  PushKey(SDLK_F3);
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<Uint32>(SDL_KEYDOWN)), seen.end());
+  EXPECT_TRUE(window->statsShown());
+  PushKey(SDLK_F3);
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_FALSE(window->statsShown());
+
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("render_window_" + std::to_string(::getpid()) + ".png")).string();
+  window->RequestScreenshot(path);
+  engine.Frame(1.0f / 60.0f);
+  ASSERT_TRUE(window->screenshotWritten());
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 3);
+  ASSERT_NE(px, nullptr);
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 240);
+  const unsigned char* mid = px + (static_cast<std::size_t>(h / 2) * w + w / 2) * 3;
+  EXPECT_GT(mid[0], 200);  // the red box in the middle
+  EXPECT_LT(mid[1], 40);
+  const unsigned char* corner = px;
+  EXPECT_LT(corner[0], 40);  // the black background around it
+  stbi_image_free(px);
+  std::filesystem::remove(path);
+  EXPECT_EQ(window->renderedFrames(), 3);
+  EXPECT_GT(window->renderMsAverage(), 0.0);
+
+  // Closing the window asks the engine to quit.
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_TRUE(engine.quitRequested());
+}
