@@ -187,9 +187,9 @@ void main() {
     float sky = 0.6 + 0.4 * n.y;
     vec3 v = normalize(uCameraPosition - vWorld);
     vec3 h = normalize(v + uSunDirection);
-    float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.12;
+    float shine = pow(max(dot(n, h), 0.0), 32.0) * 0.12;
     float lit = shadowAt(n);
-    color = base * (uAmbient * sky + uSunColor * sun * lit) + uSunColor * spec * lit;
+    color = base * (uAmbient * sky + uSunColor * sun * lit) + uSunColor * shine * lit;
   }
   float dist = length(uCameraPosition - vWorld);
   float fog = smoothstep(uFogRange.x, uFogRange.y, dist) * 0.6;
