@@ -23,6 +23,10 @@ class ManualController : public engine::Component {
   float timeToSelect = 0.0f;
 
   void Awake() override;
+  // Enabling starts the player in normal motion; disabling stops the body and
+  // re-anchors the animation where the body stands.
+  void OnEnable() override;
+  void OnDisable() override;
 
   static void Reflect(engine::TypeBuilder<ManualController>& b);
 };

@@ -15,6 +15,18 @@ void MultiSelection::Start() {
 
 void MultiSelection::SetTeam(CampTeam t) { team = t; }
 
+void MultiSelection::LateUpdate() { SelectorUpdate(); }
+
+void MultiSelection::SelectorUpdate() {
+  if (!selector) return;
+  if (PlayerController* p = selectedPlayer.get()) {
+    engine::Vec3 at = p->transform().position();
+    selector->transform().setPosition(engine::Vec3(at.x, 0.0f, at.z));
+  } else {
+    selector->transform().setPosition(engine::Vec3(100.0f, 100.0f, 100.0f));
+  }
+}
+
 void MultiSelection::SelectPlayer(PlayerController* player) {
   if (selectedPlayer) selectedPlayer->IsIA = true;
   selectedPlayer = player;

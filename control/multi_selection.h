@@ -19,6 +19,10 @@ class PlayerController;
 class MultiSelection : public engine::Component {
  public:
   void Start() override;
+  // Places the marker once every per-frame update has run.
+  void LateUpdate() override;
+  // The marker on the ground under the selected player, or parked out of view.
+  void SelectorUpdate();
 
   // Called once by the team's record when the game manager starts.
   void SetTeam(CampTeam team);

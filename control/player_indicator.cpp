@@ -5,6 +5,10 @@
 
 namespace football {
 
+void PlayerIndicator::LateUpdate() {
+  if (player) transform().setPosition(player->transform().position() + offset);
+}
+
 void PlayerIndicator::SelectPlayer(PlayerController* p) { player = p; }
 void PlayerIndicator::Unselect() { player = nullptr; }
 

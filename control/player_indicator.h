@@ -14,6 +14,8 @@ class PlayerController;
 
 class PlayerIndicator : public engine::Component {
  public:
+  // Floats over the followed player; stays where it is while nobody is followed.
+  void LateUpdate() override;
   void SelectPlayer(PlayerController* p);
   void Unselect();
   PlayerController* Player() const { return player.get(); }

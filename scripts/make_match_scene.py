@@ -231,9 +231,10 @@ def scene():
         {"name": "SelectionB", "components": [{
             "type": "MultiSelection", "gameMananger": "GameManager", "team": "Team_B",
             "selectorPrefab": "templates/Selector.json"}]},
-        # The arrow is shown while a pass is aimed at the player it floats over.
+        # The arrow is shown while a pass is aimed at the player it floats over (the game
+        # manager hides the whole indicator until then).
         {"name": "Indicator", "components": [{"type": "PlayerIndicator", "offset": vec(0, 2.4, 0)}],
-         "children": [{"name": "Arrow", "active": False, "components": [
+         "children": [{"name": "Arrow", "components": [
              {"type": "MeshRenderer", "shape": "Arrow", "size": vec(0.45, 0.7, 0.45),
               "color": [0.25, 1.0, 0.35, 1], "unlit": True, "castShadows": False}]}]},
         {"name": "FieldPositions",
