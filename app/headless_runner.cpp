@@ -10,13 +10,7 @@
 namespace app {
 
 int RunHeadless(engine::Engine& eng, const Options& o) {
-  const std::string sceneName = o.scene.empty() ? kMatchScene : o.scene;
-  try {
-    eng.LoadScene(sceneName);
-  } catch (const engine::LoadError& e) {
-    std::fprintf(stderr, "football: cannot load scene \"%s\":\n%s\n", sceneName.c_str(), e.what());
-    return 1;
-  }
+  if (!LoadStartScene(eng, o)) return 1;
   if (!ApplyTeamOverrides(eng, o, true)) return 2;
 
   const float frameDt = 1.0f / 60.0f;
@@ -30,7 +24,7 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
     watcher.AfterFrame(eng);
   }
   RunSummary summary;
-  summary.sceneName = sceneName;
+  summary.sceneName = o.scene.empty() ? kMatchScene : o.scene;
   summary.frames = frames;
   summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return WriteRunReport(eng, watcher, o, summary, true);

@@ -5,6 +5,7 @@
 #include "app/runners.h"
 #include "ball/ball_controller.h"
 #include "match/game_manager.h"
+#include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
 
 namespace app {
@@ -58,6 +59,17 @@ bool Parse(const std::string& s, football::ControllerInputType& out) {
   return true;
 }
 }  // namespace
+
+bool LoadStartScene(engine::Engine& eng, const Options& o) {
+  const std::string sceneName = o.scene.empty() ? kMatchScene : o.scene;
+  try {
+    eng.LoadScene(sceneName);
+  } catch (const engine::LoadError& e) {
+    std::fprintf(stderr, "football: cannot load scene \"%s\":\n%s\n", sceneName.c_str(), e.what());
+    return false;
+  }
+  return true;
+}
 
 bool ApplyTeamOverrides(engine::Engine& /*eng*/, const Options& o, bool computerByDefault) {
   football::GameManager* gm = football::GameManager::instance.get();

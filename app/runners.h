@@ -20,6 +20,10 @@ int RunWindow(engine::Engine& engine, const Options& options);
 // Returns false (with a message printed) when the script or map is broken.
 bool InstallInput(engine::Engine& engine, const Options& options, bool withDevices);
 
+// Loads the scene to start in (--scene, else the match); prints the error and
+// returns false when it cannot be loaded.
+bool LoadStartScene(engine::Engine& engine, const Options& options);
+
 // Applies --team-a / --team-b to the loaded match scene; teams without a
 // choice become computer-driven when `computerByDefault` (headless matches).
 bool ApplyTeamOverrides(engine::Engine& engine, const Options& options, bool computerByDefault);

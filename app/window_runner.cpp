@@ -53,13 +53,7 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   if (win->hasTouchScreen()) InstallTouchOverlay(*win);
 
   // The menu scenes arrive later; until then the window opens on the match.
-  const std::string sceneName = o.scene.empty() ? kMatchScene : o.scene;
-  try {
-    eng.LoadScene(sceneName);
-  } catch (const engine::LoadError& e) {
-    std::fprintf(stderr, "football: cannot load scene \"%s\":\n%s\n", sceneName.c_str(), e.what());
-    return 1;
-  }
+  if (!LoadStartScene(eng, o)) return 1;
   // A screenshot run has nobody at the controls: both teams play themselves.
   if (!ApplyTeamOverrides(eng, o, screenshot)) return 2;
 
@@ -97,7 +91,7 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   }
   if (!o.report.empty()) {
     RunSummary summary;
-    summary.sceneName = sceneName;
+    summary.sceneName = o.scene.empty() ? kMatchScene : o.scene;
     summary.frames = frames;
     summary.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     summary.renderMsAverage = win->renderMsAverage();

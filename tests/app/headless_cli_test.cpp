@@ -1,38 +1,14 @@
 // The program as a user runs it: headless matches, reports and broken files.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-namespace {
+#include "run_football.h"
 
-struct Outcome {
-  int code = -1;
-  std::string out;  // stdout and stderr together
-};
-
-Outcome Football(const std::string& args) {
-  auto data = std::filesystem::temp_directory_path() / ("football_cli_" + std::to_string(::getpid()));
-  std::string cmd = std::string(FOOTBALL_BINARY) + " --data-dir " + data.string() + " " + args + " 2>&1";
-  Outcome r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = ::pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::filesystem::remove_all(data);
-  return r;
-}
-
-}  // namespace
+using football::test::Football;
+using football::test::Outcome;
 
 TEST(HeadlessCli, SimulatesTheMatchAndPrintsTheReport) {
   Outcome r = Football("--headless --seconds 2 --seed 3 --report -");

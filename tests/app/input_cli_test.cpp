@@ -1,36 +1,18 @@
 // --input-script as a user gives it: a good script runs, a broken one stops
 // the program before anything plays, naming the file and the line.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "run_football.h"
+
 namespace {
 
-struct Outcome {
-  int code = -1;
-  std::string out;  // stdout and stderr together
-};
-
-Outcome Football(const std::string& args) {
-  auto data = std::filesystem::temp_directory_path() / ("football_input_cli_" + std::to_string(::getpid()));
-  std::string cmd = std::string(FOOTBALL_BINARY) + " --data-dir " + data.string() + " " + args + " 2>&1";
-  Outcome r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = ::pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::filesystem::remove_all(data);
-  return r;
-}
+using football::test::Football;
+using football::test::Outcome;
 
 std::string WriteScript(const std::string& name, const std::string& text) {
   auto path = std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()) + ".jsonl");

@@ -3,6 +3,8 @@
 // receives, or when it lacks what the object's components ask of it.
 #include <gtest/gtest.h>
 
+#include "temp_assets.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -54,23 +56,12 @@ class AnimationLoadingTest : public ::testing::Test {
     }();
     (void)once;
     g_waves = 0;
-    root = std::filesystem::temp_directory_path() / ("animation_loading_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "scenes");
-    std::filesystem::create_directories(root / "templates");
-    std::filesystem::create_directories(root / "animation");
     Write("animation/wave.json", kWaveController);
   }
-  void TearDown() override { std::filesystem::remove_all(root); }
-  void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
-  std::string LoadErrorOf(Engine& e, const std::string& name) {
-    try {
-      e.LoadScene(name);
-    } catch (const LoadError& err) {
-      return err.what();
-    }
-    return "";
-  }
-  std::filesystem::path root;
+  void Write(const std::string& rel, const std::string& text) { assets.Write(rel, text); }
+  static std::string LoadErrorOf(Engine& e, const std::string& name) { return test::TempAssets::LoadErrorOf(e, name); }
+  test::TempAssets assets{"animation_loading", {"scenes", "templates", "animation"}};
+  const std::filesystem::path& root = assets.root();
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Scene files, templates and data assets: what loads, and the errors for what does not.
 #include <gtest/gtest.h>
 
+#include "temp_assets.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -67,24 +69,11 @@ class LoaderTest : public ::testing::Test {
       return true;
     }();
     (void)once;
-    root = std::filesystem::temp_directory_path() / ("loader_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "scenes");
-    std::filesystem::create_directories(root / "templates");
   }
-  void TearDown() override { std::filesystem::remove_all(root); }
-  void Write(const std::string& rel, const std::string& text) {
-    std::ofstream(root / rel) << text;
-  }
-  // The LoadError text of loading scene `name`, or "" when it loads.
-  std::string LoadErrorOf(Engine& e, const std::string& name) {
-    try {
-      e.LoadScene(name);
-    } catch (const LoadError& err) {
-      return err.what();
-    }
-    return "";
-  }
-  std::filesystem::path root;
+  void Write(const std::string& rel, const std::string& text) { assets.Write(rel, text); }
+  static std::string LoadErrorOf(Engine& e, const std::string& name) { return test::TempAssets::LoadErrorOf(e, name); }
+  test::TempAssets assets{"loader_test", {"scenes", "templates"}};
+  const std::filesystem::path& root = assets.root();
 };
 
 }  // namespace

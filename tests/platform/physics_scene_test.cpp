@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "physics_fixture.h"
+#include "temp_assets.h"
 #include "platform/assets/load_context.h"
 
 namespace physics_test {
@@ -15,27 +16,17 @@ class PhysicsSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterPhysicsTypes();
-    root = std::filesystem::temp_directory_path() / ("physics_scene_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "scenes");
-    std::filesystem::create_directories(root / "templates");
     config.assetRoot = root.string();
   }
-  void TearDown() override {
-    Physics::ResetLayerCollisions();
-    std::filesystem::remove_all(root);
-  }
+  void TearDown() override { Physics::ResetLayerCollisions(); }
   void Write(const std::string& name, const std::string& text, const char* folder = "scenes") {
-    std::ofstream(root / folder / name) << text;
+    assets.Write(std::string(folder) + "/" + name, text);
   }
-  std::string LoadErrorOf(Engine& e, const std::string& name) {
-    try {
-      e.LoadScene(name);
-    } catch (const LoadError& err) {
-      return err.what();
-    }
-    return "";
+  static std::string LoadErrorOf(Engine& e, const std::string& name) {
+    return engine::test::TempAssets::LoadErrorOf(e, name);
   }
-  std::filesystem::path root;
+  engine::test::TempAssets assets{"physics_scene_test", {"scenes", "templates"}};
+  const std::filesystem::path& root = assets.root();
   EngineConfig config;
 };
 

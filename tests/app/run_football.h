@@ -1,0 +1,36 @@
+#pragma once
+// Runs the built program as a user would, with a throw-away data folder, and
+// collects what it printed and how it ended.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace football::test {
+
+struct Outcome {
+  int code = -1;
+  std::string out;  // stdout and stderr together
+};
+
+inline Outcome Football(const std::string& args) {
+  static int runs = 0;
+  auto data = std::filesystem::temp_directory_path() /
+              ("football_cli_" + std::to_string(::getpid()) + "_" + std::to_string(++runs));
+  std::string cmd = std::string(FOOTBALL_BINARY) + " --data-dir " + data.string() + " " + args + " 2>&1";
+  Outcome r;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  std::size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int status = ::pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::filesystem::remove_all(data);
+  return r;
+}
+
+}  // namespace football::test
