@@ -68,6 +68,17 @@ void WorldImpl::PrepareBodies(float dt) {
   }
 }
 
+namespace {
+// Inverse masses of the two sides of a joint, the connected one counted
+// `connectedMassScale` times heavier; false when neither side can move.
+template <class Joint>
+bool JointWeights(const Joint& j, float& wA, float& wB) {
+  wA = JointInverseMass(*j.a, 1.0f);
+  wB = JointInverseMass(*j.b, std::max(1.0e-6f, j.joint->connectedMassScale()));
+  return wA + wB > 0.0f;
+}
+}  // namespace
+
 // The joined pair moves on with one velocity, the momentum-weighted mean
 // (the connected body counted `connectedMassScale` times heavier).
 void WorldImpl::SolveJointVelocities() {
@@ -75,10 +86,9 @@ void WorldImpl::SolveJointVelocities() {
     if (!j->active()) continue;
     BodyRec& A = *j->a;
     BodyRec& B = *j->b;
-    float wA = JointInverseMass(A, 1.0f);
-    float wB = JointInverseMass(B, std::max(1.0e-6f, j->joint->connectedMassScale()));
+    float wA = 0.0f, wB = 0.0f;
+    if (!JointWeights(*j, wA, wB)) continue;
     float w = wA + wB;
-    if (w <= 0.0f) continue;
     btVector3 vA = A.body->getLinearVelocity(), vB = B.body->getLinearVelocity();
     btVector3 v = (vA * wB + vB * wA) / w;
     if (wA > 0.0f) A.body->setLinearVelocity(v);
@@ -100,10 +110,9 @@ void WorldImpl::SolveJointPositions() {
     if (!j->active()) continue;
     BodyRec& A = *j->a;
     BodyRec& B = *j->b;
-    float wA = JointInverseMass(A, 1.0f);
-    float wB = JointInverseMass(B, std::max(1.0e-6f, j->joint->connectedMassScale()));
+    float wA = 0.0f, wB = 0.0f;
+    if (!JointWeights(*j, wA, wB)) continue;
     float w = wA + wB;
-    if (w <= 0.0f) continue;
     Vec3 pA, pB;
     Quat qA, qB;
     ObjectPose(A, pA, qA);
