@@ -87,6 +87,10 @@ TeamManager* GameManager::GetEnemyTeamManager(CampTeam team) {
   return team == teamMananger1.team ? &teamMananger2 : &teamMananger1;
 }
 
+const TeamManager* GameManager::GetEnemyTeamManager(CampTeam team) const {
+  return team == teamMananger1.team ? &teamMananger2 : &teamMananger1;
+}
+
 std::vector<PlayerController*> GameManager::GetPlayers(CampTeam team) const {
   return GetTeamManager(team)->Players();
 }

@@ -75,6 +75,7 @@ class GameManager : public engine::Component {
   TeamManager* GetTeamManager(ControllerInputType inputType);
   // teamMananger2 when `team` is teamMananger1's team, else teamMananger1.
   TeamManager* GetEnemyTeamManager(CampTeam team);
+  const TeamManager* GetEnemyTeamManager(CampTeam team) const;
   TeamManager& teamRecord1() { return teamMananger1; }
   TeamManager& teamRecord2() { return teamMananger2; }
 

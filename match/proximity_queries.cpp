@@ -101,7 +101,7 @@ PlayerController* GameManager::GetTeamPlayerNear(const PlayerController* control
 }
 
 PlayerController* GameManager::GetEnemyPlayerNear(const PlayerController* controller) const {
-  List l = const_cast<GameManager*>(this)->GetEnemyTeamManager(TeamOf(controller))->Players();
+  List l = GetEnemyTeamManager(TeamOf(controller))->Players();
   DropNotAble(l);
   return Nearest(l, DistanceTo(controller));
 }
@@ -140,8 +140,7 @@ engine::Transform* GameManager::GetMyTeamGoalPosition(const PlayerController* pl
 }
 
 engine::Transform* GameManager::GetEnemyGoalPosition(const PlayerController* player) const {
-  CampTeam t = TeamOf(player);
-  return (t == teamMananger1.team ? teamMananger2 : teamMananger1).goalPosition.get();
+  return GetEnemyTeamManager(TeamOf(player))->goalPosition.get();
 }
 
 // ---- static forms --------------------------------------------------------------

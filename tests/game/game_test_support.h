@@ -3,6 +3,7 @@
 // game's own assets) with every game type registered.
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "game/register_game.h"
 #include "platform/core/engine.h"
