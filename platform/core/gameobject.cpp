@@ -11,6 +11,7 @@ GameObject::GameObject(Scene* scene, std::string name)
     : scene_(scene), name_(std::move(name)), transform_(this) {}
 
 GameObject::~GameObject() {
+  lookups_.clear();
   // Components go first, while the object is still whole.
   for (auto& c : components_) c.reset();
   components_.clear();
@@ -34,6 +35,7 @@ std::string GameObject::path() const {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  if (scene_) scene_->StructureChanged();
   PropagateActive();
 }
 
@@ -61,7 +63,9 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
   raw->gameObject_ = this;
   raw->type_ = TypeRegistry::Get().ComponentOf(typeid(*raw));
   components_.push_back(std::move(c));
+  ComponentsChanged();
   if (scene_) {
+    scene_->StructureChanged();
     scene_->RegisterComponent(raw);
     if (scene_->waking() && activeInHierarchy()) scene_->WakeComponent(raw);
   }
@@ -72,6 +76,7 @@ void GameObject::RemoveDestroyedComponents() {
   components_.erase(std::remove_if(components_.begin(), components_.end(),
                                    [](const std::unique_ptr<Component>& c) { return !c->alive(); }),
                     components_.end());
+  ComponentsChanged();
 }
 
 int GameObject::SendMessage(const std::string& message, const std::string& argument) {

@@ -41,13 +41,20 @@ class GameObject : public Object {
   // Path of names from the root, separated by '/'.
   std::string path() const;
 
-  // Components on their way out (Destroy was called) are not found.
+  // Components on their way out (Destroy was called) are not found. The
+  // answer per type is remembered until the component list changes: players
+  // ask for their own parts many times a frame.
   template <class T>
   T* GetComponent() const {
+    const void* key = TypeKey<T>();
+    for (const Lookup& l : lookups_)
+      if (l.key == key) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (const auto& c : components_)
       if (c->alive() && !c->destroyPending())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if ((found = dynamic_cast<T*>(c.get()))) break;
+    lookups_.push_back({key, found});
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -97,6 +104,12 @@ class GameObject : public Object {
   void PropagateActive();
   void RemoveDestroyedComponents();
   void MarkObjectDestroyed() { MarkDestroyed(); }
+  // The component list changed (added, on its way out, destroyed).
+  void ComponentsChanged() const { lookups_.clear(); }
+  struct Lookup {
+    const void* key;
+    void* found;
+  };
 
   Scene* scene_;
   std::string name_;
@@ -106,6 +119,7 @@ class GameObject : public Object {
   bool destroyQueued_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<Lookup> lookups_;
 };
 
 template <class T>

@@ -27,13 +27,16 @@ Scene::~Scene() {
   routines_.clear();
   for (auto& g : objects_) {
     for (auto& c : g->components_) c->MarkDestroyed();
+    g->ComponentsChanged();
     g->MarkObjectDestroyed();
   }
+  StructureChanged();
   objects_.clear();
   systems_.clear();
 }
 
 GameObject* Scene::NewObject(const std::string& name, GameObject* parent) {
+  StructureChanged();
   objects_.push_back(std::make_unique<GameObject>(this, name));
   GameObject* g = objects_.back().get();
   if (parent)
@@ -44,6 +47,7 @@ GameObject* Scene::NewObject(const std::string& name, GameObject* parent) {
 }
 
 void Scene::UpdateRoot(GameObject* g) {
+  StructureChanged();
   auto it = std::find(roots_.begin(), roots_.end(), g);
   if (g->parent()) {
     if (it != roots_.end()) roots_.erase(it);
@@ -104,6 +108,35 @@ void Walk(GameObject& g, const std::function<void(GameObject&)>& fn, bool includ
 }
 }  // namespace
 
+namespace {
+// The walk of FindObjectsOfType: nothing changes the hierarchy meanwhile, so
+// no copies of the child lists.
+void CollectOfType(const GameObject& g, bool includeInactive, void* (*cast)(Component*), std::vector<void*>& out) {
+  if (!g.alive()) return;
+  if (!includeInactive && !g.activeSelf()) return;
+  for (const auto& c : g.components())
+    if (c->alive())
+      if (void* t = cast(c.get())) out.push_back(t);
+  for (const Transform* t : g.transform().children()) CollectOfType(*t->gameObject(), includeInactive, cast, out);
+}
+}  // namespace
+
+const std::vector<void*>& Scene::TypeList(const void* key, bool includeInactive, void* (*cast)(Component*)) const {
+  TypeListEntry* entry = nullptr;
+  for (TypeListEntry& e : typeLists_)
+    if (e.key == key && e.includeInactive == includeInactive) entry = &e;
+  if (!entry) {
+    typeLists_.push_back({key, includeInactive, ~std::uint64_t{0}, {}});
+    entry = &typeLists_.back();
+  }
+  if (entry->version != structureVersion_) {
+    entry->items.clear();
+    for (const GameObject* r : roots_) CollectOfType(*r, includeInactive, cast, entry->items);
+    entry->version = structureVersion_;
+  }
+  return entry->items;
+}
+
 void Scene::ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
   std::vector<GameObject*> roots = roots_;
   for (GameObject* r : roots) Walk(*r, fn, includeInactive);
@@ -140,6 +173,7 @@ void Scene::Destroy(GameObject* object) {
 void Scene::Destroy(Component* component) {
   if (!component || component->destroyQueued_ || component->destroyPending_) return;
   component->destroyPending_ = true;
+  if (GameObject* g = component->gameObject()) g->ComponentsChanged();
   destroyComponents_.push_back(component);
 }
 
@@ -284,6 +318,7 @@ void Scene::ProcessDestroyed() {
       c->MarkDestroyed();
       c->gameObject()->RemoveDestroyedComponents();
       orderedDirty_ = true;
+      StructureChanged();
     }
     auto objs = std::move(destroyObjects_);
     destroyObjects_.clear();
@@ -311,8 +346,10 @@ void Scene::DestroyNow(GameObject* root) {
   roots_.erase(std::remove(roots_.begin(), roots_.end(), root), roots_.end());
   for (GameObject* g : all) {
     for (auto& c : g->components_) c->MarkDestroyed();
+    g->ComponentsChanged();
     g->MarkObjectDestroyed();
   }
+  StructureChanged();
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [](const std::unique_ptr<GameObject>& g) { return !g->alive(); }),
                  objects_.end());
