@@ -64,9 +64,16 @@ class Transform {
   // Grows on every change of this transform or an ancestor's; lets the
   // physics tell teleports from its own writes.
   std::uint64_t version() const;
+  // Grows on every change of any transform: a query finding it unchanged
+  // knows that nothing moved since it last looked.
+  static std::uint64_t changeCount() { return changeCount_; }
 
  private:
-  void Touch() { ++version_; }
+  void Touch() {
+    ++version_;
+    ++changeCount_;
+  }
+  inline static std::uint64_t changeCount_ = 0;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;

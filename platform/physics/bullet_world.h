@@ -210,6 +210,8 @@ class WorldImpl {
   bool PairAllowed(Unit& a, Unit& b) const;
   // The collider behind child `index` of a unit (null for an empty body).
   static ColliderRec* ColliderAt(Unit& u, int index);
+  // The unit's collider when it has exactly one, else null.
+  static ColliderRec* OnlyCollider(Unit& u);
   static int LayerOf(const ColliderRec& c);
   // Key of a collider in the touch sets: changes when the collider leaves the
   // world or turns trigger/solid, so that a touch then starts anew.
@@ -224,6 +226,7 @@ class WorldImpl {
 
  private:
   // Sync parts.
+  bool UpToDate() const;
   void CollectGarbage();
   void PollColliders();
   void ResolvePlacements();
@@ -270,6 +273,10 @@ class WorldImpl {
   bool rebuildNeeded_ = false;
   bool garbage_ = false;
   bool delivering_ = false;
+  // Transform and layer change counts at the end of the last sync: a query
+  // that finds them and the flags above unchanged has nothing to bring in.
+  std::uint64_t syncedTransforms_ = ~std::uint64_t{0};
+  std::uint64_t syncedLayers_ = ~std::uint64_t{0};
 
   Vec3 gravity_;
   long steps_ = 0;

@@ -148,6 +148,12 @@ ColliderRec* WorldImpl::ColliderAt(Unit& u, int index) {
   return b.solids[index];
 }
 
+ColliderRec* WorldImpl::OnlyCollider(Unit& u) {
+  if (!u.isBody) return static_cast<ColliderRec*>(&u);
+  auto& b = static_cast<BodyRec&>(u);
+  return b.solids.size() == 1 ? b.solids.front() : nullptr;
+}
+
 int WorldImpl::LayerOf(const ColliderRec& c) { return c.collider->gameObject()->layer(); }
 
 GameObject* WorldImpl::BodyObject(const ColliderRec& c) {

@@ -36,7 +36,11 @@ class RayCallback final : public btCollisionWorld::RayResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     Unit* u = WorldImpl::UnitOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return u && UnitMayHit(*u, mask_);
+    if (!u || !UnitMayHit(*u, mask_)) return false;
+    // A single collider around the start is passed through whatever the ray
+    // meets in it (a player's ground ray starts inside its own capsule).
+    ColliderRec* only = WorldImpl::OnlyCollider(*u);
+    return !only || !world_.ContainsPoint(*only, origin_);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {

@@ -239,6 +239,7 @@ void WorldImpl::setGravity(const Vec3& g) {
 // ---- sync -----------------------------------------------------------------------
 
 void WorldImpl::Sync(bool full) {
+  if (!full && UpToDate()) return;
   CollectGarbage();
   if (full) PollColliders();
   if (structureDirty_) ResolvePlacements();
@@ -246,6 +247,15 @@ void WorldImpl::Sync(bool full) {
   ResolveJoints();
   SyncPoses();
   UpdateUnitLayers();
+  syncedTransforms_ = Transform::changeCount();
+  syncedLayers_ = GameObject::layerChangeCount();
+}
+
+// Joints are resolved anew at every sync (their partners may change without
+// telling the world), so only a world without joints can skip one.
+bool WorldImpl::UpToDate() const {
+  return !garbage_ && !structureDirty_ && !rebuildNeeded_ && joints_.empty() &&
+         syncedTransforms_ == Transform::changeCount() && syncedLayers_ == GameObject::layerChangeCount();
 }
 
 void WorldImpl::CollectGarbage() {
