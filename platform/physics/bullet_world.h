@@ -291,5 +291,7 @@ class WorldImpl {
 // which pairs touch, and a broadphase filter for pairs that never can.
 std::unique_ptr<btCollisionDispatcher> MakeDispatcher(WorldImpl& world, btCollisionConfiguration* config);
 std::unique_ptr<btOverlapFilterCallback> MakeOverlapFilter();
+// Exact contacts of spheres and capsules with boxes (convex_box_contacts.cpp).
+void RegisterConvexBoxContacts(btCollisionDispatcher& dispatcher);
 
 }  // namespace engine::physics_detail

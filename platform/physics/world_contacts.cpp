@@ -18,6 +18,7 @@ class Dispatcher final : public btCollisionDispatcher {
  public:
   Dispatcher(WorldImpl& world, btCollisionConfiguration* config) : btCollisionDispatcher(config), world_(world) {
     setNearCallback(&Dispatcher::Near);
+    RegisterConvexBoxContacts(*this);
   }
 
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
