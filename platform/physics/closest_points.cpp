@@ -74,7 +74,16 @@ bool SegmentBoxClosest(const Vec3& a, const Vec3& b, const Vec3& half, Vec3& onS
     }
   };
   consider(a, glm::clamp(a, -half, half), true);
-  if (b != a) {
+  // A segment over one face (both ends inside the face's span) is nearest at
+  // an end: its distance to the face's plane changes linearly along it.
+  const auto overFace = [&](int axis) {
+    for (int i = 0; i < 3; ++i)
+      if (i != axis && (std::fabs(a[i]) > half[i] || std::fabs(b[i]) > half[i])) return false;
+    return true;
+  };
+  if (b != a && (overFace(0) || overFace(1) || overFace(2))) {
+    consider(b, glm::clamp(b, -half, half), false);
+  } else if (b != a) {
     consider(b, glm::clamp(b, -half, half), false);
     for (int axis = 0; axis < 3; ++axis) {
       const int j = (axis + 1) % 3, k = (axis + 2) % 3;

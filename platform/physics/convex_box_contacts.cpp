@@ -80,28 +80,57 @@ class ConvexBoxAlgorithm final : public btCollisionAlgorithm {
 
   bool Exact(const btCollisionObjectWrapper& w0, const btCollisionObjectWrapper& w1, btManifoldResult& out) {
     const bool boxFirst = w0.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
-    const btCollisionObjectWrapper& round = boxFirst ? w1 : w0;
+    const btCollisionObjectWrapper& roundW = boxFirst ? w1 : w0;
     const btCollisionObjectWrapper& boxW = boxFirst ? w0 : w1;
     btVector3 a, b;
-    if (!RoundCore(round, a, b)) return false;
+    if (!RoundCore(roundW, a, b)) return false;
     const auto* box = static_cast<const btBoxShape*>(boxW.getCollisionShape());
     const btTransform& bt = boxW.getWorldTransform();
+    const Vec3 half = ToVec(box->getHalfExtentsWithoutMargin());
+    const Vec3 la = ToVec(bt.invXform(a)), lb = ToVec(bt.invXform(b));
+    // The separating direction (from the box toward the round shape), the
+    // distance of the two surfaces along it, and the cores' points.
+    btVector3 n, roundCore, boxCore;
+    btScalar gap = 0.0f;
     Vec3 onSegment, onBox;
-    if (!SegmentBoxClosest(ToVec(bt.invXform(a)), ToVec(bt.invXform(b)), ToVec(box->getHalfExtentsWithoutMargin()),
-                           onSegment, onBox))
-      return false;
-    const btVector3 pRound = bt * ToBt(onSegment), pBox = bt * ToBt(onBox);
-    // Everything below follows the pair's order: A is w0, B is w1, and the
-    // normal points from B toward A.
-    const btVector3 pA = boxFirst ? pBox : pRound, pB = boxFirst ? pRound : pBox;
-    const btVector3 d = pA - pB;
-    const btScalar gap = d.length();
-    if (gap < kCoreGap) return false;
-    const btVector3 n = d / gap;
-    const btScalar marginA = w0.getCollisionShape()->getMargin(), marginB = w1.getCollisionShape()->getMargin();
-    const btScalar distance = gap - marginA - marginB;
+    if (SegmentBoxClosest(la, lb, half, onSegment, onBox)) {
+      roundCore = bt * ToBt(onSegment);
+      boxCore = bt * ToBt(onBox);
+      const btVector3 d = roundCore - boxCore;
+      gap = d.length();
+      if (gap < kCoreGap) return false;
+      n = d / gap;
+    } else if (la == lb) {
+      // A centre inside the box leaves through the nearest face.
+      int axis = 0;
+      float depth = half.x - std::fabs(la.x);
+      for (int i = 1; i < 3; ++i)
+        if (half[i] - std::fabs(la[i]) < depth) {
+          depth = half[i] - std::fabs(la[i]);
+          axis = i;
+        }
+      btVector3 local(0, 0, 0);
+      local[axis] = la[axis] < 0.0f ? -1.0f : 1.0f;
+      Vec3 face = la;
+      face[axis] = local[axis] * half[axis];
+      roundCore = a;
+      boxCore = bt * ToBt(face);
+      n = bt.getBasis() * local;
+      gap = -depth;
+    } else {
+      return false;  // an axis through the box
+    }
+    const btScalar roundMargin = roundW.getCollisionShape()->getMargin();
+    const btScalar boxMargin = boxW.getCollisionShape()->getMargin();
+    const btScalar distance = gap - roundMargin - boxMargin;
     const btScalar reach = MaxDistance(w0, w1, out);
-    if (distance < 0.0f || distance * distance < reach * reach) out.addContactPoint(n, pB + n * marginB, distance);
+    if (!(distance < 0.0f || distance * distance < reach * reach)) return true;
+    // Bullet wants the normal from the pair's second shape toward its first,
+    // and the point on the second shape's surface.
+    if (boxFirst)
+      out.addContactPoint(-n, roundCore - n * roundMargin, distance);
+    else
+      out.addContactPoint(n, boxCore + n * boxMargin, distance);
     return true;
   }
 

@@ -98,6 +98,19 @@ TEST_F(PhysicsBodyTest, FrictionlessRoundBodiesRestOnBoxesWithoutCreeping) {
   EXPECT_NEAR(slid.x, 0.0f, 1e-6f);
 }
 
+TEST_F(PhysicsBodyTest, ABallPutDeepInsideABoxLeavesThroughTheNearestFace) {
+  GameObject* block = Object("Block", {0.0f, 0.0f, 0.0f});
+  Box(block, {4.0f, 4.0f, 4.0f});
+  GameObject* ball = Object("Ball", {0.3f, -0.2f, 1.5f});  // nearest the +z face
+  Body(ball, 1.0f, false);
+  Sphere(ball, 0.2f);
+  Step(30);
+  const Vec3 p = ball->transform().position();
+  EXPECT_GT(p.z, 2.0f + 0.2f - 0.02f);
+  EXPECT_NEAR(p.x, 0.3f, 1e-4f);
+  EXPECT_NEAR(p.y, -0.2f, 1e-4f);
+}
+
 TEST_F(PhysicsBodyTest, AKinematicBodyFollowsItsTransformAndIsNotPushed) {
   Ground();
   // A kinematic slab with a heavy box dropped on it.
