@@ -18,9 +18,17 @@ GameObject::~GameObject() {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const GameObject* g = this; g; g = g->parent())
-    if (!g->activeSelf_) return false;
-  return !destroyQueued_;
+  // Remembered until the scene's objects change (activation, parenting,
+  // destruction): every phase asks it of every component.
+  if (scene_ && activeStamp_ == scene_->structureVersion()) return activeCached_;
+  bool active = !destroyQueued_;
+  for (const GameObject* g = this; g && active; g = g->parent())
+    if (!g->activeSelf_) active = false;
+  if (scene_) {
+    activeStamp_ = scene_->structureVersion();
+    activeCached_ = active;
+  }
+  return active;
 }
 
 GameObject* GameObject::parent() const {

@@ -123,6 +123,8 @@ class GameObject : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyQueued_ = false;
+  mutable bool activeCached_ = false;
+  mutable std::uint64_t activeStamp_ = ~std::uint64_t{0};
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   mutable std::vector<Lookup> lookups_;

@@ -332,6 +332,7 @@ void Scene::DestroyNow(GameObject* root) {
   CollectPending(all, root);
   for (GameObject* g : all) {
     g->destroyQueued_ = true;
+    StructureChanged();
     for (auto& c : g->components_) {
       c->destroyQueued_ = true;
       c->SyncEnabledState();

@@ -122,6 +122,7 @@ class Scene {
   // Objects or components came, went, moved in the hierarchy or changed
   // activation: remembered type lists are stale.
   void StructureChanged() { ++structureVersion_; }
+  std::uint64_t structureVersion() const { return structureVersion_; }
   void RegisterComponent(Component* c);
   void StartRoutine(Component* owner, Routine r);
   void StopRoutines(Component* owner);

@@ -37,10 +37,18 @@ TEST(SceneLookup, TypeListsFollowCreationActivationParentingAndDestruction) {
   EXPECT_EQ(s.FindObjectsOfType<Special>().size(), 1u);
   EXPECT_TRUE(s.FindObjectsOfType<Other>().empty());
 
+  EXPECT_TRUE(c->activeInHierarchy());
   a->SetActive(false);  // its child goes with it
+  EXPECT_FALSE(c->activeInHierarchy());
+  EXPECT_FALSE(c->GetComponent<Marker>()->isActiveAndEnabled());
   EXPECT_EQ(Owners(s.FindObjectsOfType<Marker>()), (std::vector<GameObject*>{b}));
   EXPECT_EQ(Owners(s.FindObjectsOfType<Marker>(true)), (std::vector<GameObject*>{a, c, b}));
+  c->transform().SetParent(&b->transform());  // out from under the inactive parent
+  EXPECT_TRUE(c->activeInHierarchy());
+  c->transform().SetParent(&a->transform());
+  EXPECT_FALSE(c->activeInHierarchy());
   a->SetActive(true);
+  EXPECT_TRUE(c->activeInHierarchy());
 
   c->transform().SetParent(&b->transform());  // scene order follows the hierarchy
   EXPECT_EQ(Owners(s.FindObjectsOfType<Marker>()), (std::vector<GameObject*>{a, b, c}));
@@ -49,6 +57,7 @@ TEST(SceneLookup, TypeListsFollowCreationActivationParentingAndDestruction) {
 
   s.Destroy(a->GetComponent<Marker>());
   s.Destroy(b);
+  EXPECT_TRUE(b->activeInHierarchy()) << "until the frame ends";
   engine.Frame(0.02f);
   EXPECT_EQ(Owners(s.FindObjectsOfType<Marker>()), (std::vector<GameObject*>{c}));
   EXPECT_EQ(s.FindObjectOfType<Special>(), nullptr);
