@@ -15,6 +15,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
+#include <algorithm>
 #include <new>
 
 #include "platform/physics/bullet_world.h"
@@ -41,6 +42,11 @@ bool RoundCore(const btCollisionObjectWrapper& w, btVector3& a, btVector3& b) {
   a = t * half;
   b = t * -half;
   return true;
+}
+
+// Whether contacts of the pair push (false when either is a trigger).
+bool Responds(const btCollisionObjectWrapper& w0, const btCollisionObjectWrapper& w1) {
+  return w0.getCollisionObject()->hasContactResponse() && w1.getCollisionObject()->hasContactResponse();
 }
 
 class ConvexBoxAlgorithm final : public btCollisionAlgorithm {
@@ -100,25 +106,31 @@ class ConvexBoxAlgorithm final : public btCollisionAlgorithm {
       gap = d.length();
       if (gap < kCoreGap) return false;
       n = d / gap;
-    } else if (la == lb) {
-      // A centre inside the box leaves through the nearest face.
+    } else if (la == lb || !Responds(w0, w1)) {
+      // A centre inside the box leaves through the nearest face. A trigger
+      // only asks whether they touch, so an axis through the box leaves by
+      // its point nearest the box's centre; a solid one is Bullet's to solve.
+      const Vec3 ab = lb - la;
+      const float len2 = glm::dot(ab, ab);
+      const Vec3 p = len2 > 0.0f ? la + ab * std::clamp(-glm::dot(la, ab) / len2, 0.0f, 1.0f) : la;
+      if (glm::any(glm::greaterThan(glm::abs(p), half))) return false;
       int axis = 0;
-      float depth = half.x - std::fabs(la.x);
+      float depth = half.x - std::fabs(p.x);
       for (int i = 1; i < 3; ++i)
-        if (half[i] - std::fabs(la[i]) < depth) {
-          depth = half[i] - std::fabs(la[i]);
+        if (half[i] - std::fabs(p[i]) < depth) {
+          depth = half[i] - std::fabs(p[i]);
           axis = i;
         }
       btVector3 local(0, 0, 0);
-      local[axis] = la[axis] < 0.0f ? -1.0f : 1.0f;
-      Vec3 face = la;
+      local[axis] = p[axis] < 0.0f ? -1.0f : 1.0f;
+      Vec3 face = p;
       face[axis] = local[axis] * half[axis];
-      roundCore = a;
+      roundCore = bt * ToBt(p);
       boxCore = bt * ToBt(face);
       n = bt.getBasis() * local;
       gap = -depth;
     } else {
-      return false;  // an axis through the box
+      return false;
     }
     const btScalar roundMargin = roundW.getCollisionShape()->getMargin();
     const btScalar boxMargin = boxW.getCollisionShape()->getMargin();
