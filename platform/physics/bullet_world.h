@@ -103,6 +103,7 @@ struct ColliderRec : Unit {
   // object for compound children, its own object when alone).
   ShapeSignature sig;
   bool shapeDirty = true;
+  std::uint64_t polledVersion = ~std::uint64_t{0};  // transform version its signature was checked at
   std::unique_ptr<btConvexShape> shape;
   Vec3 builtSize{0.0f};  // capsule (radius, half cylinder, 0), sphere (radius), box half extents
   btTransform local = btTransform::getIdentity();
