@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/assets/reflect.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -192,6 +193,14 @@ const std::vector<Component*>& Scene::Ordered() {
       int oa = a->executionOrder(), ob = b->executionOrder();
       return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
     });
+    // The phases' lists hold only the components with the phase's hook.
+    for (auto& list : phaseLists_) list.clear();
+    for (Component* c : ordered_) {
+      const ComponentType* t = c->type();
+      if (!t || t->hasFixedUpdate) phaseLists_[kFixedUpdatePhase].push_back(c);
+      if (!t || t->hasUpdate) phaseLists_[kUpdatePhase].push_back(c);
+      if (!t || t->hasLateUpdate) phaseLists_[kLateUpdatePhase].push_back(c);
+    }
     orderedDirty_ = false;
   }
   return ordered_;
@@ -263,7 +272,8 @@ void Scene::RunStarts() {
 }
 
 #define ENGINE_RUN_PHASE(Hook)                                          \
-  std::vector<Component*> list = Ordered();                             \
+  Ordered();                                                            \
+  std::vector<Component*> list = phaseLists_[k##Hook##Phase];           \
   for (Component* c : list)                                             \
     if (c->alive() && c->started_ && !c->destroyQueued_ && c->isActiveAndEnabled()) c->Hook();
 

@@ -152,6 +152,8 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> ordered_;
+  enum { kFixedUpdatePhase, kUpdatePhase, kLateUpdatePhase, kPhases };
+  std::vector<Component*> phaseLists_[kPhases];
   bool orderedDirty_ = true;
   long nextSequence_ = 0;
   std::vector<Ref<Component>> pendingStart_;
