@@ -6,9 +6,11 @@
 #include <type_traits>
 
 #include "game/register_game.h"
+#include "match/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/register.h"
+#include "player/player_controller.h"
 
 namespace football::test {
 
@@ -40,10 +42,11 @@ class LogCapture {
 
 namespace football::test {
 
-// A running small pitch (tests/data/scenes/small_pitch.json) on the game's assets.
-struct SmallPitch {
+// A running scene on the game's assets, stepped at 1/60 s.
+struct RunningScene {
+  explicit RunningScene(engine::Scene& (*load)(engine::Engine&)) : scene(&load(*eng)) {}
   std::unique_ptr<engine::Engine> eng = MakeGameEngine();
-  engine::Scene* scene = &eng->LoadSceneFile("../tests/data/scenes/small_pitch.json");
+  engine::Scene* scene = nullptr;
 
   template <class T = engine::GameObject>
   T* Get(const char* name) const {
@@ -54,9 +57,43 @@ struct SmallPitch {
       return g ? g->GetComponent<T>() : nullptr;
   }
   void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) eng->Frame(1.0f / 60.0f);
+    for (int i = 0; i < frames; ++i) {
+      if (still_)
+        for (PlayerController* p : scene->FindObjectsOfType<PlayerController>()) p->SetManual();
+      eng->Frame(1.0f / 60.0f);
+    }
   }
   void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
+  // From now on both teams are human and nobody drives any player: they
+  // stand where a test puts them (the computer would run them about).
+  void KeepPlayersStill() {
+    GameManager::instance->teamRecord1().inputType = ControllerInputType::Controller1;
+    GameManager::instance->teamRecord2().inputType = ControllerInputType::Controller2;
+    still_ = true;
+  }
+
+ private:
+  bool still_ = false;
+};
+
+// A small pitch with two players a side (tests/data/scenes/small_pitch.json).
+struct SmallPitch : RunningScene {
+  SmallPitch()
+      : RunningScene([](engine::Engine& e) -> engine::Scene& {
+          return e.LoadSceneFile("../tests/data/scenes/small_pitch.json");
+        }) {}
+};
+
+// The match scene itself, computer against computer unless a test says otherwise.
+struct MatchScene : RunningScene {
+  MatchScene()
+      : RunningScene([](engine::Engine& e) -> engine::Scene& {
+          engine::Scene& s = e.LoadScene("MathController");
+          GameManager::instance->teamRecord1().inputType = ControllerInputType::ControllerCPU;
+          GameManager::instance->teamRecord2().inputType = ControllerInputType::ControllerCPU;
+          return s;
+        }) {}
+  PlayerController* P(const char* name) const { return Get<PlayerController>(name); }
 };
 
 }  // namespace football::test

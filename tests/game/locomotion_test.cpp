@@ -69,6 +69,7 @@ TEST_F(LocomotionTest, AFullDriveRunsSeveralMetresASecondThroughRootMotion) {
 
 TEST_F(LocomotionTest, DirectionFunctionsFollowTheMotionType) {
   // A1 faces +z, the camera looks along +z too: a stick to the right is the player's right.
+  a1->transform().setRotation(engine::math::kIdentity);
   struct Case {
     LocomotionType type;
     Vec3 axis;  // GetDirectionAxis(1, 0)
