@@ -54,7 +54,13 @@ void AIController::OnEnable() {
   SignEvents();
 }
 
-void AIController::OnDisable() { UnsignEvents(); }
+void AIController::OnDisable() {
+  UnsignEvents();
+  // Whoever drives the player next starts him from a standstill, not with
+  // the computer's last drive.
+  setSpeed(0.0f);
+  setDirection(0.0f);
+}
 
 void AIController::OnDestroy() {
   UnsignEvents();
