@@ -1,9 +1,11 @@
 #pragma once
 // Shared set-up of game tests: an engine on the test data folder (or the
 // game's own assets) with every game type registered.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "game/register_game.h"
 #include "match/game_manager.h"
@@ -11,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/register.h"
 #include "player/player_controller.h"
+#include "player/player_controller_extensions.h"
 
 namespace football::test {
 
@@ -58,22 +61,36 @@ struct RunningScene {
   }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
-      if (still_)
-        for (PlayerController* p : scene->FindObjectsOfType<PlayerController>()) p->SetManual();
+      for (PlayerController* p : scene->FindObjectsOfType<PlayerController>())
+        if (Still(p)) p->SetManual();
       eng->Frame(1.0f / 60.0f);
     }
   }
   void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
-  // From now on both teams are human and nobody drives any player: they
-  // stand where a test puts them (the computer would run them about).
-  void KeepPlayersStill() {
-    GameManager::instance->teamRecord1().inputType = ControllerInputType::Controller1;
-    GameManager::instance->teamRecord2().inputType = ControllerInputType::Controller2;
-    still_ = true;
+  // From now on the players of `teams` stand where a test puts them: their
+  // teams are human and nobody drives them (the computer would run them
+  // about), but for those in `computer`, which the computer drives while they
+  // are not selected. The other team goes back to the computer.
+  void KeepPlayersStill(std::vector<PlayerController*> computer = {},
+                        std::vector<CampTeam> teams = {CampTeam::Team_A, CampTeam::Team_B}) {
+    GameManager& gm = *GameManager::instance;
+    auto human = [&](CampTeam t) { return std::find(teams.begin(), teams.end(), t) != teams.end(); };
+    gm.teamRecord1().inputType =
+        human(gm.teamRecord1().team) ? ControllerInputType::Controller1 : ControllerInputType::ControllerCPU;
+    gm.teamRecord2().inputType =
+        human(gm.teamRecord2().team) ? ControllerInputType::Controller2 : ControllerInputType::ControllerCPU;
+    stillTeams_ = std::move(teams);
+    free_ = std::move(computer);
   }
 
  private:
-  bool still_ = false;
+  bool Still(PlayerController* p) const {
+    const CampTeam team = PlayerControllerExtensions::GetCampTeam(p);
+    return std::find(stillTeams_.begin(), stillTeams_.end(), team) != stillTeams_.end() &&
+           std::find(free_.begin(), free_.end(), p) == free_.end();
+  }
+  std::vector<CampTeam> stillTeams_;
+  std::vector<PlayerController*> free_;
 };
 
 // A small pitch with two players a side (tests/data/scenes/small_pitch.json).
