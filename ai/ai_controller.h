@@ -127,6 +127,7 @@ class AIController : public engine::Component {
   void UnsignBallEvents();
   void Activate(SoccerAIGeneric* behaviour);
   void FaceReceiver();
+  void FallStart();
   void RunWaitingToReceive();
 
   bool animatorSigned_ = false;

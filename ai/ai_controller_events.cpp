@@ -194,7 +194,8 @@ void AIController::EvShortPassFinish() {
   player->Locomotion()->ResetTrip();
 }
 
-void AIController::EvStumbleStart() {
+// A stumble and a trip start alike: the ball goes loose and no move stays armed.
+void AIController::FallStart() {
   if (OwnsBall(player.get())) {
     Unprotect(player.get());
     BallController::SetPass(kLooseBall);
@@ -202,6 +203,8 @@ void AIController::EvStumbleStart() {
   player->Locomotion()->ResetTriggers();
   player->SetKinematic();
 }
+
+void AIController::EvStumbleStart() { FallStart(); }
 
 void AIController::EvStumbleFinish() { player->UnsetKinematic(); }
 
@@ -218,14 +221,7 @@ void AIController::EvTrakOkt() {
 
 void AIController::EvTrakFinish() { player->Locomotion()->ResetTrip(); }
 
-void AIController::EvTripStart() {
-  if (OwnsBall(player.get())) {
-    Unprotect(player.get());
-    BallController::SetPass(kLooseBall);
-  }
-  player->Locomotion()->ResetTriggers();
-  player->SetKinematic();
-}
+void AIController::EvTripStart() { FallStart(); }
 
 void AIController::EvStandup() { player->UnsetKinematic(); }
 

@@ -30,16 +30,9 @@ class AIControllerTest : public ::testing::Test {
   void SetUp() override { match.Step(40); }  // past the ball's first half second
   PlayerController* P(const char* name) { return match.P(name); }
   static AIController* AI(PlayerController* p) { return p->GetComponent<AIController>(); }
-  // Puts a player in place with his body simulated (a move the computer started
-  // may have left it kinematic).
-  void Place(PlayerController* p, Vec3 at, Vec3 lookAt) {
-    p->UnsetKinematic();
-    p->transform().setPosition(at);
-    p->transform().LookAt(Vec3(lookAt.x, at.y, lookAt.z));
-  }
-  void Give(PlayerController* p) {
-    BallController::instance->timeToSetOwner = 1.0f;
-    BallController::SetOwner(p);
+  static void Place(PlayerController* p, Vec3 at, Vec3 lookAt) { test::MatchScene::Place(p, at, lookAt); }
+  static void Give(PlayerController* p) {
+    test::MatchScene::Give(p);
     ASSERT_TRUE(BallController::IsOwner(p));
   }
   // Flat speed over one second, after two seconds to get going.

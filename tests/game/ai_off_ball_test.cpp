@@ -30,14 +30,9 @@ class OffBallTest : public ::testing::Test {
     auto* off = dynamic_cast<SoccerAIUnSelected*>(ai->SelectedAIState);
     return off ? off->AiState() : SoccerAIState::marcando;  // marcando: not off the ball
   }
-  void Place(PlayerController* p, Vec3 at, Vec3 lookAt) {
-    p->UnsetKinematic();
-    p->transform().setPosition(at);
-    p->transform().LookAt(Vec3(lookAt.x, at.y, lookAt.z));
-  }
-  void Give(PlayerController* p) {
-    BallController::instance->timeToSetOwner = 1.0f;
-    BallController::SetOwner(p);
+  static void Place(PlayerController* p, Vec3 at, Vec3 lookAt) { test::MatchScene::Place(p, at, lookAt); }
+  static void Give(PlayerController* p) {
+    test::MatchScene::Give(p);
     ASSERT_TRUE(BallController::IsOwner(p));
   }
   // A team whose selection stays where a test puts it.

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "ball/ball_controller.h"
 #include "game/register_game.h"
 #include "match/game_manager.h"
 #include "platform/core/engine.h"
@@ -67,6 +68,18 @@ struct RunningScene {
     }
   }
   void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
+  // Puts a player in place, facing a point, his body simulated (a move the
+  // computer started may have left it kinematic).
+  static void Place(PlayerController* p, const engine::Vec3& at, const engine::Vec3& lookAt) {
+    p->UnsetKinematic();
+    p->transform().setPosition(at);
+    p->transform().LookAt(engine::Vec3(lookAt.x, at.y, lookAt.z));
+  }
+  // Hands the ball to a player at once, whoever had it.
+  static void Give(PlayerController* p) {
+    BallController::instance->timeToSetOwner = 1.0f;
+    BallController::SetOwner(p);
+  }
   // From now on the players of `teams` stand where a test puts them: their
   // teams are human and nobody drives them (the computer would run them
   // about), but for those in `computer`, which the computer drives while they
