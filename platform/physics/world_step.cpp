@@ -1,5 +1,11 @@
 // One fixed step: forces and drag, the joints, Bullet's step, the poses
 // written back to the transforms, and the contacts delivered.
+//
+// A joint works in two parts. Before the step the joined pair gets one
+// shared velocity, the connected body counted `connectedMassScale` times
+// heavier (who follows whom). During the step a Bullet fixed constraint holds
+// the pair at its connected pose, solved together with the contacts, so a
+// joined body is never pushed into a wall to satisfy the joint.
 #include <algorithm>
 
 #include "platform/core/gameobject.h"
@@ -25,10 +31,6 @@ void ObjectPose(const BodyRec& b, Vec3& p, Quat& q) {
   p = ToVec(t.getOrigin()) - q * b.com;
 }
 
-void SetObjectPose(BodyRec& b, const Vec3& p, const Quat& q) {
-  b.body->setCenterOfMassTransform(ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(b.com)));
-}
-
 }  // namespace
 
 void WorldImpl::Step(float dt) {
@@ -39,11 +41,12 @@ void WorldImpl::Step(float dt) {
   SolveJointVelocities();
   for (auto& b : bodies_)
     if (!b->dead && b->inWorld && !b->kinematic) b->stepVelocity = ToVec(b->body->getLinearVelocity());
+  AttachJoints();
   world_->stepSimulation(dt, 0, dt);
+  DetachJoints();
   ++steps_;
   for (auto& b : bodies_)
     if (!b->dead && b->inWorld && b->kinematic) b->stepVelocity = ToVec(b->body->getLinearVelocity());
-  SolveJointPositions();
   WriteBack();
   GatherTouches();
   DeliverTouches();
@@ -103,30 +106,28 @@ void WorldImpl::SolveJointVelocities() {
   }
 }
 
-// After the step: put the pair back at its connected pose, each side moving
-// by its share of the error.
-void WorldImpl::SolveJointPositions() {
+// The constraints live in the world for one step only, built from the
+// connected pose each time: between steps bodies come and go, turn kinematic
+// and are rebuilt, and no constraint may point at one that left.
+void WorldImpl::AttachJoints() {
   for (auto& j : joints_) {
-    if (!j->active()) continue;
-    BodyRec& A = *j->a;
-    BodyRec& B = *j->b;
-    float wA = 0.0f, wB = 0.0f;
-    if (!JointWeights(*j, wA, wB)) continue;
-    float w = wA + wB;
-    Vec3 pA, pB;
-    Quat qA, qB;
-    ObjectPose(A, pA, qA);
-    ObjectPose(B, pB, qB);
-    float tA = JointInverseTurn(A, wA), tB = JointInverseTurn(B, wB);
-    if (tA + tB > 0.0f) {
-      Quat err = glm::normalize(glm::normalize(qB * j->relRot) * glm::inverse(qA));
-      if (err.w < 0.0f) err = -err;
-      qA = glm::normalize(glm::slerp(math::kIdentity, err, tA / (tA + tB)) * qA);
-      qB = glm::normalize(glm::slerp(math::kIdentity, glm::inverse(err), tB / (tA + tB)) * qB);
-    }
-    Vec3 e = (pB + qB * j->anchorInB) - pA;
-    if (wA > 0.0f) SetObjectPose(A, pA + e * (wA / w), qA);
-    if (wB > 0.0f) SetObjectPose(B, pB - e * (wB / w), qB);
+    if (!j->active() || !j->a->inWorld || !j->b->inWorld) continue;
+    if (j->a->kinematic && j->b->kinematic) continue;
+    // Both frames are A's object frame: in A's own centre-of-mass frame, and
+    // where the connected pose puts it in B's.
+    btTransform inA(btQuaternion::getIdentity(), ToBt(-j->a->com));
+    btTransform inB = btTransform(btQuaternion::getIdentity(), ToBt(-j->b->com)) * ToBt(j->anchorInB, j->relRot);
+    j->constraint = std::make_unique<btFixedConstraint>(*j->a->body, *j->b->body, inA, inB);
+    // Collision between the pair is the contact filter's business.
+    world_->addConstraint(j->constraint.get(), false);
+  }
+}
+
+void WorldImpl::DetachJoints() {
+  for (auto& j : joints_) {
+    if (!j->constraint) continue;
+    world_->removeConstraint(j->constraint.get());
+    j->constraint.reset();
   }
 }
 
