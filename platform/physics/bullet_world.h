@@ -249,7 +249,7 @@ class WorldImpl {
 
   // Step parts.
   void PrepareBodies(float dt);
-  void SolveJointVelocities();
+  void SolveJointVelocities(float dt);
   void AttachJoints();
   void DetachJoints();
   void WriteBack();

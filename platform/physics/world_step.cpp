@@ -38,7 +38,7 @@ void WorldImpl::Step(float dt) {
   if (!(dt > 0.0f) || delivering_) return;
   Sync(true);
   PrepareBodies(dt);
-  SolveJointVelocities();
+  SolveJointVelocities(dt);
   for (auto& b : bodies_)
     if (!b->dead && b->inWorld && !b->kinematic) b->stepVelocity = ToVec(b->body->getLinearVelocity());
   AttachJoints();
@@ -83,8 +83,11 @@ bool JointWeights(const Joint& j, float& wA, float& wB) {
 }  // namespace
 
 // The joined pair moves on with one velocity, the momentum-weighted mean
-// (the connected body counted `connectedMassScale` times heavier).
-void WorldImpl::SolveJointVelocities() {
+// (the connected body counted `connectedMassScale` times heavier), plus what
+// closes the pair's distance from its connected pose within this step, each
+// side by its share. The closing parts cancel in the mean, so they do not
+// carry over into the pair's motion.
+void WorldImpl::SolveJointVelocities(float dt) {
   for (auto& j : joints_) {
     if (!j->active()) continue;
     BodyRec& A = *j->a;
@@ -92,10 +95,15 @@ void WorldImpl::SolveJointVelocities() {
     float wA = 0.0f, wB = 0.0f;
     if (!JointWeights(*j, wA, wB)) continue;
     float w = wA + wB;
+    Vec3 pA, pB;
+    Quat qA, qB;
+    ObjectPose(A, pA, qA);
+    ObjectPose(B, pB, qB);
+    btVector3 close = ToBt((pB + qB * j->anchorInB - pA) / dt);
     btVector3 vA = A.body->getLinearVelocity(), vB = B.body->getLinearVelocity();
     btVector3 v = (vA * wB + vB * wA) / w;
-    if (wA > 0.0f) A.body->setLinearVelocity(v);
-    if (wB > 0.0f) B.body->setLinearVelocity(v);
+    if (wA > 0.0f) A.body->setLinearVelocity(v + close * (wA / w));
+    if (wB > 0.0f) B.body->setLinearVelocity(v - close * (wB / w));
     float tA = JointInverseTurn(A, wA), tB = JointInverseTurn(B, wB);
     if (tA + tB <= 0.0f) continue;
     btVector3 oA = A.body->getAngularVelocity(), oB = B.body->getAngularVelocity();
@@ -117,7 +125,11 @@ void WorldImpl::AttachJoints() {
     // where the connected pose puts it in B's.
     btTransform inA(btQuaternion::getIdentity(), ToBt(-j->a->com));
     btTransform inB = btTransform(btQuaternion::getIdentity(), ToBt(-j->b->com)) * ToBt(j->anchorInB, j->relRot);
-    j->constraint = std::make_unique<btFixedConstraint>(*j->a->body, *j->b->body, inA, inB);
+    auto c = std::make_unique<btFixedConstraint>(*j->a->body, *j->b->body, inA, inB);
+    // The constraint closes the whole distance in the step too, as the
+    // velocities above do, so it pulls only where contacts stand in the way.
+    for (int axis = 0; axis < 3; ++axis) c->setParam(BT_CONSTRAINT_STOP_ERP, 1.0f, axis);
+    j->constraint = std::move(c);
     // Collision between the pair is the contact filter's business.
     world_->addConstraint(j->constraint.get(), false);
   }

@@ -5,9 +5,11 @@
 #include <string>
 #include <type_traits>
 
+#include "control/input_names.h"
 #include "game/register_game.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input_system.h"
 #include "platform/register.h"
 
 namespace football::test {
@@ -20,6 +22,17 @@ inline std::unique_ptr<engine::Engine> MakeEngine(const std::string& root = FOOT
 }
 
 inline std::unique_ptr<engine::Engine> MakeGameEngine() { return MakeEngine(FOOTBALL_ASSET_DIR); }
+
+// The game's input map on no device: tests press keys through the returned
+// system's state (they count from the next frame).
+inline engine::InputSystem& InstallInput(engine::Engine& e) {
+  const auto& names = RequiredInputNames();
+  auto map = engine::InputMap::Load(e.assets(), "input/input_map.json", {names.buttons, names.axes});
+  auto sys = std::make_unique<engine::InputSystem>(std::move(map));
+  engine::InputSystem& ref = *sys;
+  e.AddSystem(std::move(sys));
+  return ref;
+}
 
 // Collects engine error lines while alive.
 class LogCapture {

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ball/ball_controller.h"
-#include "control/input_names.h"
 #include "control/multi_selection.h"
 #include "game_test_support.h"
 #include "match/game_manager.h"
-#include "platform/input/input_system.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/rigidbody.h"
 #include "player/player_controller.h"
@@ -21,11 +19,7 @@ class Selection : public ::testing::Test {
  protected:
   void SetUp() override {
     eng = test::MakeGameEngine();
-    const auto& names = RequiredInputNames();
-    auto map = engine::InputMap::Load(eng->assets(), "input/input_map.json", {names.buttons, names.axes});
-    auto sys = std::make_unique<engine::InputSystem>(std::move(map));
-    input = sys.get();
-    eng->AddSystem(std::move(sys));
+    input = &test::InstallInput(*eng);
     scene = &eng->LoadScene("MathController");
     Step(1);
     gm = GameManager::instance.get();
