@@ -53,10 +53,12 @@ class LogCapture {
 
 namespace football::test {
 
-// A running small pitch (tests/data/scenes/small_pitch.json) on the game's assets.
-struct SmallPitch {
+// A running scene on the game's assets, with the game's input map on no
+// device (keys are pressed through `input->state()`).
+struct RunningScene {
   std::unique_ptr<engine::Engine> eng = MakeGameEngine();
-  engine::Scene* scene = &eng->LoadSceneFile("../tests/data/scenes/small_pitch.json");
+  engine::InputSystem* input = &InstallInput(*eng);
+  engine::Scene* scene = nullptr;
 
   template <class T = engine::GameObject>
   T* Get(const char* name) const {
@@ -70,6 +72,16 @@ struct SmallPitch {
     for (int i = 0; i < frames; ++i) eng->Frame(1.0f / 60.0f);
   }
   void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
+};
+
+// The small pitch of tests/data/scenes/small_pitch.json: two players a side.
+struct SmallPitch : RunningScene {
+  SmallPitch() { scene = &eng->LoadSceneFile("../tests/data/scenes/small_pitch.json"); }
+};
+
+// The match scene as shipped.
+struct MatchPitch : RunningScene {
+  MatchPitch() { scene = &eng->LoadScene("MathController"); }
 };
 
 }  // namespace football::test

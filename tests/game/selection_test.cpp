@@ -15,21 +15,15 @@ using engine::Vec3;
 
 namespace {
 
-class Selection : public ::testing::Test {
+class Selection : public ::testing::Test, public test::MatchPitch {
  protected:
   void SetUp() override {
-    eng = test::MakeGameEngine();
-    input = &test::InstallInput(*eng);
-    scene = &eng->LoadScene("MathController");
     Step(1);
     gm = GameManager::instance.get();
   }
-  PlayerController* P(const char* name) { return scene->Find(name)->GetComponent<PlayerController>(); }
+  PlayerController* P(const char* name) { return Get<PlayerController>(name); }
   MultiSelection* Selector(CampTeam t) { return gm->GetTeamManager(t)->MultSelection(); }
   PlayerController* Selected(CampTeam t) { return gm->GetSelectedPlayer(t); }
-  void Step(int frames) {
-    for (int i = 0; i < frames; ++i) eng->Frame(1.0f / 60.0f);
-  }
   // Player 1's selection button (LB: Q on the keyboard), pressed for one frame.
   void PressSelection() {
     input->state().KeyChanged(engine::KeyCode::Q, true);
@@ -50,9 +44,6 @@ class Selection : public ::testing::Test {
     p->transform().LookAt(Vec3(lookAt.x, at.y, lookAt.z));
   }
 
-  std::unique_ptr<engine::Engine> eng;
-  engine::InputSystem* input = nullptr;
-  engine::Scene* scene = nullptr;
   GameManager* gm = nullptr;
 };
 

@@ -22,10 +22,7 @@ namespace {
 
 class TugOfWarTest : public ::testing::Test, public test::SmallPitch {
  protected:
-  void SetUp() override {
-    input = &test::InstallInput(*eng);
-    Step(40);  // past the first half second
-  }
+  void SetUp() override { Step(40); }  // past the first half second
   PlayerController* P(const char* name) { return Get<PlayerController>(name); }
   static TugOfWar* Tug(PlayerController* p) { return p->GetComponent<TugOfWar>(); }
   static engine::BipedSolvers& Hands(PlayerController* p) { return p->GetComponent<engine::BipedIK>()->solvers; }
@@ -46,8 +43,6 @@ class TugOfWarTest : public ::testing::Test, public test::SmallPitch {
     BallController::SetOwner(p);
   }
   void Kick(bool down) { input->state().KeyChanged(engine::KeyCode::E, down); }  // player 1's B
-
-  engine::InputSystem* input = nullptr;
 };
 
 }  // namespace
@@ -207,26 +202,15 @@ TEST_F(TugOfWarTest, APersonHoldsOnTheKickButtonWhileTheMeterFills) {
 
 namespace {
 
-class TugOfWarMatch : public ::testing::Test {
+class TugOfWarMatch : public ::testing::Test, public test::MatchPitch {
  protected:
-  void SetUp() override {
-    eng = test::MakeGameEngine();
-    input = &test::InstallInput(*eng);
-    scene = &eng->LoadScene("MathController");
-    Step(40);
-  }
-  PlayerController* P(const char* name) { return scene->Find(name)->GetComponent<PlayerController>(); }
+  void SetUp() override { Step(40); }
+  PlayerController* P(const char* name) { return Get<PlayerController>(name); }
   static TugOfWar* Tug(PlayerController* p) { return p->GetComponent<TugOfWar>(); }
-  void Step(int frames) {
-    for (int i = 0; i < frames; ++i) eng->Frame(1.0f / 60.0f);
-  }
   static void Face(PlayerController* p, Vec3 at, Vec3 toward) {
     p->transform().setPosition(at);
     p->transform().LookAt(toward);
   }
-  std::unique_ptr<engine::Engine> eng;
-  engine::InputSystem* input = nullptr;
-  engine::Scene* scene = nullptr;
 };
 
 }  // namespace
