@@ -2,6 +2,7 @@
 
 #include "ai/ai_controller.h"
 #include "ball/ball_controller.h"
+#include "duels/tug_of_war.h"
 #include "match/game_manager_extensions.h"
 #include "platform/animation/animator.h"
 #include "platform/core/gameobject.h"
@@ -9,6 +10,7 @@
 #include "platform/physics/rigidbody.h"
 #include "player/controller_locomotion.h"
 #include "player/player_controller.h"
+#include "player/player_controller_extensions.h"
 #include "skills/player_skills_extensions.h"
 #include "skills/skill_var.h"
 
@@ -179,7 +181,7 @@ void SoccerAIGeneric::ArmActionTwoMove(bool (ControllerLocomotion::*arm)()) {
 
 void SoccerAIGeneric::ReleaseHold() {
   PlayerController* p = player.get();
-  if (p && p->Locomotion()->started()) p->Locomotion()->RemoveJoint();
+  if (TugOfWar* tug = p ? PlayerControllerExtensions::GetTugOfWar(p) : nullptr) tug->RemoveJoint();
 }
 
 }  // namespace football

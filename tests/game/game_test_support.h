@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "ball/ball_controller.h"
+#include "control/input_names.h"
 #include "game/register_game.h"
 #include "match/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input_system.h"
 #include "platform/register.h"
 #include "player/player_controller.h"
 #include "player/player_controller_extensions.h"
@@ -26,6 +28,17 @@ inline std::unique_ptr<engine::Engine> MakeEngine(const std::string& root = FOOT
 }
 
 inline std::unique_ptr<engine::Engine> MakeGameEngine() { return MakeEngine(FOOTBALL_ASSET_DIR); }
+
+// The game's input map on no device: tests press keys through the returned
+// system's state (they count from the next frame).
+inline engine::InputSystem& InstallInput(engine::Engine& e) {
+  const auto& names = RequiredInputNames();
+  auto map = engine::InputMap::Load(e.assets(), "input/input_map.json", {names.buttons, names.axes});
+  auto sys = std::make_unique<engine::InputSystem>(std::move(map));
+  engine::InputSystem& ref = *sys;
+  e.AddSystem(std::move(sys));
+  return ref;
+}
 
 // Collects engine error lines while alive.
 class LogCapture {
@@ -46,10 +59,11 @@ class LogCapture {
 
 namespace football::test {
 
-// A running scene on the game's assets, stepped at 1/60 s.
+// A running scene on the game's assets, with the game's input map on no
+// device (keys are pressed through `input->state()`).
 struct RunningScene {
-  explicit RunningScene(engine::Scene& (*load)(engine::Engine&)) : scene(&load(*eng)) {}
   std::unique_ptr<engine::Engine> eng = MakeGameEngine();
+  engine::InputSystem* input = &InstallInput(*eng);
   engine::Scene* scene = nullptr;
 
   template <class T = engine::GameObject>
@@ -106,23 +120,22 @@ struct RunningScene {
   std::vector<PlayerController*> free_;
 };
 
-// A small pitch with two players a side (tests/data/scenes/small_pitch.json).
+// The small pitch of tests/data/scenes/small_pitch.json: two players a side.
 struct SmallPitch : RunningScene {
-  SmallPitch()
-      : RunningScene([](engine::Engine& e) -> engine::Scene& {
-          return e.LoadSceneFile("../tests/data/scenes/small_pitch.json");
-        }) {}
+  SmallPitch() { scene = &eng->LoadSceneFile("../tests/data/scenes/small_pitch.json"); }
 };
 
-// The match scene itself, computer against computer unless a test says otherwise.
-struct MatchScene : RunningScene {
-  MatchScene()
-      : RunningScene([](engine::Engine& e) -> engine::Scene& {
-          engine::Scene& s = e.LoadScene("MathController");
-          GameManager::instance->teamRecord1().inputType = ControllerInputType::ControllerCPU;
-          GameManager::instance->teamRecord2().inputType = ControllerInputType::ControllerCPU;
-          return s;
-        }) {}
+// The match scene as shipped.
+struct MatchPitch : RunningScene {
+  MatchPitch() { scene = &eng->LoadScene("MathController"); }
+};
+
+// The match scene, computer against computer unless a test says otherwise.
+struct MatchScene : MatchPitch {
+  MatchScene() {
+    GameManager::instance->teamRecord1().inputType = ControllerInputType::ControllerCPU;
+    GameManager::instance->teamRecord2().inputType = ControllerInputType::ControllerCPU;
+  }
   PlayerController* P(const char* name) const { return Get<PlayerController>(name); }
 };
 
