@@ -89,6 +89,7 @@ TEST_F(MatchStatisticsTest, PassesTacklesAndPossessionFollowTheOwnerChanges) {
 
 TEST_F(MatchStatisticsTest, LongKicksAtTheGoalAreShotsAndAGoalNamesItsScorer) {
   PlayerController* shooter = P("A_9");
+  BallController::ScoreA = 0;  // the counters set back for a new match
   Place(P("B_0"), {50, 0, 20}, {0, 0, 0});  // the keeper steps aside
   Place(shooter, {36, 0, 1}, {0, 0, 1});     // facing his own goal: a clearance
   Give(shooter);
