@@ -65,6 +65,9 @@ class Engine {
   // nothing of the new scene runs and the current scene stays.
   Scene& LoadScene(const std::string& name);
   Scene& LoadSceneFile(const std::string& relativePath);
+  // A scene file the program names itself (tools and tests), anywhere; what
+  // it refers to still comes from the asset folder.
+  Scene& LoadSceneFromPath(const std::string& path);
   // An empty scene with the engine's facilities, made current (for tests).
   Scene& NewScene(const std::string& name = "Untitled");
   // Loads at the end of the current frame.
@@ -84,6 +87,7 @@ class Engine {
 
  private:
   std::unique_ptr<Scene> MakeScene(const std::string& name);
+  Scene& LoadSceneJson(const Json& j, const std::string& file);
   void MakeCurrent(std::unique_ptr<Scene> s);
 
   EngineConfig config_;

@@ -43,7 +43,7 @@ namespace football::test {
 // A running small pitch (tests/data/scenes/small_pitch.json) on the game's assets.
 struct SmallPitch {
   std::unique_ptr<engine::Engine> eng = MakeGameEngine();
-  engine::Scene* scene = &eng->LoadSceneFile("../tests/data/scenes/small_pitch.json");
+  engine::Scene* scene = &eng->LoadSceneFromPath(FOOTBALL_TEST_DATA "/scenes/small_pitch.json");
 
   template <class T = engine::GameObject>
   T* Get(const char* name) const {

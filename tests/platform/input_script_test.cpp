@@ -116,7 +116,7 @@ TEST(InputScript, BrokenLinesAreRefusedWithFileLineAndProblem) {
     const char* problem;
   };
   const Case cases[] = {
-      {R"({"frame": 2, "name": "Jump", "value": 1)", "not valid JSON"},
+      {R"({"frame": 2, "name": "Jump", "value": 1)", "invalid JSON"},
       {R"([2, "Jump", 1])", "expected an object"},
       {R"({"frame": 0, "name": "Jump", "value": 1})", "\"frame\" must be a whole number from 1"},
       {R"({"frame": 2.5, "name": "Jump", "value": 1})", "\"frame\" must be a whole number from 1"},
