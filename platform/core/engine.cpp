@@ -73,6 +73,9 @@ Scene& Engine::LoadSceneJson(const Json& j, const std::string& file) {
   if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
   auto s = MakeScene(name);
   BuildScene(*s, assets_, j, file);  // throws LoadError; `s` is then dropped unwoken
+  std::size_t objects = 0;
+  s->ForEachObject([&objects](GameObject&) { ++objects; });
+  log::Info("loaded scene \"" + name + "\" from " + file + " (" + std::to_string(objects) + " objects)");
   MakeCurrent(std::move(s));
   return *scene_;
 }
