@@ -28,7 +28,8 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
   summary.sceneName = o.scene.empty() ? kMatchScene : o.scene;
   summary.frames = frames;
   summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return WriteRunReport(eng, watcher, o, summary, true);
+  int rc = WriteRunReport(eng, watcher, o, summary, true);
+  return rc != 0 ? rc : eng.failure().empty() ? 0 : 1;
 }
 
 }  // namespace app

@@ -81,7 +81,7 @@ int RunWindow(engine::Engine& eng, const Options& o) {
     }
   }
 
-  int rc = 0;
+  int rc = eng.failure().empty() ? 0 : 1;
   if (screenshot) {
     if (!win->screenshotWritten()) {
       std::fprintf(stderr, "football: the screenshot %s was not written\n", o.screenshot.c_str());

@@ -133,7 +133,9 @@ void Engine::Frame(float realDt) {
     try {
       LoadScene(name);
     } catch (const LoadError& e) {
+      // The game cannot go on without the scene it asked for: stop, and say so.
       log::Error(e.what());
+      failure_ = e.what();
       quit_ = true;
     }
   }

@@ -83,6 +83,9 @@ class Engine {
 
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
+  // Why the engine stopped by itself (a scene load requested in a frame
+  // failed), or "" when it did not: the program then ends with a failure.
+  const std::string& failure() const { return failure_; }
   int maxFixedStepsPerFrame = 8;
 
  private:
@@ -101,6 +104,7 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::string pendingScene_;
   bool quit_ = false;
+  std::string failure_;
   Engine* previous_ = nullptr;
 };
 

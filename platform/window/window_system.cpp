@@ -105,6 +105,8 @@ std::unique_ptr<WindowSystem> WindowSystem::Open(Engine& engine, const Options& 
   int ww = 0, wh = 0;
   SDL_GetWindowSize(w->sdl_->window, &ww, &wh);
   Screen::SetSize(ww, wh);
+  log::Info("window: " + std::to_string(ww) + "x" + std::to_string(wh) +
+            (fit ? " on a screen with " + std::to_string(usable.w) + "x" + std::to_string(usable.h) + " free" : ""));
   w->lastFrameStart_ = Now();
   return w;
 }

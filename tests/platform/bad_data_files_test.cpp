@@ -176,6 +176,19 @@ TEST_F(BadDataFilesTest, ScenesAreNamedNotLocated) {
   }
 }
 
+TEST_F(BadDataFilesTest, AScenePlayAsksForButCannotLoadStopsTheEngineWithAFailure) {
+  test::TempAssets assets("bad_files_next", {"scenes"});
+  assets.Write("scenes/good.json", R"({"objects": [{"name": "G"}]})");
+  assets.Write("scenes/next.json", R"({"objects": [{"name": 5}]})");
+  Engine e({assets.root().string(), "", 1});
+  e.LoadScene("good");
+  e.RequestSceneLoad("next");
+  e.Frame(1.0f / 60.0f);
+  EXPECT_TRUE(e.quitRequested());
+  EXPECT_NE(e.failure().find("scenes/next.json: at /objects/0/name: expected a string"), std::string::npos)
+      << e.failure();
+}
+
 TEST_F(BadDataFilesTest, ATemplateAFieldNamesIsCheckedWhenTheSceneLoads) {
   Check({
       {"a template with an unknown field", {{"templates/t.json", R"({"name": "T", "components": [{"type": "Gauge", "colour": 1}]})"}},
