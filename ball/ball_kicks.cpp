@@ -15,6 +15,7 @@ void Impulse(engine::Rigidbody* body, const engine::Vec3& v) {
 void BallController::SetmeKick() {
   PlayerController* o = owner.get();
   if (!o) return;
+  onSendMyBall.Raise(o, BallSend::kick);
   UnsetmeOwner();
   Impulse(rigidbody.get(), o->transform().forward() * 20.0f);
   Impulse(rigidbody.get(), o->transform().up() * 8.0f);
@@ -23,6 +24,7 @@ void BallController::SetmeKick() {
 void BallController::SetmePass(float distance) {
   PlayerController* o = owner.get();
   if (!o) return;
+  onSendMyBall.Raise(o, BallSend::pass);
   SetBallDesprotectTo();
   UnsetmeOwner();
   Impulse(rigidbody.get(), o->transform().forward() * distance);
@@ -32,6 +34,7 @@ void BallController::SetmePass(float distance) {
 void BallController::ChangemeDirection() {
   PlayerController* o = owner.get();
   if (!o) return;
+  onSendMyBall.Raise(o, BallSend::changeDirection);
   UnsetmeOwner();
   // Up and back past the turning player.
   Impulse(rigidbody.get(), o->transform().up() * 3.5f);
@@ -53,7 +56,9 @@ void BallController::FixedUpdate() {
 }
 
 void BallController::OnTriggerEnter(engine::Collider* other) {
-  if (!other) return;
+  // A frozen game scores nothing: another collider of the ball entering in
+  // the step of a goal is not a second goal.
+  if (!other || engine::Time::timeScale() <= 0.0f) return;
   const engine::GameObject* g = other->gameObject();
   if (g->CompareTag("GoalA"))
     ++ScoreA;
@@ -63,6 +68,9 @@ void BallController::OnTriggerEnter(engine::Collider* other) {
     return;
   if (Pasueimage2) Pasueimage2->SetActive(true);
   engine::Time::setTimeScale(0.0f);
+  // The ball restarts free: an owner keeping it would carry it straight back
+  // into the net after the continue.
+  if (HasMyOwner()) UnsetmeOwner();
   Reset_ball();
   goal = true;
   // Ask the advertising component for an interstitial.

@@ -45,8 +45,25 @@ TEST_F(GameManagerTest, ControllerAndTeamLookups) {
   EXPECT_TRUE(gm->IsIA(CampTeam::Team_B));
   EXPECT_FALSE(gm->IsIA(CampTeam::Team_A));
   EXPECT_TRUE(gm->IsController1(CampTeam::Team_A));
-  EXPECT_FALSE(gm->HasTwoPlayers());
-  EXPECT_FALSE(gm->HasOnlyAI());
+  // Every mix of drivers: two people, one of them, or the computer alone.
+  using C = ControllerInputType;
+  struct Mix {
+    C one, two;
+    bool twoPlayers, onlyAI;
+  } mixes[] = {
+      {C::Controller1, C::ControllerCPU, false, false}, {C::ControllerCPU, C::Controller2, false, false},
+      {C::Controller1, C::Controller2, true, false},    {C::Controller2, C::Controller1, true, false},
+      {C::ControllerCPU, C::ControllerCPU, false, true},
+  };
+  const C keep1 = gm->teamRecord1().inputType, keep2 = gm->teamRecord2().inputType;
+  for (const Mix& m : mixes) {
+    gm->teamRecord1().inputType = m.one;
+    gm->teamRecord2().inputType = m.two;
+    EXPECT_EQ(gm->HasTwoPlayers(), m.twoPlayers) << static_cast<int>(m.one) << " " << static_cast<int>(m.two);
+    EXPECT_EQ(gm->HasOnlyAI(), m.onlyAI) << static_cast<int>(m.one) << " " << static_cast<int>(m.two);
+  }
+  gm->teamRecord1().inputType = keep1;
+  gm->teamRecord2().inputType = keep2;
   // Any team that is not record 1's is answered from record 2.
   EXPECT_EQ(gm->GetControllerType(CampTeam::None), ControllerInputType::ControllerCPU);
   EXPECT_EQ(gm->GetTeamPlaceSide(CampTeam::None), CampPlaceSide::right);
@@ -81,9 +98,15 @@ TEST_F(GameManagerTest, HandedOutListsAreCopies) {
 TEST_F(GameManagerTest, SelectionHandsHumanControlOver) {
   PlayerController* a1 = P("A1");
   PlayerController* a2 = P("A2");
+  // At start: team A follows the owner the scene gave the ball, team B takes
+  // its player nearest the ball (all stand on it: the one listed first).
+  EXPECT_EQ(gm->GetSelectedPlayer(CampTeam::Team_A), a2);
+  EXPECT_EQ(gm->GetSelectedPlayer(CampTeam::Team_B), P("B1"));
+  EXPECT_FALSE(a2->IsIA);
   gm->SelectPlayer(a1);
   EXPECT_TRUE(gm->IsSelectedPlayer(a1));
   EXPECT_FALSE(a1->IsIA);
+  EXPECT_TRUE(a2->IsIA);
   // Selecting the selected player again hands nothing over.
   a2->IsIA = false;
   GameManagerExtensions::SelectME(a1);
@@ -93,7 +116,6 @@ TEST_F(GameManagerTest, SelectionHandsHumanControlOver) {
   EXPECT_FALSE(a2->IsIA);
   EXPECT_EQ(GameManagerExtensions::GetSelectedPlayer(CampTeam::Team_A), a2);
   EXPECT_FALSE(GameManagerExtensions::IsSelected(a1));
-  EXPECT_EQ(gm->GetSelectedPlayer(CampTeam::Team_B), nullptr);
 }
 
 TEST_F(GameManagerTest, IndicatorIsHiddenAtStartAndShownOnRequest) {
