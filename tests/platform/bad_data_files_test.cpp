@@ -17,6 +17,7 @@
 #include "platform/assets/asset_database.h"
 #include "platform/assets/reflect.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/register.h"
 
 using namespace engine;
@@ -150,6 +151,12 @@ TEST_F(BadDataFilesTest, PathsStayInsideTheDataFolderAndFilesAreBounded) {
        {"the path leaves the data folder"}},
       {"a picture outside the folder", {}, SceneWith(R"({"type": "Image", "sprite": "/etc/hostname"})"),
        {"/sprite: no picture file \"/etc/hostname\""}},
+      {"a picture that is not one", {{"icons/fake.png", "just words"}},
+       SceneWith(R"({"type": "Image", "sprite": "icons/fake.png"})"),
+       {"/sprite: the picture \"icons/fake.png\" cannot be used: not a picture"}},
+      {"a picture claiming a huge size", {{"icons/huge.png", test::PngHeader(100000, 1)}},
+       SceneWith(R"({"type": "Image", "sprite": "icons/huge.png"})"),
+       {"cannot be used: the picture is larger than 8192 pixels a side"}},
   });
   // Files that must exist inside the folder to be read at all.
   for (Case* c : {&linked, &fifo, &huge}) {
@@ -183,7 +190,9 @@ TEST_F(BadDataFilesTest, AScenePlayAsksForButCannotLoadStopsTheEngineWithAFailur
   Engine e({assets.root().string(), "", 1});
   e.LoadScene("good");
   e.RequestSceneLoad("next");
+  auto old = log::SetSink([](log::Level, const std::string&) {});
   e.Frame(1.0f / 60.0f);
+  log::SetSink(std::move(old));
   EXPECT_TRUE(e.quitRequested());
   EXPECT_NE(e.failure().find("scenes/next.json: at /objects/0/name: expected a string"), std::string::npos)
       << e.failure();

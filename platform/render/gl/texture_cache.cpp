@@ -5,6 +5,7 @@
 #include "platform/assets/asset_database.h"
 #include "platform/core/log.h"
 #include "platform/core/text_file.h"
+#include "platform/ui/sprite.h"
 
 namespace engine::gl {
 
@@ -37,10 +38,6 @@ GLuint TextureCache::white() {
 }
 
 namespace {
-// Pictures are small icons and sprites; these bounds keep a broken or hostile
-// file from taking the memory (a tiny PNG can claim a huge size).
-constexpr std::size_t kMaxPictureBytes = 16 * kMiB;
-constexpr int kMaxPictureSide = 8192;
 
 // The file's bytes, or "" with `problem` said.
 std::string PictureBytes(const AssetDatabase* assets, const std::string& path, std::string& problem) {
@@ -68,12 +65,7 @@ const TextureInfo& TextureCache::Get(const std::string& path) {
   const int size = static_cast<int>(bytes.size());
   int w = 0, h = 0, n = 0;
   unsigned char* px = nullptr;
-  if (problem.empty()) {
-    if (!stbi_info_from_memory(data, size, &w, &h, &n))
-      problem = stbi_failure_reason() ? stbi_failure_reason() : "not a picture";
-    else if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide)
-      problem = "the picture is larger than " + std::to_string(kMaxPictureSide) + " pixels a side";
-  }
+  if (problem.empty()) problem = PictureProblem(bytes);
   if (problem.empty()) {
     // Rows top first, as GL's texture coordinates count v from the first row.
     stbi_set_flip_vertically_on_load(0);
