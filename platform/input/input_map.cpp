@@ -207,11 +207,11 @@ class InputMapReader {
     bool usesController = !e.gamepadButtons.empty() || !e.gamepadAxes.empty();
     if (j.contains("controller")) {
       auto g = ctx_.Push("controller");
-      const Json& c = j["controller"];
-      if (!c.is_number_integer() || c.get<int>() < 1 || c.get<int>() > kMaxGamepads)
+      int controller = 0;
+      if (!IntegerValue(j["controller"], controller) || controller < 1 || controller > kMaxGamepads)
         ctx_.Error("expected a controller number from 1 to " + std::to_string(kMaxGamepads));
       else
-        e.controller = c.get<int>();
+        e.controller = controller;
     } else if (usesController) {
       ctx_.Error("controller bindings need \"controller\": the number of the game controller");
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/assets/file_numbers.h"
 #include "platform/core/json_text.h"
 #include "platform/core/text_file.h"
 #include "platform/input/input_state.h"
@@ -29,14 +30,15 @@ std::string ReadEvent(const std::string& line, const InputMap& map, InputScript:
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "frame" && it.key() != "name" && it.key() != "value")
       return "unknown field \"" + it.key() + "\" (expected frame, name, value)";
-  if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<long>() < 1)
+  long frame = 0;
+  if (!j.contains("frame") || !FitsInteger(j["frame"], frame) || frame < 1)
     return "\"frame\" must be a whole number from 1 (the first frame)";
   if (!j.contains("name") || !j["name"].is_string()) return "\"name\" must be the name of a button or axis";
   if (!j.contains("value") || !j["value"].is_number()) return "\"value\" must be a number";
   const std::string name = j["name"].get<std::string>();
   ev.entry = map.IndexOf(name);
   if (ev.entry < 0) return "\"" + name + "\" is not a name of the input map " + map.file();
-  ev.frame = j["frame"].get<long>();
+  ev.frame = frame;
   ev.value = j["value"].get<float>();
   if (map.entries()[ev.entry].isAxis) {
     if (!(ev.value >= -1.0f && ev.value <= 1.0f))
