@@ -13,19 +13,21 @@ HALF_L, HALF_W = LENGTH / 2, WIDTH / 2
 GOAL_WIDTH, GOAL_HEIGHT, GOAL_DEPTH = 7.32, 2.44, 2.0
 
 # Field positions of the left side (attacking +x); the right side mirrors x.
-# slot: (role line, defence spot (x, z), attack spot (x, z)). 4-4-2.
+# slot: (role line, defence spot (x, z), attack spot (x, z)). 4-4-2. The block
+# moves up 10 m (defenders) to 18 m (forwards) when the team has the ball, so
+# that players are back in shape soon after the ball changes hands.
 SLOTS = {
     0: ("deffender", (-50.0, 0.0), (-44.0, 0.0)),
-    1: ("deffender", (-38.0, -22.0), (-18.0, -26.0)),
-    2: ("deffender", (-40.0, -8.0), (-24.0, -10.0)),
-    3: ("deffender", (-40.0, 8.0), (-24.0, 10.0)),
-    4: ("deffender", (-38.0, 22.0), (-18.0, 26.0)),
-    5: ("middle", (-24.0, -24.0), (2.0, -26.0)),
-    6: ("middle", (-26.0, -8.0), (-2.0, -10.0)),
-    7: ("middle", (-26.0, 8.0), (-2.0, 10.0)),
-    8: ("middle", (-24.0, 24.0), (2.0, 26.0)),
-    9: ("attack", (-10.0, -8.0), (24.0, -10.0)),
-    10: ("attack", (-10.0, 8.0), (24.0, 10.0)),
+    1: ("deffender", (-34.0, -22.0), (-24.0, -26.0)),
+    2: ("deffender", (-37.0, -8.0), (-27.0, -9.0)),
+    3: ("deffender", (-37.0, 8.0), (-27.0, 9.0)),
+    4: ("deffender", (-34.0, 22.0), (-24.0, 26.0)),
+    5: ("middle", (-20.0, -22.0), (-6.0, -26.0)),
+    6: ("middle", (-22.0, -8.0), (-8.0, -10.0)),
+    7: ("middle", (-22.0, 8.0), (-8.0, 10.0)),
+    8: ("middle", (-20.0, 22.0), (-6.0, 26.0)),
+    9: ("attack", (-4.0, -8.0), (14.0, -10.0)),
+    10: ("attack", (-4.0, 8.0), (14.0, 10.0)),
 }
 
 TEAMS = [
@@ -93,6 +95,7 @@ def team_record(team, side, input_type, goal, selector):
 MARGIN = 4.0          # run-off around the pitch, walkable
 WALL_HEIGHT = 1.2     # advertising boards that keep the ball in play
 BALL_RADIUS = 0.11
+PICKUP_RADIUS = 0.15  # a touch beyond the ball: noticed just before the body meets a player
 
 
 def box(size, center=(0.0, 0.0, 0.0), trigger=False):
@@ -166,10 +169,15 @@ def figure(team, slot, index):
             "number": slot + 1}
 
 
+CROWD_FRAMES = [f"venue/crowd_{i}.png" for i in range(4)]
+CROWD_FPS = 3.0  # of four frames: a second later the stands show another one
+
+
 def stand(name, x, z, yaw, length, rows, roof, seat):
     return {"name": name, "position": vec(x, 0.0, z), "rotation": vec(0.0, yaw, 0.0),
             "components": [{"type": "StandRenderer", "length": length, "rows": rows, "roof": roof,
-                            "seatColor": seat}]}
+                            "seatColor": seat},
+                           {"type": "CrowdAnimation", "textures": CROWD_FRAMES, "fps": CROWD_FPS}]}
 
 
 def venue():
@@ -213,12 +221,17 @@ def scene():
          "components": [
              {"type": "Rigidbody", "mass": 2.0, "drag": 0.3, "angularDrag": 0.5},
              {"type": "SphereCollider", "radius": BALL_RADIUS, "bounciness": 0.4},
-             {"type": "BallController", "Pasueimage2": "GoalPicture", "fovTriger": "Ball"}],
-         # The drawn ball rolls by itself with the ball's movement.
-         "children": [{"name": "Visual", "components": [
-             {"type": "MeshRenderer", "shape": "Sphere", "size": vec(0.22, 0.22, 0.22),
-              "pattern": "Panels", "color": [0.97, 0.97, 0.97, 1]},
-             {"type": "RollingSphere", "radius": 0.11}]}]},
+             {"type": "BallController", "Pasueimage2": "GoalPicture", "fovTriger": "Ball/PickUp"}],
+         "children": [
+             # The pick-up trigger the players' pick-up volumes notice; protection switches it
+             # off while the body's own collider keeps the ball on the pitch.
+             {"name": "PickUp", "layer": "SoccerBall", "components": [
+                 {"type": "SphereCollider", "radius": PICKUP_RADIUS, "isTrigger": True}]},
+             # The drawn ball rolls by itself with the ball's movement.
+             {"name": "Visual", "components": [
+                 {"type": "MeshRenderer", "shape": "Sphere", "size": vec(0.22, 0.22, 0.22),
+                  "pattern": "Panels", "color": [0.97, 0.97, 0.97, 1]},
+                 {"type": "RollingSphere", "radius": 0.11}]}]},
         {"name": "GameManager", "components": [{
             "type": "GameManager", "placesManager": "FieldPositions", "indicator": "Indicator",
             "midCampTransform": "MidCamp",

@@ -151,6 +151,8 @@ struct JointRec {
   unsigned capturedConnection = 0;
   Vec3 anchorInB{0.0f};  // A's origin in B's frame when connected
   Quat relRot{math::kIdentity};  // A's rotation in B's frame when connected
+  // Bullet's constraint for the step being solved (in the world only then).
+  std::unique_ptr<btTypedConstraint> constraint;
   bool active() const { return !dead && a && b; }
 };
 
@@ -215,7 +217,8 @@ class WorldImpl {
   static ColliderRec* OnlyCollider(Unit& u);
   static int LayerOf(const ColliderRec& c);
   // Key of a collider in the touch sets: changes when the collider leaves the
-  // world or turns trigger/solid, so that a touch then starts anew.
+  // world, so that a touch then starts anew. Turning trigger or solid keeps
+  // it: a pair that overlaps across the change goes on touching, unreported.
   static std::uint64_t TouchKey(const ColliderRec& c);
   // The object that hears about a collider's contacts when it is solid: its
   // body's object, or its own when static.
@@ -251,8 +254,9 @@ class WorldImpl {
 
   // Step parts.
   void PrepareBodies(float dt);
-  void SolveJointVelocities();
-  void SolveJointPositions();
+  void SolveJointVelocities(float dt);
+  void AttachJoints();
+  void DetachJoints();
   void WriteBack();
   void GatherTouches();
   void DeliverTouches();

@@ -2,7 +2,9 @@
 // roll to a mate, and a long kick from a shooting spot into the goal.
 #include <gtest/gtest.h>
 
+#include "ai/ai_controller.h"
 #include "ball/ball_controller.h"
+#include "control/manual_controller.h"
 #include "game_test_support.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/rigidbody.h"
@@ -15,22 +17,18 @@ namespace {
 class MatchScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng = test::MakeGameEngine();
-    scene = &eng->LoadScene("MathController");
+    match.KeepPlayersStill();
     Step(40);  // past the first half second
   }
-  PlayerController* P(const char* name) { return scene->Find(name)->GetComponent<PlayerController>(); }
-  void Step(int frames) {
-    for (int i = 0; i < frames; ++i) eng->Frame(1.0f / 60.0f);
-  }
-  // A person drives the player; the computer leaves it alone.
+  PlayerController* P(const char* name) { return match.P(name); }
+  void Step(int frames) { match.Step(frames); }
+  // A person drives the player.
   void Hand(PlayerController* p) {
     p->IsIA = false;
     Step(1);
   }
   void Hold(PlayerController* p, Vec3 at, Vec3 lookAt) {
     p->Body()->setKinematic(true);
-    p->Agent()->setEnabled(false);
     p->transform().setPosition(at);
     p->transform().LookAt(Vec3(lookAt.x, at.y, lookAt.z));
   }
@@ -40,8 +38,8 @@ class MatchScenario : public ::testing::Test {
     ASSERT_TRUE(BallController::IsOwner(p));
     Step(120);  // carried into place in front of the owner
   }
-  std::unique_ptr<engine::Engine> eng;
-  engine::Scene* scene = nullptr;
+  test::MatchScene match;
+  engine::Scene* scene = match.scene;
 };
 }  // namespace
 
@@ -102,4 +100,25 @@ TEST_F(MatchScenario, ALongKickFromAShootingSpotGoesInUnderTheBar) {
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
   EXPECT_TRUE(BallController::instance->Pasueimage2->activeSelf());
   engine::Time::setTimeScale(1.0f);
+}
+
+TEST(MatchIdle, TenIdleMinutesMoveNobodyMoreThanHalfAMetre) {
+  // Nobody drives the players: their controllers go before the first frame.
+  auto eng = test::MakeGameEngine();
+  engine::Scene& s = eng->LoadScene("MathController");
+  auto players = s.FindObjectsOfType<PlayerController>();
+  ASSERT_EQ(players.size(), 22u);
+  std::vector<Vec3> start;
+  for (PlayerController* p : players) {
+    s.Destroy(p->GetComponent<AIController>());
+    s.Destroy(p->GetComponent<ManualController>());
+    start.push_back(p->transform().position());
+  }
+  s.ProcessDestroyed();
+  eng->RunFor(600.0f, 1.0f / 60.0f);
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    Vec3 at = players[i]->transform().position();
+    EXPECT_LT(engine::math::Distance(Vec3(at.x, 0, at.z), Vec3(start[i].x, 0, start[i].z)), 0.5f)
+        << players[i]->gameObject()->name() << " stood at x " << start[i].x << ", now " << at.x;
+  }
 }
