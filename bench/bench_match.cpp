@@ -24,7 +24,7 @@ constexpr const char* kScene = "MathController";
 
 // A copy of the match scene with `perSide - 11` more players a side, each a
 // copy of an authored one (team, role line, marking slot, profile) standing
-// 1.5 m beside it, in a folder that links to every other asset.
+// 1.5 m beside it, in a copy of the data folder (files must lie inside it).
 fs::path WriteLargerMatch(int perSide) {
   const fs::path assets = FOOTBALL_ASSET_DIR;
   Json scene = Json::parse(std::ifstream(assets / "scenes" / (std::string(kScene) + ".json")));
@@ -44,9 +44,7 @@ fs::path WriteLargerMatch(int perSide) {
   const fs::path root = fs::temp_directory_path() / ("football_bench_" + std::to_string(::getpid()) + "_" +
                                                      std::to_string(perSide));
   fs::remove_all(root);
-  fs::create_directories(root / "scenes");
-  for (const fs::directory_entry& e : fs::directory_iterator(assets))
-    if (e.path().filename() != "scenes") fs::create_directory_symlink(e.path(), root / e.path().filename());
+  fs::copy(assets, root, fs::copy_options::recursive);
   std::ofstream(root / "scenes" / (std::string(kScene) + ".json")) << scene.dump();
   return root;
 }
