@@ -1,6 +1,7 @@
 #include "platform/core/scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/assets/reflect.h"
 #include "platform/assets/scene_loader.h"
@@ -250,21 +251,32 @@ void Scene::Activate() {
 }
 
 void Scene::RunStarts() {
-  if (pendingStart_.empty()) return;
-  std::vector<Ref<Component>> batch = std::move(pendingStart_);
-  pendingStart_.clear();
-  std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+  if (pendingStart_.empty() && waitingStart_.empty()) return;
+  auto byOrder = [](const Ref<Component>& a, const Ref<Component>& b) {
     Component* ca = a.get();
     Component* cb = b.get();
     if (!ca || !cb) return ca != nullptr && cb == nullptr;
     int oa = ca->executionOrder(), ob = cb->executionOrder();
     return oa != ob ? oa < ob : ca->sequence_ < cb->sequence_;
-  });
+  };
+  // The components woken since the last frame join those still waiting to be
+  // enabled (kept in order, so only the new ones are sorted), and each starts
+  // in order as soon as it is enabled.
+  std::vector<Ref<Component>> fresh = std::move(pendingStart_);
+  pendingStart_.clear();
+  std::stable_sort(fresh.begin(), fresh.end(), byOrder);
+  std::erase_if(waitingStart_, [](const Ref<Component>& r) { return !r; });
+  std::vector<Ref<Component>> batch;
+  batch.reserve(fresh.size() + waitingStart_.size());
+  std::merge(std::make_move_iterator(waitingStart_.begin()), std::make_move_iterator(waitingStart_.end()),
+             std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()),
+             std::back_inserter(batch), byOrder);
+  waitingStart_.clear();
   for (auto& r : batch) {
     Component* c = r.get();
     if (!c || c->started_) continue;
     if (!c->isActiveAndEnabled()) {
-      pendingStart_.push_back(c);  // starts once it is first enabled
+      waitingStart_.push_back(std::move(r));  // starts once it is first enabled
       continue;
     }
     c->started_ = true;

@@ -159,7 +159,8 @@ class Scene {
   std::vector<Component*> phaseLists_[kPhases];
   bool orderedDirty_ = true;
   long nextSequence_ = 0;
-  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<Component>> pendingStart_;   // woken since the last frame
+  std::vector<Ref<Component>> waitingStart_;   // woken but not yet enabled, in order
   // Held as references: destroying a parent frees children queued after it.
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;

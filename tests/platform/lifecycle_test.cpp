@@ -1,6 +1,7 @@
 // Hooks, execution order, activation, destruction and routines of the frame loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,28 @@ TEST_F(LifecycleTest, EachTypeKnowsWhichPerStepHooksItHas) {
   auto* stepper = s.CreateGameObject("S")->AddComponent<Stepper>();
   engine.Frame(0.05f);
   EXPECT_EQ(stepper->steps, 2);
+}
+
+TEST_F(LifecycleTest, ADisabledComponentStartsWhenFirstEnabledInExecutionOrder) {
+  Scene& s = engine.NewScene();
+  auto* late = Add<Recorder>(s, "A", "late");
+  late->setEnabled(false);
+  engine.Frame(0.02f);
+  engine.Frame(0.02f);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "late.Start"), 0);
+  // One waiting since two frames, one made now that runs earlier: both start
+  // in this frame, by execution order, before their first updates.
+  late->setEnabled(true);
+  Add<Early>(s, "B", "early");
+  g_calls.clear();
+  engine.Frame(0.02f);
+  ASSERT_GE(g_calls.size(), 3u);
+  EXPECT_EQ(g_calls[0], "early.Start");
+  EXPECT_EQ(g_calls[1], "late.Start");
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "late.Start"), 1);
+  g_calls.clear();
+  engine.Frame(0.02f);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "late.Start"), 0);
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
