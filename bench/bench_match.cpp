@@ -8,9 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ball/ball_controller.h"
 #include "game/register_game.h"
 #include "match/game_manager.h"
-#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/core/time.h"
 #include "platform/register.h"
 #include "player/player_controller.h"
 
@@ -49,19 +50,6 @@ fs::path WriteLargerMatch(int perSide) {
   return root;
 }
 
-// Steers every player as the computer does: a destination, then the agent's wish as drive values.
-void DriveToRandomPoints(engine::Scene& scene) {
-  for (auto* p : scene.FindObjectsOfType<football::PlayerController>()) {
-    engine::NavMeshAgent* agent = p->Agent();
-    if (!agent || !agent->isOnNavMesh() || !p->Locomotion()->started()) continue;
-    if (!agent->hasPath() || p->Locomotion()->IsAgentDone())
-      agent->SetDestination(football::ControllerLocomotion::GetRandomNavCircle(engine::Vec3(0.0f), 30.0f));
-    engine::Vec2 d = p->Locomotion()->GetDirectionAI();
-    p->dir = d.x;
-    p->speed = d.y;
-  }
-}
-
 }  // namespace
 
 BenchMatch::BenchMatch(int perSide) {
@@ -75,8 +63,9 @@ BenchMatch::BenchMatch(int perSide) {
   engine::InstallSceneSystems(*engine_);
   scene_ = &engine_->LoadScene(kScene);
   football::GameManager::instance->teamRecord1().inputType = football::ControllerInputType::ControllerCPU;
+  football::GameManager::instance->teamRecord2().inputType = football::ControllerInputType::ControllerCPU;
   players_ = static_cast<int>(scene_->FindObjectsOfType<football::PlayerController>().size());
-  for (int i = 0; i < 60; ++i) Frame();  // past start-up, everybody under way
+  for (int i = 0; i < kWarmUpFrames; ++i) Frame();
 }
 
 BenchMatch::~BenchMatch() {
@@ -85,8 +74,14 @@ BenchMatch::~BenchMatch() {
 }
 
 void BenchMatch::Frame() {
-  DriveToRandomPoints(*scene_);
   engine_->Frame(kFrame);
+  // A goal freezes the game behind its picture: play on at once, as a player
+  // pressing continue would, so that only frames of play are measured.
+  if (engine::Time::timeScale() == 0.0f) {
+    engine::Time::setTimeScale(1.0f);
+    if (football::BallController* ball = football::BallController::instance.get())
+      if (ball->Pasueimage2) ball->Pasueimage2->SetActive(false);
+  }
 }
 
 double ThreadCpuSeconds() {

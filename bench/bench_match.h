@@ -1,8 +1,7 @@
 #pragma once
-// The full match scene for benchmarks: 11 a side as authored, or more a side
-// with extra players made from the player template beside the authored ones,
-// every player running on its animations toward random reachable points
-// through its navigation agent, as the computer drives them.
+// The full match scene for benchmarks, computer against computer after a
+// few seconds of play: 11 a side as authored, or more a side with extra
+// players made from the player template beside the authored ones.
 #include <filesystem>
 #include <memory>
 
@@ -17,13 +16,15 @@ class BenchMatch {
   BenchMatch(const BenchMatch&) = delete;
   BenchMatch& operator=(const BenchMatch&) = delete;
 
-  // One frame of 1/60 s, the players steered first.
+  // One frame of 1/60 s.
   void Frame();
   engine::Engine& engine() { return *engine_; }
   engine::Scene& scene() { return *scene_; }
   int players() const { return players_; }
 
   static constexpr float kFrame = 1.0f / 60.0f;
+  // Played before measuring: the kick-off is over and everybody is at work.
+  static constexpr int kWarmUpFrames = 300;
 
  private:
   std::filesystem::path tempAssets_;  // the folder of a larger match's scene

@@ -1,7 +1,7 @@
-// The cost of one frame of the full match, headless, every player running
-// through its agent (bench_match.h): the budget is 300 game seconds per CPU
-// second (55 us a frame) on one core, and 22 a side at most 2.2 times the
-// cost of 11 a side.
+// The cost of one frame of the full match, headless, computer against
+// computer with every behaviour at work (bench_match.h): the budget is 300
+// game seconds per CPU second (55 us a frame) on one core, and 22 a side at
+// most 2.2 times the cost of 11 a side.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_match.h"

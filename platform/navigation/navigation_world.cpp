@@ -40,6 +40,9 @@ constexpr int kQueryNodes = 4096;
 // Half size across of the first, small search for a point's polygon.
 constexpr float kOverExtent = 0.25f;
 
+// Every build in the process gets its own number.
+std::uint64_t g_meshBuilds = 0;
+
 float Horizontal(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 Vec3 FromDt(const float* p) { return {p[0], p[1], p[2]}; }
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -190,6 +193,7 @@ bool NavigationWorld::Rebuild() {
   for (auto& a : agents_)
     if (a) a->slot_ = -1;  // the crowd goes with the old mesh
   dt_.reset();
+  meshGeneration_ = ++g_meshBuilds;  // points found on an older mesh are stale
   builtQuads_ = CurrentQuads();
   settingsChanged_ = false;
   built_ = true;
@@ -279,7 +283,14 @@ void NavigationWorld::Unplace(NavMeshAgent& a) {
 bool NavigationWorld::SetDestination(NavMeshAgent& a, const Vec3& target) {
   if (!dt_ || a.slot_ < 0 || !Finite(target)) return false;
   Vec3 end;
-  if (!dt_->Nearest(target, kDestinationExtents, end)) return false;
+  if (a.askedMesh_ == meshGeneration_ && a.askedTarget_ == target) {
+    end = a.askedEnd_;
+  } else {
+    if (!dt_->Nearest(target, kDestinationExtents, end)) return false;
+    a.askedTarget_ = target;
+    a.askedEnd_ = end;
+    a.askedMesh_ = meshGeneration_;
+  }
   if (a.hasPath_ && !a.pathPending_ && math::Distance(OnSurface(end), a.destination_) < kSameDestination)
     return true;
   const Vec3 previous = a.destination_;
