@@ -53,8 +53,12 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     const void* key = TypeKey<T>();
-    for (const Lookup& l : lookups_)
-      if (l.key == key) return static_cast<T*>(l.found);
+    for (std::size_t i = 0; i < lookups_.size(); ++i)
+      if (lookups_[i].key == key) {
+        void* found = lookups_[i].found;
+        if (i > 0) std::swap(lookups_[i], lookups_[i - 1]);  // the often asked move forward
+        return static_cast<T*>(found);
+      }
     T* found = nullptr;
     for (const auto& c : components_)
       if (c->alive() && !c->destroyPending())
