@@ -19,6 +19,13 @@ void AIController::Awake() {
   }
 }
 
+void AIController::WaitPass() { waitingToPass = true; }
+
+void AIController::GoToPosition(const engine::Vec3& position, engine::Transform* /*loockat*/) {
+  // Until the behaviours steer the player, the agent alone is sent there.
+  if (agent && agent->isActiveAndEnabled()) agent->SetDestination(position);
+}
+
 void AIController::Reflect(engine::TypeBuilder<AIController>& b) {
   b.Field("distanceToEntry", &AIController::distanceToEntry)
       .Field("distanceToDrop", &AIController::distanceToDrop)

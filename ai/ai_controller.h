@@ -1,12 +1,14 @@
 #pragma once
 // Drives a player whenever the computer controls it, through its navigation agent.
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace engine {
 template <class T>
 class TypeBuilder;
 class Collider;
 class NavMeshAgent;
+class Transform;
 }  // namespace engine
 
 namespace football {
@@ -30,6 +32,12 @@ class AIController : public engine::Component {
   engine::Ref<AIController> AiToPass;
 
   void Awake() override;
+
+  // A pass is on its way to this player (a person's pass, played by the mate).
+  void WaitPass();
+  // Sends the player to `position`, facing `loockat` on the way (a ball
+  // carrier clearing its lane).
+  void GoToPosition(const engine::Vec3& position, engine::Transform* loockat);
 
   static void Reflect(engine::TypeBuilder<AIController>& b);
 };
