@@ -123,6 +123,12 @@ class BallController : public engine::Component {
  protected:
   // Given in the scene to hand a player the ball at kick-off.
   engine::Ref<PlayerController> owner;
+
+ private:
+  // Moves an owned ball by its owner's movement since the last frame.
+  void CarryAlong(PlayerController* o);
+  engine::Ref<PlayerController> carrier_;
+  engine::Vec3 carrierAt_{0.0f};
 };
 
 // Ownership questions from a player's or a team's point of view.
