@@ -95,3 +95,13 @@ TEST_F(InputGamepad, ControllersNumberInPlugOrderAndAFreedNumberIsReused) {
   Frame();
   EXPECT_TRUE(Input::GetButtonDown("P1_Jump"));
 }
+
+TEST_F(InputGamepad, ControllersPluggedInBeforeTheStartAreOpenAtOnceWithTheirNames) {
+  Plug();
+  auto later = std::make_unique<InputSystem>(PadMap());
+  ASSERT_TRUE(later->EnableDevices());
+  auto found = later->controllers();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].number, 1);
+  EXPECT_EQ(found[0].name, "test pad");
+}
