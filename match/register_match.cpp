@@ -1,6 +1,7 @@
 #include "game/register_game.h"
 #include "match/camp_position.h"
 #include "match/game_manager.h"
+#include "match/match_statistics.h"
 #include "match/player_team.h"
 #include "platform/assets/reflect.h"
 
@@ -11,6 +12,7 @@ void RegisterMatchTypes() {
   r.RegisterComponent<PlayerTeam>("PlayerTeam");
   r.RegisterComponent<CampPosition>("CampPosition");
   r.RegisterComponent<CampPositionsManager>("CampPositionsManager");
+  r.RegisterComponent<MatchStatistics>("MatchStatistics");
   // The team selectors must take the ball before the game manager hands them their teams.
   r.RegisterComponent<GameManager>("GameManager").executionOrder = -50;
 }
