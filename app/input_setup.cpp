@@ -80,8 +80,8 @@ void DescribeInput(engine::Engine& eng, const Options& o, bool windowed, bool to
   }
   for (int n = 1; n <= 2; ++n) {
     const std::string teams = TeamsOf(slots[n - 1]);
-    // Without a window nobody but a script plays; say so only where it matters.
-    if (!windowed && !input->scripted() && teams == "no team") continue;
+    // Without a window only the teams somebody should drive are worth a line.
+    if (!windowed && teams == "no team") continue;
     std::string how;
     if (input->scripted()) {
       how = "the input script " + o.inputScript;
