@@ -10,6 +10,7 @@
 #include "game_test_support.h"
 #include "match/game_manager.h"
 #include "player/player_controller.h"
+#include "tests/platform/virtual_pad.h"
 
 using namespace football;
 using engine::Vec3;
@@ -80,17 +81,8 @@ TEST_F(DevicesTest, TwoPeopleShareTheKeyboardEachDrivingHisOwnTeam) {
 
 TEST_F(DevicesTest, AGameControllerDrivesPlayerOnesMan) {
   if (!input.system().EnableDevices()) GTEST_SKIP() << "SDL controller support unavailable: " << SDL_GetError();
-  SDL_VirtualJoystickDesc d{};
-  d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  d.naxes = SDL_CONTROLLER_AXIS_MAX;
-  d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  d.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-  d.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-  d.name = "virtual pad";
-  int index = SDL_JoystickAttachVirtualEx(&d);
-  ASSERT_GE(index, 0) << SDL_GetError();
-  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  SDL_Joystick* pad = engine::test::PlugVirtualPad("virtual pad");
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
   // What the window does before every frame.
   input.system().SetEventSource([this] {
     SDL_Event e;
@@ -109,10 +101,7 @@ TEST_F(DevicesTest, AGameControllerDrivesPlayerOnesMan) {
   EXPECT_NEAR(moved.y, 0.0f, 0.2f) << "the first controller is player 1's";
 
   input.system().SetEventSource({});
-  SDL_JoystickID id = SDL_JoystickInstanceID(pad);
-  SDL_JoystickClose(pad);
-  for (int i = 0; i < SDL_NumJoysticks(); ++i)
-    if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+  engine::test::UnplugVirtualPad(pad);
 }
 
 TEST_F(DevicesTest, TheOnScreenStickAndButtonsDrivePlayerOnesManUnderAFinger) {
