@@ -82,18 +82,21 @@ void DescribeInput(engine::Engine& eng, const Options& o, bool windowed, bool to
     const std::string teams = TeamsOf(slots[n - 1]);
     // Without a window only the teams somebody should drive are worth a line.
     if (!windowed && teams == "no team") continue;
+    if (!windowed && !input->scripted()) {
+      std::fprintf(stderr, "football: player %d drives %s, but without a window only an --input-script plays him\n",
+                   n, teams.c_str());
+      continue;
+    }
     std::string how;
     if (input->scripted()) {
-      how = "the input script " + o.inputScript;
-    } else if (!windowed) {
-      how = "nothing (no window: give an --input-script)";
+      how = "input script " + o.inputScript;
     } else {
-      how = "the keyboard (" + StickKeys(input->state().map(), football::ControllerInput::ToShortCutInput(slots[n - 1])) + ")";
+      how = "keyboard " + StickKeys(input->state().map(), football::ControllerInput::ToShortCutInput(slots[n - 1]));
       for (const auto& p : pads)
-        if (p.number == n) how += ", game controller " + std::to_string(n) + " \"" + p.name + "\"";
-      if (touchScreen) how += ", the " + std::string(n == 1 ? "left" : "right") + " half of the touch screen";
+        if (p.number == n) how += "; game controller " + std::to_string(n) + " \"" + p.name + "\"";
+      if (touchScreen) how += std::string("; the ") + (n == 1 ? "left" : "right") + " half of the touch screen";
     }
-    std::fprintf(stderr, "football: player %d drives %s with %s\n", n, teams.c_str(), how.c_str());
+    std::fprintf(stderr, "football: player %d (%s) drives %s\n", n, how.c_str(), teams.c_str());
   }
 }
 

@@ -58,11 +58,11 @@ TEST(InputCli, PlayerOnesScriptRunsTheSelectedPlayerAndSaysWhoDrivesWhom) {
   std::string up = WriteScript("up_", "{\"frame\": 1, \"name\": \"P1_Vertical1\", \"value\": 1}\n");
   Outcome scripted = Football("--headless --seconds 2.5 --team-a p1 --input-script " + up + " --report -");
   ASSERT_EQ(scripted.code, 0) << scripted.out;
-  EXPECT_NE(scripted.out.find("player 1 drives Team_A with the input script"), std::string::npos) << scripted.out;
+  EXPECT_NE(scripted.out.find("player 1 (input script " + up + ") drives Team_A"), std::string::npos) << scripted.out;
   EXPECT_GT(FarthestRun(scripted.out, "Team_A"), 8.0) << scripted.out;
 
   Outcome idle = Football("--headless --seconds 2.5 --team-a p1 --report -");
   ASSERT_EQ(idle.code, 0) << idle.out;
-  EXPECT_NE(idle.out.find("player 1 drives Team_A with nothing"), std::string::npos) << idle.out;
+  EXPECT_NE(idle.out.find("player 1 drives Team_A, but without a window only an --input-script plays him"), std::string::npos) << idle.out;
   std::filesystem::remove(up);
 }
