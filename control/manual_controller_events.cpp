@@ -120,8 +120,9 @@ void ManualController::EvChangeDirectionStart() {
   Protect(player.get());
   BallController::ChangeDirection();
   // The flick past them makes the opponents around the ball stumble.
-  const CampTeam enemy = GameManager::instance->GetEnemyTeamManager(PlayerControllerExtensions::GetCampTeam(player.get()))->team;
-  for (PlayerController* p : GameManager::instance->GetPlayersNearBall(enemy, kStumbleRadius))
+  GameManager& gm = *GameManager::instance;
+  const CampTeam enemy = gm.GetEnemyTeamManager(PlayerControllerExtensions::GetCampTeam(player.get()))->team;
+  for (PlayerController* p : gm.GetPlayersNearBall(enemy, kStumbleRadius))
     if (!p->Locomotion()->isJoint()) p->Locomotion()->TriggerStumb();
 }
 
