@@ -20,8 +20,8 @@ class CarryTest : public ::testing::Test {
   void SetUp() override {
     pitch.Seconds(0.6f);
     a1 = pitch.Get<PlayerController>("A_1");
-    // A free run toward -z, away from everybody.
-    pitch.Get<PlayerController>("A_2")->transform().setPosition(Vec3(15.0f, 0.0f, 15.0f));
+    // A free run toward -z: the others leave the pitch.
+    for (const char* other : {"A_2", "B_1", "B_2"}) pitch.Get(other)->SetActive(false);
     a1->transform().setRotation(engine::math::Euler(0, 180, 0));
     GameManager::instance->teamRecord1().selectionMode = GameOptionMode::manual;
     GameManager::instance->teamRecord1().MultSelection()->SelectPlayer(a1);

@@ -29,9 +29,8 @@ class DevicesTest : public ::testing::Test {
     for (TeamManager* t : {&gm.teamRecord1(), &gm.teamRecord2()}) t->selectionMode = GameOptionMode::manual;
     gm.teamRecord1().MultSelection()->SelectPlayer(a1);
     gm.teamRecord2().MultSelection()->SelectPlayer(b1);
-    // Nobody in the way of a run toward +z.
-    pitch.Get<PlayerController>("A_2")->transform().setPosition(Vec3(-15.0f, 0.0f, -15.0f));
-    pitch.Get<PlayerController>("B_2")->transform().setPosition(Vec3(15.0f, 0.0f, -15.0f));
+    // Nobody else in the way of a run toward +z: the others leave the pitch.
+    for (const char* other : {"A_2", "B_2"}) pitch.Get(other)->SetActive(false);
     pitch.Step();
   }
   void Send(const SDL_Event& e) { input.system().HandleSdlEvent(e); }

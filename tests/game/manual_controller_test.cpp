@@ -5,6 +5,8 @@
 // boundary is tested: the per-frame steps still run, nothing moves.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "ai/ai_controller.h"
 #include "ball/ball_controller.h"
 #include "control/manual_controller.h"
@@ -58,6 +60,11 @@ class ManualTest : public ::testing::Test {
     BallController::SetOwner(p);
   }
   static void Freeze() { engine::Time::setTimeScale(0.0f); }
+  // Players a test has no part for leave the pitch, so that the computer
+  // cannot run them into the scene.
+  static void Bench(std::initializer_list<PlayerController*> players) {
+    for (PlayerController* p : players) p->gameObject()->SetActive(false);
+  }
   // Presses (or releases) a button and runs the frame that sees it.
   void Tap(const char* name, float value = 1.0f) {
     input.Set(name, value);
@@ -76,24 +83,25 @@ class ManualTest : public ::testing::Test {
 TEST_F(ManualTest, EnablingTwiceOrMoreLeavesOneSubscriptionOfEachHandler) {
   auto* events = a1->GetComponent<PlayerAnimatorEvents>();
   auto& ball = *BallController::instance;
-  a1->IsIA = true;  // the computer takes over: the person's controller lets go
-  pitch.Step();
-  ASSERT_FALSE(mc->enabled());
+  // Enabled once (by the fixture): the counts to keep.
   const std::size_t pass = events->OnPassOk.size(), trip = events->OnTripingStart.size();
-  const std::size_t kickStart = events->OnKickStart.size(), owner = ball.onSetMyOwner.size();
+  const std::size_t owner = ball.onSetMyOwner.size(), lost = ball.onRemoveMyOwner.size();
   for (int i = 0; i < 3; ++i) {
+    a1->IsIA = true;  // the computer takes over: the person's controller lets go
+    pitch.Step();
+    ASSERT_FALSE(mc->enabled());
     a1->IsIA = false;
     pitch.Step();
-    a1->IsIA = true;
-    pitch.Step();
+    ASSERT_TRUE(mc->enabled());
   }
-  a1->IsIA = false;
-  pitch.Step();
-  EXPECT_EQ(events->OnPassOk.size(), pass + 1);
-  EXPECT_EQ(events->OnTripingStart.size(), trip + 1);
-  EXPECT_EQ(events->OnKickStart.size(), kickStart) << "the kick's start has no handler here";
-  EXPECT_EQ(ball.onSetMyOwner.size(), owner + 1);
-  EXPECT_EQ(ball.onRemoveMyOwner.size(), 1u);
+  EXPECT_EQ(events->OnPassOk.size(), pass);
+  EXPECT_EQ(events->OnTripingStart.size(), trip);
+  EXPECT_EQ(ball.onSetMyOwner.size(), owner);
+  EXPECT_EQ(ball.onRemoveMyOwner.size(), lost);
+  // And the one left answers: a turn's start hands the body to the animation.
+  events->Anim_OnTurnDirectionStart();
+  EXPECT_TRUE(a1->Body()->isKinematic());
+  events->Anim_OnTurnDirectionFinish();
 }
 
 TEST_F(ManualTest, StickOneOfTheTeamsControllerDrives) {
@@ -183,6 +191,7 @@ TEST_F(ManualTest, TheSprintRunsOnStaminaAndRestartsByItselfWhileHeld) {
 }
 
 TEST_F(ManualTest, TheKickShootsOnlyWhenItsChargeWasLatchedWithTheBallAndTheSkillReady) {
+  Bench({a2, b1, b2});
   SkillVar& kick = Skill(PlayerSkillsExtensions::GetSkill_BasicKick, a1);
   engine::Animator* anim = a1->AnimatorOf();
 
@@ -251,6 +260,7 @@ TEST_F(ManualTest, PassAimingReachesTenAndAHalfAndLetsGoPastElevenAndAHalf) {
 }
 
 TEST_F(ManualTest, APassGoesToTheAimedMateWithTwiceHisDistanceAndBlindWithTwelve) {
+  Bench({b1, b2});
   struct Case {
     Vec3 mate;
     float impulse;  // of the ball, of mass 2
@@ -279,6 +289,7 @@ TEST_F(ManualTest, APassGoesToTheAimedMateWithTwiceHisDistanceAndBlindWithTwelve
 }
 
 TEST_F(ManualTest, WithoutTheBallThePassButtonSlidesWhenActionTwoIsReady) {
+  Bench({a2, b1, b2});
   SkillVar& two = Skill(PlayerSkillsExtensions::GetSkill_BasicActionTwo, a1);
   two.TriggerCooldown();
   pitch.Step();
@@ -376,8 +387,11 @@ TEST_F(ManualTest, TheSlidesOkMomentTripsOpponentsWithinReachOnTheGround) {
 TEST_F(ManualTest, TheCarrierSendsAMateWhoFacesHimInHisLaneOutOfTheWay) {
   Pin(a1, {0, 0, 0});
   Pin(a2, {0, 0, 3}, 180.0f);  // three ahead, facing the carrier
+  Bench({b1, b2});
   GiveBall(a1);
-  pitch.Step(2);
+  pitch.Step();
+  Freeze();  // the mate stays put while he is asked to move
+  pitch.Step();
   engine::NavMeshAgent* agent = a2->Agent();
   ASSERT_TRUE(agent->hasPath() || agent->pathPending());
   Vec3 spot{0, 0, 7.5f};  // 4.5 behind the mate

@@ -6,8 +6,12 @@
 // reach) the test sets it up; from then on only the script plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "ball/ball_controller.h"
 #include "control/manual_controller.h"
+#include "control/multi_selection.h"
 #include "control/player_indicator.h"
 #include "game_input.h"
 #include "game_test_support.h"
@@ -56,6 +60,24 @@ class ManualMatch : public ::testing::Test {
     return p;
   }
   static float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+  // Everybody but `keep` leaves the pitch, so that the computer's players
+  // cannot take part; selections then change by hand only.
+  void BenchAllBut(std::initializer_list<PlayerController*> keep) {
+    for (PlayerController* p : gm->GetPlayers())
+      if (std::find(keep.begin(), keep.end(), p) == keep.end()) p->gameObject()->SetActive(false);
+    gm->teamRecord1().selectionMode = GameOptionMode::manual;
+    gm->teamRecord2().selectionMode = GameOptionMode::manual;
+  }
+  // An opponent who stands where he is put: Team_B's selected player, driven
+  // by a second person who touches nothing.
+  PlayerController* StandingOpponent(const char* name) {
+    gm->teamRecord2().inputType = ControllerInputType::Controller2;
+    gm->teamRecord2().selectionMode = GameOptionMode::manual;
+    PlayerController* p = P(name);
+    gm->teamRecord2().MultSelection()->SelectPlayer(p);
+    Step(1);
+    return p;
+  }
 
   std::unique_ptr<engine::Engine> eng = test::MakeGameEngine();
   test::GameInput input{*eng};
@@ -67,8 +89,9 @@ class ManualMatch : public ::testing::Test {
 
 TEST_F(ManualMatch, HoldingUpForTwoSecondsRunsTheSelectedPlayerEightMetres) {
   Begin();
-  PlayerController* p = Selected();
-  ASSERT_NE(p, nullptr);
+  // With the ball at his feet in an empty corner of his half, the selection
+  // stays his (nobody takes a mate's ball, and no opponent is near).
+  PlayerController* p = WithBall({-45, 0, 10}, 0.0f);
   EXPECT_FALSE(p->IsIA);
   Vec3 start = p->transform().position();
   input.Play({{1, "P1_Vertical1", 1}});
@@ -79,11 +102,11 @@ TEST_F(ManualMatch, HoldingUpForTwoSecondsRunsTheSelectedPlayerEightMetres) {
 
 TEST_F(ManualMatch, ASprintDrainsStaminaAndStopsWhenItIsEmpty) {
   Begin();
-  // Far from the ball for seconds: the automatic hand-over would give the
-  // selection away, so this team selects by hand.
-  gm->teamRecord1().selectionMode = GameOptionMode::manual;
+  // Seconds away from the ball: he runs alone, so that nobody else takes the
+  // ball and the selection with it.
   PlayerController* p = Selected();
-  Place(p, {-45, 0, -30}, 90.0f);  // a free lane along the near touchline
+  BenchAllBut({p});
+  Place(p, {-45, 0, -30}, 90.0f);  // along the near touchline
   SkillVar* stamina = PlayerSkillsExtensions::GetSkill_Stamina(p);
   input.Play({{1, "P1_Horizontal1", 1}, {1, "P1_RT", 1}});
   Step(90);
@@ -122,7 +145,7 @@ TEST_F(ManualMatch, APassReachesTheMateUnderTheIndicator) {
 
 TEST_F(ManualMatch, AChargedKickFromAShootingSpotScores) {
   Begin();
-  Place(P("B_0"), {50, 0, 20}, 0.0f);  // the keeper is elsewhere
+  P("B_0")->gameObject()->SetActive(false);  // no keeper in the goal
   Vec3 spot = scene->Find("ShootingSpotRight")->transform().position();
   PlayerController* shooter = WithBall({spot.x - 3.0f, 0, 1.0f}, 90.0f);
   SkillVar* kick = PlayerSkillsExtensions::GetSkill_BasicKick(shooter);
@@ -139,10 +162,13 @@ TEST_F(ManualMatch, AChargedKickFromAShootingSpotScores) {
 TEST_F(ManualMatch, ASlideTripsTheOpponentInItsWay) {
   Begin();
   PlayerController* slider = Selected();
-  PlayerController* victim = P("B_9");
-  Place(slider, {-30, 0, 25}, 90.0f);
-  Place(victim, {-27.0f, 0, 25}, 0.0f);  // three ahead
-  Step(2);
+  PlayerController* victim = StandingOpponent("B_9");
+  BenchAllBut({slider, victim});
+  for (int settle = 0; settle < 2; ++settle) {  // placed, come to rest, placed again
+    Place(slider, {-30, 0, 25}, 90.0f);
+    Place(victim, {-27.0f, 0, 25}, 0.0f);  // three ahead
+    Step(30);
+  }
   input.Play({{1, "P1_A", 1}, {2, "P1_A", 0}});
   bool tripped = false;
   for (int i = 0; i < 90 && !tripped; ++i) {
@@ -156,7 +182,7 @@ TEST_F(ManualMatch, ASlideTripsTheOpponentInItsWay) {
 
 TEST_F(ManualMatch, APersonDribblesRoundAStandingOpponent) {
   Begin();
-  PlayerController* opponent = P("B_9");
+  PlayerController* opponent = StandingOpponent("B_9");
   PlayerController* dribbler = WithBall({-30, 0, 20}, 90.0f);
   Place(opponent, {-20, 0, 20}, -90.0f);  // ten ahead, facing him
   // Straight at him, a swerve to the left of him, past him, and on.
@@ -193,18 +219,15 @@ TEST_F(ManualMatch, TwoPeopleEachDriveTheirOwnPlayer) {
   gm->teamRecord2().inputType = ControllerInputType::Controller2;  // --team-b p2
   Begin();
   PlayerController* a = Selected(CampTeam::Team_A);
-  ASSERT_TRUE(a && Selected(CampTeam::Team_B));
-  EXPECT_FALSE(Selected(CampTeam::Team_B)->IsIA);
-  Vec3 a0 = a->transform().position();
+  PlayerController* b = Selected(CampTeam::Team_B);
+  ASSERT_TRUE(a && b);
+  EXPECT_FALSE(b->IsIA);
+  BenchAllBut({a, b});
+  Vec3 a0 = a->transform().position(), b0 = b->transform().position();
   input.Play({{1, "P1_Vertical1", 1}, {60, "P2_Vertical1", -1}});
   Step(59);
   EXPECT_GT(Flat(a->transform().position(), a0), 3.0f);
-  // Player 2 has not touched his stick: nobody of his team has moved.
-  for (PlayerController* p : gm->GetPlayers(CampTeam::Team_B))
-    EXPECT_LT(Flat(p->transform().position(), p->StartPosition()), 0.3f) << p->gameObject()->name();
-  // (Standing far from the ball, his selection may have passed to a mate meanwhile.)
-  PlayerController* b = Selected(CampTeam::Team_B);
-  Vec3 b0 = b->transform().position();
+  EXPECT_LT(Flat(b->transform().position(), b0), 0.3f) << "player 2 has not touched his stick yet";
   Step(90);
   EXPECT_GT(a->transform().position().z, a0.z + 6.0f) << "player 1 up";
   EXPECT_LT(b->transform().position().z, b0.z - 4.0f) << "player 2 down";

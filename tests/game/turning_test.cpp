@@ -9,6 +9,7 @@
 #include "game_input.h"
 #include "game_test_support.h"
 #include "match/game_manager.h"
+#include "platform/physics/rigidbody.h"
 #include "player/player_controller.h"
 
 using namespace football;
@@ -30,11 +31,15 @@ class TurningTest : public ::testing::Test {
     test::GameInput input{*pitch.eng};
     pitch.Seconds(0.6f);
     player = pitch.Get<PlayerController>("A_1");
-    // The mate ahead steps off the running line.
-    pitch.Get<PlayerController>("A_2")->transform().setPosition(Vec3(15.0f, 0.0f, -15.0f));
+    // Nobody else takes part: the others leave the pitch.
+    for (const char* other : {"A_2", "B_1", "B_2"}) pitch.Get(other)->SetActive(false);
     GameManager::instance->teamRecord1().selectionMode = GameOptionMode::manual;
     GameManager::instance->teamRecord1().MultSelection()->SelectPlayer(player);
     pitch.Step(2);
+    // Standing still, facing +z, whatever the computer did with him before.
+    player->transform().setRotation(engine::math::Euler(0, 0, 0));
+    player->Body()->setVelocity(Vec3(0.0f));
+    pitch.Seconds(0.5f);
     if (sprint) {
       input.Press("P1_RT");
       input.Set("P1_Vertical1", 1.0f);
