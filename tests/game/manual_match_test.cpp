@@ -20,6 +20,7 @@
 #include "player/player_controller.h"
 #include "skills/player_skills_extensions.h"
 #include "skills/skill_var.h"
+#include "ui/player_ui.h"
 
 using namespace football;
 using engine::Vec3;
@@ -159,7 +160,7 @@ TEST_F(ManualMatch, AChargedKickFromAShootingSpotScores) {
   EXPECT_EQ(BallController::ScoreA, before + 1);
 }
 
-TEST_F(ManualMatch, ASlideTripsTheOpponentInItsWay) {
+TEST_F(ManualMatch, ASlideTripsTheOpponentInItsWayWhoShowsHisInjuryTimer) {
   Begin();
   PlayerController* slider = Selected();
   PlayerController* victim = StandingOpponent("B_9");
@@ -175,9 +176,15 @@ TEST_F(ManualMatch, ASlideTripsTheOpponentInItsWay) {
     Step(1);
     tripped = victim->Locomotion()->inTrip();
   }
-  EXPECT_TRUE(slider->Locomotion()->inTrack() || tripped);
   EXPECT_TRUE(tripped) << "brought down by the slide";
   EXPECT_FALSE(victim->isOk());
+  // He falls, and his injury timer shows over him and runs.
+  PlayerUI* overhead = victim->GetComponent<PlayerUI>();
+  ASSERT_NE(overhead, nullptr);
+  Step(30);
+  EXPECT_TRUE(overhead->canvas->activeSelf());
+  EXPECT_FALSE(overhead->injuried.IsReady()) << "the timer runs";
+  EXPECT_TRUE(victim->Locomotion()->inTrip());
 }
 
 TEST_F(ManualMatch, APersonDribblesRoundAStandingOpponent) {
