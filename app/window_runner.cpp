@@ -11,6 +11,7 @@
 #include "app/touch_overlay.h"
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/render/fonts.h"
 #include "platform/window/window_system.h"
@@ -26,16 +27,17 @@ constexpr float kMaxFrameStep = 0.1f;
 
 int RunWindow(engine::Engine& eng, const Options& o) {
   const bool screenshot = !o.screenshot.empty();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(engine::fonts::kHudFont, ec)) {
-    std::fprintf(stderr, "football: the HUD font %s is missing; install the package %s\n", engine::fonts::kHudFont,
-                 engine::fonts::kPackage);
+  if (engine::fonts::HudFont().empty()) {
+    std::fprintf(stderr, "football: fontconfig finds no TrueType font for the HUD (%s); install the package %s\n",
+                 engine::fonts::kFamily, engine::fonts::kPackage);
     return 1;
   }
+  engine::log::Info("football: the HUD font is " + engine::fonts::HudFont());
 
   engine::WindowSystem::Options wo;
   wo.vsync = !screenshot;
   wo.allowOffscreen = screenshot;
+  wo.fitToScreen = !screenshot;
   std::string why;
   auto window = engine::WindowSystem::Open(eng, wo, &why);
   if (!window) {
@@ -80,7 +82,7 @@ int RunWindow(engine::Engine& eng, const Options& o) {
     }
   }
 
-  int rc = 0;
+  int rc = eng.failure().empty() ? 0 : 1;
   if (screenshot) {
     if (!win->screenshotWritten()) {
       std::fprintf(stderr, "football: the screenshot %s was not written\n", o.screenshot.c_str());

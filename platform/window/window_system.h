@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/window/window_fit.h"
 
 union SDL_Event;
 
@@ -29,6 +30,9 @@ class WindowSystem : public EngineSystem {
     // Accept SDL's offscreen video driver (screenshots without a display);
     // an interactive window needs a real display.
     bool allowOffscreen = false;
+    // Shrink the window (shape kept) so that it and its title bar fit the
+    // screen; off for screenshots, whose size is the picture's.
+    bool fitToScreen = true;
     int shadowMapSize = 2048;
   };
   using EventListener = std::function<void(const SDL_Event&)>;
@@ -67,6 +71,7 @@ class WindowSystem : public EngineSystem {
  private:
   WindowSystem() = default;
   void HandleWindowEvent(Engine& engine, const SDL_Event& e);
+  void RefitToFrame(const ScreenRect& usable, int wantW, int wantH);
 
   struct Sdl;
   std::unique_ptr<Sdl> sdl_;
