@@ -13,6 +13,7 @@ namespace app {
 int RunHeadless(engine::Engine& eng, const Options& o) {
   if (!LoadStartScene(eng, o)) return 1;
   if (!ApplyTeamOverrides(eng, o, true)) return 2;
+  DescribeInput(eng, o, false, false);
 
   const float frameDt = 1.0f / 60.0f;
   const long totalFrames = std::lround(static_cast<double>(o.seconds) * 60.0);

@@ -58,6 +58,7 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   if (!LoadStartScene(eng, o)) return 1;
   // A screenshot run has nobody at the controls: both teams play themselves.
   if (!ApplyTeamOverrides(eng, o, screenshot)) return 2;
+  DescribeInput(eng, o, true, win->hasTouchScreen());
 
   MatchWatcher watcher;
   using Clock = std::chrono::steady_clock;
