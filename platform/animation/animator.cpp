@@ -351,8 +351,11 @@ void Animator::DeliverRootMotion(const Vec3& move, float yaw) {
   rootRotation_ = glm::normalize(rot * deltaRotation_);
 
   bool handled = false;
+  // Snapshot: handlers may add components.
+  const auto& all = gameObject()->components();
   std::vector<Component*> comps;
-  for (const auto& c : gameObject()->components()) comps.push_back(c.get());
+  comps.reserve(all.size());
+  for (const auto& c : all) comps.push_back(c.get());
   for (Component* c : comps) {
     if (!c->alive() || !c->HandlesAnimatorMove()) continue;
     handled = true;

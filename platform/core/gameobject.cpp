@@ -90,6 +90,7 @@ void GameObject::RemoveDestroyedComponents() {
 int GameObject::SendMessage(const std::string& message, const std::string& argument) {
   int n = 0;
   std::vector<Component*> comps;
+  comps.reserve(components_.size());
   for (auto& c : components_) comps.push_back(c.get());
   for (Component* c : comps) {
     if (!c->alive() || !c->type_) continue;

@@ -259,6 +259,24 @@ void Scene::RunStarts() {
     int oa = ca->executionOrder(), ob = cb->executionOrder();
     return oa != ob ? oa < ob : ca->sequence_ < cb->sequence_;
   };
+  // Nothing woke since the last frame: the waiting ones, in order, start as
+  // they find themselves enabled (a Start may enable one further on).
+  if (pendingStart_.empty()) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < waitingStart_.size(); ++i) {
+      Component* c = waitingStart_[i].get();
+      if (!c || c->started_) continue;
+      if (!c->isActiveAndEnabled()) {
+        if (kept != i) waitingStart_[kept] = std::move(waitingStart_[i]);
+        ++kept;
+        continue;
+      }
+      c->started_ = true;
+      c->Start();
+    }
+    waitingStart_.resize(kept);
+    return;
+  }
   // The components woken since the last frame join those still waiting to be
   // enabled (kept in order, so only the new ones are sorted), and each starts
   // in order as soon as it is enabled.
