@@ -35,8 +35,11 @@ float BallDistance(const PlayerController* p) {
   return UtilityExtensions::Distance(p->transform(), BallController::instance->transform());
 }
 
+// UtilityExtensions::Distance(p, reference), the reference's position taken once.
 auto DistanceTo(const PlayerController* reference) {
-  return [reference](const PlayerController* p) { return UtilityExtensions::Distance(p, reference); };
+  return [at = reference->transform().position()](const PlayerController* p) {
+    return UtilityExtensions::Distance(p, at);
+  };
 }
 
 // The able candidate with the smallest key, ties to the first in the list.
