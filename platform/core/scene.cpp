@@ -250,56 +250,56 @@ void Scene::Activate() {
   for (auto& s : systems_) s->SceneLoaded();
 }
 
+namespace {
+// Starts, in the list's order, each component that is enabled by the time it
+// is reached (a Start may enable one further on); keeps the others, in
+// order, to wait.
+void StartOrKeep(std::vector<Ref<Component>>& list, bool (*start)(Component&)) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i].get();
+    if (!c || start(*c)) continue;
+    if (kept != i) list[kept] = std::move(list[i]);
+    ++kept;
+  }
+  list.resize(kept);
+}
+}  // namespace
+
+// True when the component is done with (started now or before, or gone);
+// false while it waits to be enabled.
+bool Scene::StartIfEnabled(Component& c) {
+  if (c.started_) return true;
+  if (!c.isActiveAndEnabled()) return false;
+  c.started_ = true;
+  c.Start();
+  return true;
+}
+
 void Scene::RunStarts() {
   if (pendingStart_.empty() && waitingStart_.empty()) return;
-  auto byOrder = [](const Ref<Component>& a, const Ref<Component>& b) {
-    Component* ca = a.get();
-    Component* cb = b.get();
-    if (!ca || !cb) return ca != nullptr && cb == nullptr;
-    int oa = ca->executionOrder(), ob = cb->executionOrder();
-    return oa != ob ? oa < ob : ca->sequence_ < cb->sequence_;
-  };
-  // Nothing woke since the last frame: the waiting ones, in order, start as
-  // they find themselves enabled (a Start may enable one further on).
-  if (pendingStart_.empty()) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < waitingStart_.size(); ++i) {
-      Component* c = waitingStart_[i].get();
-      if (!c || c->started_) continue;
-      if (!c->isActiveAndEnabled()) {
-        if (kept != i) waitingStart_[kept] = std::move(waitingStart_[i]);
-        ++kept;
-        continue;
-      }
-      c->started_ = true;
-      c->Start();
-    }
-    waitingStart_.resize(kept);
-    return;
+  if (!pendingStart_.empty()) {
+    // The components woken since the last frame join those still waiting to
+    // be enabled (kept in order, so only the new ones are sorted).
+    auto byOrder = [](const Ref<Component>& a, const Ref<Component>& b) {
+      Component* ca = a.get();
+      Component* cb = b.get();
+      if (!ca || !cb) return ca != nullptr && cb == nullptr;
+      int oa = ca->executionOrder(), ob = cb->executionOrder();
+      return oa != ob ? oa < ob : ca->sequence_ < cb->sequence_;
+    };
+    std::vector<Ref<Component>> fresh = std::move(pendingStart_);
+    pendingStart_.clear();
+    std::stable_sort(fresh.begin(), fresh.end(), byOrder);
+    std::erase_if(waitingStart_, [](const Ref<Component>& r) { return !r; });
+    std::vector<Ref<Component>> merged;
+    merged.reserve(fresh.size() + waitingStart_.size());
+    std::merge(std::make_move_iterator(waitingStart_.begin()), std::make_move_iterator(waitingStart_.end()),
+               std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()),
+               std::back_inserter(merged), byOrder);
+    waitingStart_ = std::move(merged);
   }
-  // The components woken since the last frame join those still waiting to be
-  // enabled (kept in order, so only the new ones are sorted), and each starts
-  // in order as soon as it is enabled.
-  std::vector<Ref<Component>> fresh = std::move(pendingStart_);
-  pendingStart_.clear();
-  std::stable_sort(fresh.begin(), fresh.end(), byOrder);
-  std::erase_if(waitingStart_, [](const Ref<Component>& r) { return !r; });
-  std::vector<Ref<Component>> batch;
-  batch.reserve(fresh.size() + waitingStart_.size());
-  std::merge(std::make_move_iterator(waitingStart_.begin()), std::make_move_iterator(waitingStart_.end()),
-             std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()),
-             std::back_inserter(batch), byOrder);
-  waitingStart_.clear();
-  for (auto& r : batch) {
-    Component* c = r.get();
-    if (!c || c->started_) continue;
-    if (!c->isActiveAndEnabled()) {
-      waitingStart_.push_back(std::move(r));  // starts once it is first enabled
-      continue;
-    }
-    c->started_ = true;
-    c->Start();
-  }
+  StartOrKeep(waitingStart_, &Scene::StartIfEnabled);
 }
 
 #define ENGINE_RUN_PHASE(Hook)                                          \

@@ -144,6 +144,7 @@ class Scene {
   // Components for which `cast` answers non-null, as FindObjectsOfType lists them.
   const std::vector<void*>& TypeList(const void* key, bool includeInactive, void* (*cast)(Component*)) const;
   void WakeComponent(Component* c);
+  static bool StartIfEnabled(Component& c);
   void DestroyNow(GameObject* g);
   void CollectPending(std::vector<GameObject*>& out, GameObject* g);
 
