@@ -8,7 +8,10 @@
 namespace engine {
 
 GameObject::GameObject(Scene* scene, std::string name)
-    : scene_(scene), name_(std::move(name)), transform_(this) {}
+    : scene_(scene),
+      name_(std::move(name)),
+      sceneVersion_(scene ? &scene->structureVersion_ : nullptr),
+      transform_(this) {}
 
 GameObject::~GameObject() {
   lookups_.clear();
@@ -17,10 +20,7 @@ GameObject::~GameObject() {
   components_.clear();
 }
 
-bool GameObject::activeInHierarchy() const {
-  // Remembered until the scene's objects change (activation, parenting,
-  // destruction): every phase asks it of every component.
-  if (scene_ && activeStamp_ == scene_->structureVersion()) return activeCached_;
+bool GameObject::FindActiveInHierarchy() const {
   bool active = !destroyQueued_;
   for (const GameObject* g = this; g && active; g = g->parent())
     if (!g->activeSelf_) active = false;

@@ -35,7 +35,12 @@ class GameObject : public Object {
   static std::uint64_t layerChangeCount() { return layerChangeCount_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const {
+    // Remembered until the scene's objects change (activation, parenting,
+    // destruction): every phase asks it of every component.
+    if (sceneVersion_ && activeStamp_ == *sceneVersion_) return activeCached_;
+    return FindActiveInHierarchy();
+  }
   // Activation wakes components that never ran (Awake, OnEnable), and
   // enables or disables every component below as the hierarchy changes.
   void SetActive(bool active);
@@ -114,6 +119,7 @@ class GameObject : public Object {
   void PropagateActive();
   void RemoveDestroyedComponents();
   void MarkObjectDestroyed() { MarkDestroyed(); }
+  bool FindActiveInHierarchy() const;
   // The component list changed (added, on its way out, destroyed).
   void ComponentsChanged() const { lookups_.clear(); }
   struct Lookup {
@@ -129,6 +135,7 @@ class GameObject : public Object {
   bool destroyQueued_ = false;
   mutable bool activeCached_ = false;
   mutable std::uint64_t activeStamp_ = ~std::uint64_t{0};
+  const std::uint64_t* sceneVersion_ = nullptr;  // the scene's structure version
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   mutable std::vector<Lookup> lookups_;
@@ -138,6 +145,12 @@ class GameObject : public Object {
 template <class T>
 T* Component::GetComponent() const {
   return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
+
+inline Transform& Component::transform() const { return gameObject_->transform(); }
+
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && alive();
 }
 
 // A reference to a transform: it follows the scene object and turns into
