@@ -1,6 +1,14 @@
 #include "game/register_game.h"
 #include "match/camp_position.h"
 #include "match/game_manager.h"
+#include "match/kit_list.h"
+#include "match/match_clock.h"
+#include "match/match_setup.h"
+#include "match/menu.h"
+#include "match/pause.h"
+#include "match/pause_controls.h"
+#include "match/score.h"
+#include "match/zunads.h"
 #include "match/player_team.h"
 #include "platform/assets/reflect.h"
 
@@ -13,6 +21,17 @@ void RegisterMatchTypes() {
   r.RegisterComponent<CampPositionsManager>("CampPositionsManager");
   // The team selectors must take the ball before the game manager hands them their teams.
   r.RegisterComponent<GameManager>("GameManager").executionOrder = -50;
+
+  // Around the match: menus, pause, score, clock, advertising.
+  r.RegisterAsset<KitList>("KitList");
+  r.RegisterComponent<Menu>("Menu");
+  r.RegisterComponent<Pause>("Pause");
+  // Before everything, so that the press that pauses or continues goes no further.
+  r.RegisterComponent<PauseControls>("PauseControls").executionOrder = -100;
+  r.RegisterComponent<Score>("Score");
+  r.RegisterComponent<MatchClock>("MatchClock");
+  r.RegisterComponent<MatchSetup>("MatchSetup");
+  r.RegisterComponent<zunads>("zunads");
 }
 
 }  // namespace football

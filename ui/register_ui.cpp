@@ -1,7 +1,29 @@
 #include "game/register_game.h"
+#include "platform/assets/reflect.h"
+#include "ui/camera_controller.h"
+#include "ui/camera_fallow.h"
+#include "ui/choice_button.h"
+#include "ui/key_binding_button.h"
+#include "ui/match_sounds.h"
+#include "ui/menu_navigation.h"
+#include "ui/ui_player_abilities.h"
+#include "ui/ui_skill_ability.h"
+#include "ui/venue_switch.h"
 
 namespace football {
 
-void RegisterUiTypes() {}
+void RegisterUiTypes() {
+  auto& r = engine::TypeRegistry::Get();
+  r.RegisterComponent<UISkillAbility>("UISkillAbility");
+  r.RegisterComponent<UIPlayerAbilities>("UIPlayerAbilities");
+  r.RegisterComponent<CameraController>("CameraController");
+  r.RegisterComponent<CameraFallow>("CameraFallow");
+  r.RegisterComponent<VenueSwitch>("VenueSwitch");
+  r.RegisterComponent<MenuNavigation>("MenuNavigation");
+  r.RegisterComponent<ChoiceButton>("ChoiceButton");
+  // A key awaited for a binding is nobody else's.
+  r.RegisterComponent<KeyBindingButton>("KeyBindingButton").executionOrder = -90;
+  r.RegisterComponent<MatchSounds>("MatchSounds");
+}
 
 }  // namespace football

@@ -1,0 +1,61 @@
+#include "platform/audio/audio_system.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/audio/audio_clip.h"
+
+namespace engine {
+
+std::unique_ptr<AudioSystem> AudioSystem::Open(const Options& options, std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (error) *error = std::string("no audio: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<AudioSystem> s(new AudioSystem());
+  s->options_ = options;
+  SDL_AudioSpec want{}, have{};
+  want.freq = AudioClip::kSampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = &AudioSystem::Callback;
+  want.userdata = s.get();
+  s->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  if (s->device_ == 0) {
+    if (error) *error = std::string("no audio device: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  s->channels_ = have.channels;
+  s->mixer_.SetMasterVolume(options.masterVolume);
+  SDL_PauseAudioDevice(s->device_, 0);
+  return s;
+}
+
+AudioSystem::~AudioSystem() {
+  if (device_) SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::string AudioSystem::driverName() const {
+  const char* d = SDL_GetCurrentAudioDriver();
+  return d ? d : "";
+}
+
+void AudioSystem::Callback(void* self, unsigned char* stream, int bytes) {
+  auto* s = static_cast<AudioSystem*>(self);
+  std::memset(stream, 0, static_cast<std::size_t>(bytes));
+  const int frames = bytes / static_cast<int>(sizeof(float)) / s->channels_;
+  s->mixer_.Mix(reinterpret_cast<float*>(stream), frames, s->channels_);
+}
+
+void AudioSystem::BeginFrame(Engine& engine) {
+  if (options_.soundSetting.empty()) return;
+  bool on = engine.settings().GetInt(options_.soundSetting, 1) != 0;
+  float want = on ? options_.masterVolume : 0.0f;
+  if (mixer_.masterVolume() != want) mixer_.SetMasterVolume(want);
+}
+
+}  // namespace engine
