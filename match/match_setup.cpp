@@ -7,6 +7,7 @@
 #include "platform/assets/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/render/figure_renderer.h"
+#include "platform/ui/ui_components.h"
 
 namespace football {
 namespace {
@@ -54,6 +55,8 @@ void MatchSetup::ApplyKits() {
   if (kitB >= count) kitB = -1;
   // The same shirts on both sides: the second team wears its next kit.
   if (kitA >= 0 && kitA == kitB) kitB = (kitB + 1) % count;
+  if (kitA >= 0 && kitSwatchA) kitSwatchA->color = kits->kits[static_cast<std::size_t>(kitA)].shirt;
+  if (kitB >= 0 && kitSwatchB) kitSwatchB->color = kits->kits[static_cast<std::size_t>(kitB)].shirt;
   for (PlayerTeam* p : scene().FindObjectsOfType<PlayerTeam>(true)) {
     int kit = p->Team() == CampTeam::Team_A ? kitA : p->Team() == CampTeam::Team_B ? kitB : -1;
     engine::FigureRenderer* figure = p->GetComponent<engine::FigureRenderer>();
@@ -66,7 +69,10 @@ void MatchSetup::ApplyKits() {
 }
 
 void MatchSetup::Reflect(engine::TypeBuilder<MatchSetup>& b) {
-  b.Field("gameManager", &MatchSetup::gameManager).Field("kits", &MatchSetup::kits);
+  b.Field("gameManager", &MatchSetup::gameManager)
+      .Field("kits", &MatchSetup::kits)
+      .Field("kitSwatchA", &MatchSetup::kitSwatchA)
+      .Field("kitSwatchB", &MatchSetup::kitSwatchB);
 }
 
 }  // namespace football

@@ -10,17 +10,22 @@
 namespace engine {
 template <class T>
 class TypeBuilder;
-}
+class Image;
+}  // namespace engine
 
 namespace football {
 
 class GameManager;
 class KitList;
+struct Kit;
 
 class MatchSetup : public engine::Component {
  public:
   engine::Ref<GameManager> gameManager;
   std::shared_ptr<KitList> kits;
+  // Colour strips of the teams on the scoreboard, painted in their shirts.
+  engine::Ref<engine::Image> kitSwatchA;
+  engine::Ref<engine::Image> kitSwatchB;
 
   void Awake() override;
 
