@@ -41,6 +41,10 @@ using OnSetOwner = engine::Delegate<void(PlayerController* owner, PlayerControll
 // Told when the owner loses the ball.
 using OnRemoveOwner = engine::Delegate<void(PlayerController* lasOwner)>;
 
+// How an owner sent the ball away: a long kick, a pass (also the ball a
+// stumbling or tripping owner pushes away), or the flick of a change of direction.
+enum class BallSend : std::int32_t { kick = 0, pass = 1, changeDirection = 2 };
+
 class BallController : public engine::Component {
  public:
   // The ball of the match; set at creation, replaced by a new match's ball.
@@ -91,6 +95,8 @@ class BallController : public engine::Component {
   OffsetConfiguration runOffset;
   engine::EventList<void(PlayerController*, PlayerController*)> onSetMyOwner;
   engine::EventList<void(PlayerController*)> onRemoveMyOwner;
+  // Told when the owner sends the ball away, just before it leaves him.
+  engine::EventList<void(PlayerController* by, BallSend how)> onSendMyBall;
   engine::Ref<engine::Rigidbody> rigidbody;
   engine::Ref<PlayerController> lastOwner;
   engine::Ref<PlayerController> protectedTo;

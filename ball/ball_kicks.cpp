@@ -15,6 +15,7 @@ void Impulse(engine::Rigidbody* body, const engine::Vec3& v) {
 void BallController::SetmeKick() {
   PlayerController* o = owner.get();
   if (!o) return;
+  onSendMyBall.Raise(o, BallSend::kick);
   UnsetmeOwner();
   Impulse(rigidbody.get(), o->transform().forward() * 20.0f);
   Impulse(rigidbody.get(), o->transform().up() * 8.0f);
@@ -23,6 +24,7 @@ void BallController::SetmeKick() {
 void BallController::SetmePass(float distance) {
   PlayerController* o = owner.get();
   if (!o) return;
+  onSendMyBall.Raise(o, BallSend::pass);
   SetBallDesprotectTo();
   UnsetmeOwner();
   Impulse(rigidbody.get(), o->transform().forward() * distance);
@@ -32,6 +34,7 @@ void BallController::SetmePass(float distance) {
 void BallController::ChangemeDirection() {
   PlayerController* o = owner.get();
   if (!o) return;
+  onSendMyBall.Raise(o, BallSend::changeDirection);
   UnsetmeOwner();
   // Up and back past the turning player.
   Impulse(rigidbody.get(), o->transform().up() * 3.5f);

@@ -7,7 +7,10 @@ namespace football {
 
 void RegisterBallTypes() {
   auto& r = engine::TypeRegistry::Get();
-  r.RegisterComponent<BallController>("BallController").executionOrder = -80;
+  // After the selectors (-60) and the game manager (-50): an owner given in
+  // the scene is handed over in the ball's first frame, and the selectors
+  // that the game manager has just teamed up hear of it.
+  r.RegisterComponent<BallController>("BallController").executionOrder = -40;
   r.RegisterComponent<FovBallColliderTryger>("FovBallColliderTryger");
 }
 

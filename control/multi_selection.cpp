@@ -1,21 +1,71 @@
 #include "control/multi_selection.h"
 
 #include "ball/ball_controller.h"
+#include "control/controller_input.h"
 #include "match/game_manager.h"
+#include "match/game_manager_extensions.h"
+#include "platform/assets/load_context.h"
 #include "platform/assets/reflect.h"
 #include "platform/core/scene.h"
 #include "player/player_controller.h"
+#include "player/player_controller_extensions.h"
 
 namespace football {
+
+namespace {
+OnSetOwner OwnerHandler(MultiSelection* s) { return OnSetOwner::Of<&MultiSelection::OnBallSetOwner>(s); }
+}  // namespace
 
 void MultiSelection::Start() {
   ball = BallController::instance.get();
   if (!selectorPrefab.empty()) selector = scene().Instantiate(selectorPrefab.path);
 }
 
-void MultiSelection::SetTeam(CampTeam t) { team = t; }
+void MultiSelection::SetTeam(CampTeam t) {
+  team = t;
+  if (!selectedPlayer)
+    if (PlayerController* p = gameMananger->GetPlayerNearBall(team)) SelectPlayer(p);
+  // Subscribing twice would be told twice; a second SetTeam only re-teams.
+  if (ball && !subscribed) {
+    ball->onSetMyOwner.Add(OwnerHandler(this));
+    subscribed = true;
+  }
+}
 
-void MultiSelection::LateUpdate() { SelectorUpdate(); }
+void MultiSelection::OnDestroy() {
+  if (ball && subscribed) ball->onSetMyOwner.Remove(OwnerHandler(this));
+  subscribed = false;
+}
+
+void MultiSelection::SelectPlayer(PlayerController* player) {
+  if (selectedPlayer) selectedPlayer->IsIA = true;
+  selectedPlayer = player;
+  if (player) player->IsIA = false;
+}
+
+void MultiSelection::OnBallSetOwner(PlayerController* owner, PlayerController* /*lasOwner*/) {
+  if (!owner || PlayerControllerExtensions::GetCampTeam(owner) != team) return;
+  if (owner != selectedPlayer.get()) SelectPlayer(owner);
+}
+
+void MultiSelection::LateUpdate() {
+  SelectionButton();
+  SelectorUpdate();
+}
+
+void MultiSelection::SelectionButton() {
+  if (!gameMananger || !BallController::isReady()) return;
+  PlayerController* current = selectedPlayer.get();
+  // With nobody selected this asks whether the ball is free, so the button
+  // then works only while somebody owns the ball.
+  if (BallControllerExtensions::IsMyBall(current)) return;
+  if (gameMananger->GetSelectionMode(team) != GameOptionMode::manual) return;
+  const PlayerInput* inputs = gameMananger->GetPlayerinput(team);
+  if (!ControllerInput::GetButtonDown(gameMananger->GetControllerType(team), inputs->Input_Selection())) return;
+  PlayerController* candidate =
+      current ? gameMananger->GetTeamPlayerNear(current) : gameMananger->GetPlayerNearBall(team);
+  if (candidate && candidate != current) SelectPlayer(candidate);
+}
 
 void MultiSelection::SelectorUpdate() {
   if (!selector) return;
@@ -27,16 +77,13 @@ void MultiSelection::SelectorUpdate() {
   }
 }
 
-void MultiSelection::SelectPlayer(PlayerController* player) {
-  if (selectedPlayer) selectedPlayer->IsIA = true;
-  selectedPlayer = player;
-  if (player) player->IsIA = false;
-}
-
 void MultiSelection::Reflect(engine::TypeBuilder<MultiSelection>& b) {
   b.Field("gameMananger", &MultiSelection::gameMananger)
       .Field("team", &MultiSelection::team)
-      .Field("selectorPrefab", &MultiSelection::selectorPrefab);
+      .Field("selectorPrefab", &MultiSelection::selectorPrefab)
+      .Validate([](const MultiSelection& s, engine::LoadContext& ctx) {
+        if (!s.gameMananger) ctx.Error("MultiSelection needs its \"gameMananger\"");
+      });
 }
 
 }  // namespace football

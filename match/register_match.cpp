@@ -4,6 +4,7 @@
 #include "match/kit_list.h"
 #include "match/match_clock.h"
 #include "match/match_setup.h"
+#include "match/match_statistics.h"
 #include "match/menu.h"
 #include "match/pause.h"
 #include "match/pause_controls.h"
@@ -19,6 +20,7 @@ void RegisterMatchTypes() {
   r.RegisterComponent<PlayerTeam>("PlayerTeam");
   r.RegisterComponent<CampPosition>("CampPosition");
   r.RegisterComponent<CampPositionsManager>("CampPositionsManager");
+  r.RegisterComponent<MatchStatistics>("MatchStatistics");
   // The team selectors must take the ball before the game manager hands them their teams.
   r.RegisterComponent<GameManager>("GameManager").executionOrder = -50;
 

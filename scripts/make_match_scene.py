@@ -304,6 +304,8 @@ def scene():
             "teamMananger1": team_record("Team_A", "left", "Controller1", "GoalLeft", "SelectionA"),
             "teamMananger2": team_record("Team_B", "right", "ControllerCPU", "GoalRight", "SelectionB"),
         }]},
+        # Counts the match for the report and the end-of-match panel.
+        {"name": "Statistics", "components": [{"type": "MatchStatistics"}]},
         {"name": "SelectionA", "components": [{
             "type": "MultiSelection", "gameMananger": "GameManager", "team": "Team_A",
             "selectorPrefab": "templates/Selector.json"}]},

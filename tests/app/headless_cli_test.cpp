@@ -23,6 +23,21 @@ TEST(HeadlessCli, SimulatesTheMatchAndPrintsTheReport) {
   ASSERT_TRUE(j["score"].is_array());
   EXPECT_EQ(j["score"].size(), 2u);
   EXPECT_TRUE(j["events"].is_array());
+
+  const auto& stats = j["stats"];
+  EXPECT_TRUE(stats["possession_changes"].is_number_integer());
+  EXPECT_TRUE(stats["longest_ball_still_s"].is_number());
+  ASSERT_EQ(stats["teams"].size(), 2u);
+  EXPECT_EQ(stats["teams"][0]["name"], "Team_A");
+  EXPECT_EQ(stats["teams"][1]["name"], "Team_B");
+  for (const char* key : {"goals", "shots", "passes", "passes_completed", "possession", "tackles", "slides", "trips",
+                          "holds", "distance_m"})
+    EXPECT_TRUE(stats["teams"][1][key].is_number()) << key;
+  ASSERT_EQ(stats["players"].size(), 22u);
+  EXPECT_EQ(stats["players"][21]["name"], "B_10");
+  EXPECT_EQ(stats["players"][21]["team"], "Team_B");
+  EXPECT_TRUE(stats["players"][21]["distance_m"].is_number());
+  EXPECT_TRUE(stats["players"][21]["longest_away_s"].is_number());
 }
 
 TEST(HeadlessCli, BrokenSceneFilesStopTheProgramWithTheirPosition) {

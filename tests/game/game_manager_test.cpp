@@ -81,9 +81,15 @@ TEST_F(GameManagerTest, HandedOutListsAreCopies) {
 TEST_F(GameManagerTest, SelectionHandsHumanControlOver) {
   PlayerController* a1 = P("A1");
   PlayerController* a2 = P("A2");
+  // At start: team A follows the owner the scene gave the ball, team B takes
+  // its player nearest the ball (all stand on it: the one listed first).
+  EXPECT_EQ(gm->GetSelectedPlayer(CampTeam::Team_A), a2);
+  EXPECT_EQ(gm->GetSelectedPlayer(CampTeam::Team_B), P("B1"));
+  EXPECT_FALSE(a2->IsIA);
   gm->SelectPlayer(a1);
   EXPECT_TRUE(gm->IsSelectedPlayer(a1));
   EXPECT_FALSE(a1->IsIA);
+  EXPECT_TRUE(a2->IsIA);
   // Selecting the selected player again hands nothing over.
   a2->IsIA = false;
   GameManagerExtensions::SelectME(a1);
@@ -93,7 +99,6 @@ TEST_F(GameManagerTest, SelectionHandsHumanControlOver) {
   EXPECT_FALSE(a2->IsIA);
   EXPECT_EQ(GameManagerExtensions::GetSelectedPlayer(CampTeam::Team_A), a2);
   EXPECT_FALSE(GameManagerExtensions::IsSelected(a1));
-  EXPECT_EQ(gm->GetSelectedPlayer(CampTeam::Team_B), nullptr);
 }
 
 TEST_F(GameManagerTest, IndicatorIsHiddenAtStartAndShownOnRequest) {

@@ -60,28 +60,23 @@ TEST(MatchScene, LoadsWithElevenPlayersATeamAndEveryFieldPosition) {
   EXPECT_FALSE(BallController::instance->Pasueimage2->activeSelf());
 }
 
-TEST(MatchScene, SelectorMarkerAndPassIndicatorFollowTheirPlayers) {
+TEST(MatchScene, ThePassIndicatorFloatsOverItsPlayerUntilHidden) {
   auto eng = test::MakeGameEngine();
   engine::Scene& s = eng->LoadScene("MathController");
   eng->Frame(1.0f / 60);
-  eng->Frame(1.0f / 60);
   GameManager* gm = GameManager::instance.get();
-  engine::GameObject* marker = s.FindAnywhere("Selector");
-  ASSERT_NE(marker, nullptr);
-  EXPECT_EQ(marker->transform().position(), engine::Vec3(100.0f)) << "parked while nobody is selected";
-  auto* a5 = s.Find("A_5")->GetComponent<PlayerController>();
-  a5->transform().setPosition(a5->transform().position() + engine::Vec3(0, 0.9f, 0));
-  gm->SelectPlayer(a5);
-  gm->IndicatePlayer(a5);
-  eng->Frame(1.0f / 60);
-  engine::Vec3 at = a5->transform().position();
-  engine::Vec3 m = marker->transform().position();
-  EXPECT_NEAR(m.x, at.x, 1e-4f);
-  EXPECT_NEAR(m.z, at.z, 1e-4f);
-  EXPECT_FLOAT_EQ(m.y, 0.0f) << "on the ground under the player";
   engine::GameObject* indicator = s.Find("Indicator");
-  EXPECT_TRUE(indicator->activeSelf());
-  EXPECT_NEAR(engine::math::Distance(indicator->transform().position(), at + engine::Vec3(0, 2.4f, 0)), 0.0f, 1e-4f);
+  EXPECT_FALSE(indicator->activeSelf());
+  auto* a5 = s.Find("A_5")->GetComponent<PlayerController>();
+  gm->IndicatePlayer(a5);
+  for (engine::Vec3 step : {engine::Vec3(0.0f), engine::Vec3(1.5f, 0.0f, -2.0f)}) {
+    a5->transform().setPosition(a5->transform().position() + step);
+    eng->Frame(1.0f / 60);
+    engine::Vec3 at = a5->transform().position();
+    EXPECT_TRUE(indicator->activeSelf());
+    EXPECT_NEAR(engine::math::Distance(indicator->transform().position(), at + engine::Vec3(0, 2.4f, 0)), 0.0f,
+                1e-4f);
+  }
   gm->ResetIndicator();
   EXPECT_FALSE(indicator->activeSelf());
 }

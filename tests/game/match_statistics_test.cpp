@@ -1,0 +1,176 @@
+// The match statistics on the full match scene, fed by real ball events, moves
+// and positions. Both teams are human and every player is held out of the
+// computer's hands, so that only what a test does happens on the pitch.
+#include <gtest/gtest.h>
+
+#include "ball/ball_controller.h"
+#include "game_test_support.h"
+#include "match/game_manager.h"
+#include "match/game_manager_extensions.h"
+#include "match/match_statistics.h"
+#include "platform/animation/animator.h"
+#include "platform/core/scene.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/physics/rigidbody.h"
+#include "player/player_controller.h"
+
+using namespace football;
+using engine::Vec3;
+
+namespace {
+class MatchStatisticsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng = test::MakeGameEngine();
+    scene = &eng->LoadScene("MathController");
+    GameManager::instance->teamRecord1().inputType = ControllerInputType::Controller1;
+    GameManager::instance->teamRecord2().inputType = ControllerInputType::Controller2;
+    Step(40);  // past the ball's first half second
+    stats = MatchStatistics::instance.get();
+    ASSERT_NE(stats, nullptr);
+    ball = BallController::instance.get();
+  }
+  PlayerController* P(const char* name) { return scene->Find(name)->GetComponent<PlayerController>(); }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      for (PlayerController* p : GameManager::instance->GetPlayers()) p->SetManual();
+      eng->Frame(1.0f / 60.0f);
+    }
+  }
+  void Give(PlayerController* p) {
+    ball->timeToSetOwner = 1.0f;
+    BallController::SetOwner(p);
+    ASSERT_TRUE(BallController::IsOwner(p));
+  }
+  void Place(PlayerController* p, Vec3 at, Vec3 lookAt) {
+    p->Body()->setKinematic(true);
+    p->transform().setPosition(at);
+    p->transform().LookAt(Vec3(lookAt.x, at.y, lookAt.z));
+  }
+  const TeamStatistics& A(const MatchStats& s) { return s.teams[0]; }
+  const TeamStatistics& B(const MatchStats& s) { return s.teams[1]; }
+  const PlayerStatistics& Of(const MatchStats& s, const char* name) {
+    for (const PlayerStatistics& p : s.players)
+      if (p.name == name) return p;
+    static PlayerStatistics none;
+    ADD_FAILURE() << "no player " << name;
+    return none;
+  }
+
+  std::unique_ptr<engine::Engine> eng;
+  engine::Scene* scene = nullptr;
+  MatchStatistics* stats = nullptr;
+  BallController* ball = nullptr;
+};
+}  // namespace
+
+TEST_F(MatchStatisticsTest, PassesTacklesAndPossessionFollowTheOwnerChanges) {
+  PlayerController *a6 = P("A_6"), *a7 = P("A_7"), *b6 = P("B_6");
+  Give(a6);
+  Step(60);
+  BallController::SetPass(10.0f);
+  Give(a7);  // a mate takes it: completed
+  Step(30);
+  Give(b6);  // taken off A_7: a tackle and a change of possession
+  Step(90);
+  BallController::SetPass(10.0f);
+  Give(a6);  // picked up by the other side: not completed, possession changes again
+
+  MatchStats s = stats->Snapshot();
+  EXPECT_EQ(A(s).passes, 1);
+  EXPECT_EQ(A(s).passesCompleted, 1);
+  EXPECT_EQ(B(s).passes, 1);
+  EXPECT_EQ(B(s).passesCompleted, 0);
+  EXPECT_EQ(A(s).tackles, 0) << "a loose ball picked up is no tackle";
+  EXPECT_EQ(B(s).tackles, 1);
+  EXPECT_EQ(s.possessionChanges, 2);
+  EXPECT_NEAR(A(s).possession, 0.5, 0.02) << "90 frames each";
+  EXPECT_NEAR(A(s).possession + B(s).possession, 1.0, 1e-9);
+
+  // A stumbling owner pushes the ball away: lost, not passed.
+  Step(10);
+  a6->Locomotion()->TriggerStumb();
+  for (int i = 0; i < 30 && !a6->Locomotion()->inStumble(); ++i) Step();
+  ASSERT_TRUE(a6->Locomotion()->inStumble());
+  BallController::SetPass(8.0f);
+  EXPECT_EQ(stats->Snapshot().teams[0].passes, 1);
+}
+
+TEST_F(MatchStatisticsTest, LongKicksAtTheGoalAreShotsAndAGoalNamesItsScorer) {
+  PlayerController* shooter = P("A_9");
+  Place(P("B_0"), {50, 0, 20}, {0, 0, 0});  // the keeper steps aside
+  Place(shooter, {36, 0, 1}, {0, 0, 1});     // facing his own goal: a clearance
+  Give(shooter);
+  Step(60);
+  BallController::SetKick();
+  EXPECT_EQ(stats->Snapshot().teams[0].shots, 0);
+
+  Step(120);
+  Place(shooter, {36, 0, 1}, {52.5f, 0, 0});
+  Give(shooter);
+  Step(120);
+  BallController::SetKick();
+  for (int i = 0; i < 300 && stats->Goals().empty(); ++i) Step();
+  engine::Time::setTimeScale(1.0f);
+
+  MatchStats s = stats->Snapshot();
+  EXPECT_EQ(A(s).shots, 1);
+  EXPECT_EQ(A(s).goals, 1);
+  ASSERT_EQ(s.goals.size(), 1u);
+  EXPECT_EQ(s.goals[0].team, CampTeam::Team_A);
+  EXPECT_EQ(s.goals[0].scorer, "A_9");
+  EXPECT_FALSE(s.goals[0].ownGoal);
+}
+
+TEST_F(MatchStatisticsTest, DistancesCountRunningNotPlacingAndTimeAwayOnlyWithoutTheBall) {
+  PlayerController* a6 = P("A_6");
+  engine::Transform* spot = GameManagerExtensions::GetMarcationPosition(a6, CampPlaceType::defense);
+  ASSERT_NE(spot, nullptr);
+  Vec3 start = spot->position() + Vec3(0, 0, 12);  // 12 m from his spot
+  Place(a6, start, start + Vec3(1, 0, 0));
+  Step();
+  double before = stats->Snapshot().teams[0].distanceMetres;
+  for (int i = 1; i <= 60; ++i) {  // 60 steps of 0.1 m
+    a6->transform().setPosition(start + Vec3(0.1f * i, 0, 0));
+    Step();
+  }
+  a6->transform().setPosition(start + Vec3(30, 0, 0));  // placed: not run
+  Step();
+  MatchStats s = stats->Snapshot();
+  EXPECT_NEAR(Of(s, "A_6").distanceMetres, 6.0, 0.05);
+  EXPECT_NEAR(A(s).distanceMetres - before, 6.0, 0.05);
+  EXPECT_NEAR(Of(s, "A_6").longestAwaySeconds, 62 / 60.0, 0.02) << "away while the ball is loose";
+
+  Give(P("A_7"));  // his team has the ball: the clock stops
+  Step(120);
+  EXPECT_NEAR(Of(stats->Snapshot(), "A_6").longestAwaySeconds, 62 / 60.0, 0.02);
+  EXPECT_LT(Of(stats->Snapshot(), "A_0").longestAwaySeconds, 0.1) << "the keeper stayed on his spot";
+}
+
+TEST_F(MatchStatisticsTest, TheBallStillClockRestartsWhenTheBallLeavesItsSpot) {
+  double still = stats->Snapshot().longestBallStillSeconds;
+  EXPECT_GT(still, 0.6) << "the ball has lain at the centre since kick-off";
+  Step(60);
+  EXPECT_NEAR(stats->Snapshot().longestBallStillSeconds, still + 1.0, 0.02);
+  ball->transform().setPosition(Vec3(10, 0.11f, 0));
+  Step(30);
+  EXPECT_NEAR(stats->Snapshot().longestBallStillSeconds, still + 1.0, 0.02) << "a new spot starts from 0";
+}
+
+TEST_F(MatchStatisticsTest, SlidesTripsAndHoldsAreCountedForTheTeamThatMadeThem) {
+  PlayerController *a6 = P("A_6"), *b6 = P("B_6");
+  ASSERT_TRUE(a6->Locomotion()->TriggerActionTwo());  // the slide
+  b6->Locomotion()->SetTrip();                         // B_6 goes down: A's trip
+  Step(30);
+  a6->Locomotion()->JointTo(b6);  // A_6 holds B_6
+  Step(2);
+  MatchStats s = stats->Snapshot();
+  EXPECT_EQ(A(s).slides, 1);
+  EXPECT_EQ(B(s).slides, 0);
+  EXPECT_EQ(A(s).trips, 1);
+  EXPECT_EQ(B(s).trips, 0);
+  EXPECT_EQ(A(s).holds, 1);
+  a6->Locomotion()->RemoveJoint();
+  Step(2);
+  EXPECT_EQ(stats->Snapshot().teams[0].holds, 1) << "one hold, counted once";
+}
