@@ -142,7 +142,7 @@ WHITE = [1, 1, 1, 1]
 INK = [0.06, 0.07, 0.10, 1]
 PANEL = [0.05, 0.07, 0.12, 0.82]
 BUTTON = [0.16, 0.20, 0.30, 0.95]
-FOCUS = [0.98, 0.80, 0.22, 1]
+FOCUS = [0.86, 0.47, 0.06, 1]
 DIM = [0.70, 0.74, 0.82, 1]
 
 
@@ -197,16 +197,17 @@ def button(name, caption, target, message, place, argument=None, size=26, extra=
                 [node("Label", [rect((0, 0), (1, 1), size=(-24, 0)), text(caption, size)])])
 
 
-def choice(name, caption, settings, values, labels, place, default=0, colors=None, size=26):
-    """A button that steps through stored choices ("caption: label")."""
+def choice(name, caption, settings, values, labels, place, default=0, colors=None, size=26, parent="Screen"):
+    """A button that steps through stored choices ("caption: label"), under `parent`."""
+    path = f"{parent}/{name}"
     c = {"type": "ChoiceButton", "caption": caption, "settings": settings, "values": values, "labels": labels,
-         "defaultChoice": default, "label": f"{name}/Label"}
+         "defaultChoice": default, "label": f"{path}/Label"}
     children = [node("Label", [rect((0, 0), (1, 1), size=(-24, 0)), text("", size)])]
     if colors:
-        c["swatch"] = f"{name}/Swatch"
+        c["swatch"] = f"{path}/Swatch"
         c["swatchColors"] = colors
         children.append(node("Swatch", [rect((1, 0.5), pos=(-26, 0), size=(30, 30)), image(WHITE)]))
-    return node(name, [place, image(BUTTON), {"type": "Button", "target": name, "message": "Next"}, c], children)
+    return node(name, [place, image(BUTTON), {"type": "Button", "target": path, "message": "Next"}, c], children)
 
 
 def navigation(owner_path, buttons, back=None):

@@ -21,7 +21,12 @@ int ChoiceButton::Current() const {
 void ChoiceButton::Step(int by) {
   const int n = static_cast<int>(values.size());
   if (n == 0) return;
-  int next = ((Current() + by) % n + n) % n;
+  const int avoid = avoidSetting.empty() ? -1 : settings::Get(avoidSetting.c_str(), avoidDefault);
+  int next = Current();
+  for (int tries = 0; tries < n; ++tries) {
+    next = ((next + by) % n + n) % n;
+    if (values[static_cast<std::size_t>(next)].empty() || values[static_cast<std::size_t>(next)][0] != avoid) break;
+  }
   for (std::size_t s = 0; s < settings.size() && s < values[static_cast<std::size_t>(next)].size(); ++s)
     settings::Set(settings[s].c_str(), values[static_cast<std::size_t>(next)][s]);
   Show();
@@ -44,6 +49,8 @@ void ChoiceButton::Reflect(engine::TypeBuilder<ChoiceButton>& b) {
       .Field("labels", &ChoiceButton::labels)
       .Field("defaultChoice", &ChoiceButton::defaultChoice)
       .Field("label", &ChoiceButton::label)
+      .Field("avoidSetting", &ChoiceButton::avoidSetting)
+      .Field("avoidDefault", &ChoiceButton::avoidDefault)
       .Field("swatch", &ChoiceButton::swatch)
       .Field("swatchColors", &ChoiceButton::swatchColors)
       .Message("Next", &ChoiceButton::Next)

@@ -29,6 +29,10 @@ class ChoiceButton : public engine::Component {
   // The choice shown while the settings hold none of the listed values.
   int defaultChoice = 0;
   engine::Ref<engine::Text> label;
+  // A setting whose value this choice steps over (the other team's kit),
+  // and what that setting counts as while it holds nothing.
+  std::string avoidSetting;
+  int avoidDefault = -1;
   engine::Ref<engine::Image> swatch;
   std::vector<engine::Vec4> swatchColors;  // per choice
 

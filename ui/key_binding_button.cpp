@@ -1,6 +1,7 @@
 #include "ui/key_binding_button.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "control/input_names.h"
 #include "match/game_settings.h"
@@ -65,9 +66,28 @@ void KeyBindingButton::Update() {
   Show();
 }
 
+namespace {
+// "LeftControl" reads "Left Control", "Alpha2" reads "2".
+std::string KeyLabel(engine::KeyCode key) {
+  std::string name(engine::EnumName(key));
+  if (key == engine::KeyCode::None) return "none";
+  if (name.rfind("Alpha", 0) == 0) return name.substr(5);
+  std::string out;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    bool wordStart = i > 0 && std::isupper(static_cast<unsigned char>(name[i])) &&
+                     !std::isupper(static_cast<unsigned char>(name[i - 1]));
+    bool digitStart = i > 0 && std::isdigit(static_cast<unsigned char>(name[i])) &&
+                      !std::isdigit(static_cast<unsigned char>(name[i - 1]));
+    if (wordStart || digitStart) out += ' ';
+    out += name[i];
+  }
+  return out;
+}
+}  // namespace
+
 void KeyBindingButton::Show() {
   if (!label) return;
-  std::string key = listening_ ? "press a key (Esc: keep)" : std::string(engine::EnumName(engine::Input::PrimaryKey(input, sign)));
+  std::string key = listening_ ? "press a key (Esc keeps it)" : KeyLabel(engine::Input::PrimaryKey(input, sign));
   label->text = caption + ": " + key;
 }
 

@@ -4,6 +4,7 @@
 #include "ui/camera_fallow.h"
 #include "ui/choice_button.h"
 #include "ui/key_binding_button.h"
+#include "ui/kit_preview.h"
 #include "ui/match_sounds.h"
 #include "ui/menu_navigation.h"
 #include "ui/ui_player_abilities.h"
@@ -21,6 +22,7 @@ void RegisterUiTypes() {
   r.RegisterComponent<VenueSwitch>("VenueSwitch");
   r.RegisterComponent<MenuNavigation>("MenuNavigation");
   r.RegisterComponent<ChoiceButton>("ChoiceButton");
+  r.RegisterComponent<KitPreview>("KitPreview");
   // A key awaited for a binding is nobody else's.
   r.RegisterComponent<KeyBindingButton>("KeyBindingButton").executionOrder = -90;
   r.RegisterComponent<MatchSounds>("MatchSounds");
