@@ -21,7 +21,8 @@ struct Options {
   std::string assetDir;           // where the game's data lives
 };
 
-// The match scene's name.
+// The match scene's name, and the start menu's.
 inline constexpr const char* kMatchScene = "MathController";
+inline constexpr const char* kMenuScene = "MainMenu";
 
 }  // namespace app
