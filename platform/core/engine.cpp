@@ -98,6 +98,8 @@ void Engine::Frame(float realDt) {
   if (scene_ || kept_) {
     // 2. creation and Start
     each([](Scene& s) { s.RunStarts(); });
+    // A Start may have kept its object: it runs on from this frame's updates.
+    scenes[0] = kept_.get();
     // 3. fixed steps of scaled time
     fixedAccumulator_ += dt;
     int steps = 0;
