@@ -1,5 +1,6 @@
 #include "game/register_game.h"
 #include "match/camp_position.h"
+#include "match/full_time_stats.h"
 #include "match/game_manager.h"
 #include "match/kit_list.h"
 #include "match/match_clock.h"
@@ -32,6 +33,7 @@ void RegisterMatchTypes() {
   r.RegisterComponent<PauseControls>("PauseControls").executionOrder = -100;
   r.RegisterComponent<Score>("Score");
   r.RegisterComponent<MatchClock>("MatchClock");
+  r.RegisterComponent<FullTimeStats>("FullTimeStats");
   r.RegisterComponent<MatchSetup>("MatchSetup");
   r.RegisterComponent<zunads>("zunads");
 }

@@ -261,7 +261,12 @@ def full_time_panel():
         label("Title", "Full time", rect((0.5, 1), pos=(0, -46), size=(560, 60)), size=46),
         node("Score", [rect((0.5, 1), pos=(0, -108), size=(300, 64)), {"type": "Text", "text": "0 0", "fontSize": 56},
                        {"type": "Score", "text": "FullTime/Box/Score"}]),
-        label("Stats", "", rect((0.5, 1), pos=(0, -250), size=(540, 200)), size=22, color=DIM),
+        node("Stats", [rect((0.5, 1), pos=(0, -150), size=(560, 190), pivot=(0.5, 1)),
+                       {"type": "FullTimeStats", "names": "FullTime/Box/Stats/Names",
+                        "teamA": "FullTime/Box/Stats/TeamA", "teamB": "FullTime/Box/Stats/TeamB"}], [
+            label("Names", "", rect((0, 0), (0.5, 1), size=(0, 0)), size=22, color=DIM, align="Left"),
+            label("TeamA", "", rect((0.5, 0), (0.75, 1), size=(0, 0)), size=22),
+            label("TeamB", "", rect((0.75, 0), (1, 1), size=(0, 0)), size=22)]),
         button("Again", "Play again", "Menu", "playGame", rect((0.5, 0), pos=(-150, 54), size=(260, 58))),
         button("Menu", "Back to the menu", "Menu", "BackToMenu", rect((0.5, 0), pos=(150, 54), size=(260, 58))),
     ])
