@@ -170,7 +170,8 @@ KICK_OFF_ZOOM = 5.0  # the two centre forwards start 20 m apart
 def match_camera():
     x, y, z = CAMERA_OFFSET[0] - KICK_OFF_ZOOM, CAMERA_OFFSET[1] + KICK_OFF_ZOOM + BALL_RADIUS, CAMERA_OFFSET[2]
     pitch = math.degrees(math.atan2(y - BALL_RADIUS, -x))
-    return camera((x, y, z), (pitch, 90.0, 0.0), fov=40.0, extra=[{
+    # Held upright, a phone keeps a horizontal view wide enough for both selected players.
+    return camera((x, y, z), (pitch, 90.0, 0.0), fov=40.0, min_horizontal_fov=50.0, extra=[{
         "type": "CameraController", "target": "Ball", "targetOffsetPos": vec(*CAMERA_OFFSET),
         "dampPosition": 2.5, "dampRotation": 2.5, "automaticZoom": True}])
 

@@ -111,10 +111,13 @@ def venues(camera="MainCamera"):
     return trees + [switch]
 
 
-def camera(position, rotation, fov=45.0, extra=()):
+def camera(position, rotation, fov=45.0, min_horizontal_fov=0.0, extra=()):
+    cam = {"type": "Camera", "fieldOfView": fov, "nearClipPlane": 0.3, "farClipPlane": 800,
+           "backgroundColor": VENUES[0]["sky"]}
+    if min_horizontal_fov:
+        cam["minHorizontalFieldOfView"] = min_horizontal_fov
     return {"name": "MainCamera", "tag": "MainCamera", "position": vec(*position), "rotation": vec(*rotation),
-            "components": [{"type": "Camera", "fieldOfView": fov, "nearClipPlane": 0.3, "farClipPlane": 800,
-                            "backgroundColor": VENUES[0]["sky"]}] + list(extra)}
+            "components": [cam] + list(extra)}
 
 
 # ---- things every scene has -------------------------------------------------
