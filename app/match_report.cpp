@@ -2,6 +2,7 @@
 
 #include "app/stats_report.h"
 #include "ball/ball_controller.h"
+#include "match/game_manager.h"
 #include "match/match_clock.h"
 #include "match/match_statistics.h"
 #include "platform/core/engine.h"
@@ -16,7 +17,12 @@ void MatchWatcher::AfterFrame(engine::Engine& eng) {
   const long frame = eng.timeState().frameCount;
   if (engine::Scene* scene = eng.scene(); scene && scene->name() != lastScene_) {
     lastScene_ = scene->name();
-    events_.push_back({{"type", "scene"}, {"name", lastScene_}, {"frame", frame}});
+    nlohmann::json e = {{"type", "scene"}, {"name", lastScene_}, {"frame", frame}};
+    // A match says who drives each team.
+    if (football::GameManager* gm = football::GameManager::instance.get())
+      e["teams"] = {{"Team_A", engine::EnumName(gm->teamRecord1().inputType)},
+                    {"Team_B", engine::EnumName(gm->teamRecord2().inputType)}};
+    events_.push_back(std::move(e));
     fullTime_ = false;
   }
   // A new match from the menu starts the counters again.
