@@ -1,5 +1,8 @@
 #include "ball/ball_controller.h"
 
+#include <sstream>
+#include <string>
+
 #include "platform/assets/reflect.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigidbody.h"
@@ -17,10 +20,30 @@ engine::Vec3 OffsetConfiguration::GetMult(const engine::Transform& t) const {
   return t.position() + t.forward() * forward + t.right() * right + t.up() * up;
 }
 
+namespace {
+// The carried ball stays within two metres of its owner along each axis.
+constexpr float kOffsetLimit = 2.0f;
+
+template <float OffsetConfiguration::*Part>
+void ReadOffsetPart(OffsetConfiguration& o, const engine::Json& j, engine::LoadContext& ctx) {
+  float v = o.*Part;
+  const std::size_t before = ctx.errors().size();
+  engine::ReadValue(v, j, ctx);
+  if (ctx.errors().size() != before) return;
+  if (!(v >= -kOffsetLimit && v <= kOffsetLimit)) {
+    std::ostringstream os;
+    os << "expected a distance from -2 to 2 metres, got " << v;
+    ctx.Error(os.str());
+    return;
+  }
+  o.*Part = v;
+}
+}  // namespace
+
 void OffsetConfiguration::Reflect(engine::TypeBuilder<OffsetConfiguration>& b) {
-  b.Field("forward", &OffsetConfiguration::forward)
-      .Field("up", &OffsetConfiguration::up)
-      .Field("right", &OffsetConfiguration::right);
+  b.Custom("forward", ReadOffsetPart<&OffsetConfiguration::forward>)
+      .Custom("up", ReadOffsetPart<&OffsetConfiguration::up>)
+      .Custom("right", ReadOffsetPart<&OffsetConfiguration::right>);
 }
 
 void BallController::Awake() { instance = this; }
@@ -53,6 +76,24 @@ PlayerController* BallController::GetOwner() { return instance->GetMyOwner(); }
 PlayerController* BallController::GetLastOwner() { return instance->GetMyLastOwner(); }
 engine::Vec3 BallController::GetPosition() { return instance->transform().position(); }
 
+namespace {
+// Kicks and passes push the body, and the body needs a collider of its own
+// besides the pick-up trigger, which protection switches off.
+void CheckBall(const BallController& ball, engine::LoadContext& ctx) {
+  const engine::GameObject* g = ball.gameObject();
+  const std::string who = "the ball \"" + (g ? g->path() : std::string("?")) + "\"";
+  if (g && !g->GetComponent<engine::Rigidbody>())
+    ctx.Error(who + " has no Rigidbody on its object (kicks and passes push the ball's body)");
+  bool body = false;
+  if (g)
+    for (const engine::Collider* c : g->GetComponents<engine::Collider>()) body = body || c != ball.fovTriger.get();
+  if (g && !body)
+    ctx.Error(who + " has no collider for its body on its object" +
+              std::string(ball.fovTriger ? " besides its pick-up trigger \"fovTriger\" (give the trigger a child object)"
+                                         : ""));
+}
+}  // namespace
+
 void BallController::Reflect(engine::TypeBuilder<BallController>& b) {
   b.Field("owner", &BallController::owner)
       .Field("speed_return", &BallController::speed_return)
@@ -60,7 +101,8 @@ void BallController::Reflect(engine::TypeBuilder<BallController>& b) {
       .Field("iddleOffset", &BallController::iddleOffset)
       .Field("runOffset", &BallController::runOffset)
       .Field("Pasueimage2", &BallController::Pasueimage2)
-      .Field("fovTriger", &BallController::fovTriger);
+      .Field("fovTriger", &BallController::fovTriger)
+      .Validate(CheckBall);
 }
 
 bool BallControllerExtensions::IsMyBall(const PlayerController* player) { return BallController::IsOwner(player); }

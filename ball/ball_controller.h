@@ -88,6 +88,8 @@ class BallController : public engine::Component {
   static void ChangeDirection();
 
   // ---- record ------------------------------------------------------------
+  // The pick-up trigger the players' pick-up volumes notice; a collider of
+  // its own (the body keeps a solid one), switched off while protected.
   engine::Ref<engine::Collider> fovTriger;
   float speed_return = 5.5f;
   float speed_forward = 5.5f;
@@ -129,6 +131,20 @@ class BallController : public engine::Component {
  protected:
   // Given in the scene to hand a player the ball at kick-off.
   engine::Ref<PlayerController> owner;
+
+ private:
+  // The collider of the ball's body: the first on its own object that is
+  // not the pick-up trigger (the load refuses a ball without one).
+  engine::Collider* BodyCollider() const;
+  // A ball without owner keeps no protection. A destroyed owner or protector
+  // counts as none: the ball is released (as by UnsetmeOwner) and the
+  // protection lifted, instead of staying kinematic and untouchable.
+  void DropStaleHolds();
+
+  // Set while an owner holds the ball (kinematic) and while a protection is
+  // in force, so that a destroyed player's hold can still be undone.
+  bool held_ = false;
+  bool protected_ = false;
 };
 
 // Ownership questions from a player's or a team's point of view.

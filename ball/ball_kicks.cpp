@@ -56,7 +56,9 @@ void BallController::FixedUpdate() {
 }
 
 void BallController::OnTriggerEnter(engine::Collider* other) {
-  if (!other) return;
+  // A frozen game scores nothing: another collider of the ball entering in
+  // the step of a goal is not a second goal.
+  if (!other || engine::Time::timeScale() <= 0.0f) return;
   const engine::GameObject* g = other->gameObject();
   if (g->CompareTag("GoalA"))
     ++ScoreA;
@@ -66,6 +68,9 @@ void BallController::OnTriggerEnter(engine::Collider* other) {
     return;
   if (Pasueimage2) Pasueimage2->SetActive(true);
   engine::Time::setTimeScale(0.0f);
+  // The ball restarts free: an owner keeping it would carry it straight back
+  // into the net after the continue.
+  if (HasMyOwner()) UnsetmeOwner();
   Reset_ball();
   goal = true;
   // Ask the advertising component for an interstitial.

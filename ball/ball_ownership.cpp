@@ -26,6 +26,7 @@ void BallController::SetmeOwner(PlayerController* player) {
   onSetMyOwner.Raise(player, owner.get());
   lastOwner = owner;
   owner = player;
+  held_ = true;
   SetKinematic();
   timeToSetOwner = 0.0f;
 }
@@ -33,13 +34,15 @@ void BallController::SetmeOwner(PlayerController* player) {
 void BallController::UnsetmeOwner() {
   lastOwner = owner;
   owner = nullptr;
+  held_ = false;
   onRemoveMyOwner.Raise(lastOwner.get());
   UnsetKinematic();
 }
 
 void BallController::SetBallProtectedTo(PlayerController* player) {
-  if (protectedTo || !player || !player->isOk()) return;
+  if (protected_ || !player || !player->isOk()) return;
   protectedTo = player;
+  protected_ = true;
   IgnorePlayersAndBall(true);
   if (fovTriger) fovTriger->setEnabled(false);
 }
@@ -52,17 +55,29 @@ void BallController::SetBallDesprotectTo(PlayerController* player) {
 void BallController::SetBallDesprotectTo() {
   IgnorePlayersAndBall(false);
   protectedTo = nullptr;
+  protected_ = false;
   if (fovTriger) fovTriger->setEnabled(true);
+}
+
+engine::Collider* BallController::BodyCollider() const {
+  for (engine::Collider* c : gameObject()->GetComponents<engine::Collider>())
+    if (c != fovTriger.get()) return c;
+  return nullptr;
 }
 
 void BallController::SetKinematic() {
   if (rigidbody) rigidbody->setKinematic(true);
-  if (auto* c = GetComponent<engine::Collider>()) c->setTrigger(true);
+  if (auto* c = BodyCollider()) c->setTrigger(true);
 }
 
 void BallController::UnsetKinematic() {
-  if (auto* c = GetComponent<engine::Collider>()) c->setTrigger(false);
+  if (auto* c = BodyCollider()) c->setTrigger(false);
   if (rigidbody) rigidbody->setKinematic(false);
+}
+
+void BallController::DropStaleHolds() {
+  if (held_ && !owner) UnsetmeOwner();
+  if (protected_ && (!owner || !protectedTo)) SetBallDesprotectTo();
 }
 
 void BallController::SetOwner(PlayerController* player) {
@@ -72,6 +87,7 @@ void BallController::SetOwner(PlayerController* player) {
 void BallController::UnsetOwner() { instance->UnsetmeOwner(); }
 
 void BallController::Update() {
+  DropStaleHolds();
   const float dt = engine::Time::deltaTime();
   engine::Transform& t = transform();
   PlayerController* o = owner.get();
@@ -85,8 +101,6 @@ void BallController::Update() {
     const engine::Transform& ot = o->transform();
     t.setPosition(engine::math::Lerp(t.position(), iddleOffset.GetMult(ot), speed_return * dt));
     t.setRotation(engine::math::Nlerp(t.rotation(), ot.rotation(), dt * 3.2f));
-  } else if (protectedTo) {
-    SetBallDesprotectTo();
   }
   timeToSetOwner += dt;
 }

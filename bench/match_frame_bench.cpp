@@ -40,9 +40,11 @@ void BM_MatchFrame(benchmark::State& state) {
     DriveToRandomPoints(scene);
     eng.Frame(dt);
   }
-  // Frames of game time simulated per wall second (60 of them are one game second).
+  // Frames, and seconds, of game time simulated per second of CPU time (a
+  // rate counter divides by the CPU time the loop used; 60 frames are one
+  // game second).
   state.counters["game_fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["game_s_per_wall_s"] =
+  state.counters["game_s_per_cpu_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);

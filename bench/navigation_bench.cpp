@@ -60,8 +60,9 @@ void BM_NavigationFrame(benchmark::State& state) {
   for (int i = 0; i < 60; ++i) pitch.Frame();  // everybody under way
   for (auto _ : state) pitch.Frame();
   const double frames = static_cast<double>(state.iterations());
+  // Rates per second of CPU time.
   state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-  state.counters["game_s_per_wall_s"] = benchmark::Counter(frames * kFrame, benchmark::Counter::kIsRate);
+  state.counters["game_s_per_cpu_s"] = benchmark::Counter(frames * kFrame, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_NavigationFrame)->Unit(benchmark::kMicrosecond);
 

@@ -150,6 +150,10 @@ void ControllerLocomotion::OnAnimatorMove() {
   if (m_ai && m_Agent) {
     Vec3 agentV = m_Agent->velocity();
     m_Agent->setVelocity(agentV + (target - agentV) * k);
+    // The agent carries a computer's player; its frictionless body must not
+    // keep a sideways velocity of its own: a push, or the ground contact's
+    // rounding (a few micrometres a second per second), would slide it for good.
+    m_Rigidbody->setVelocity(Vec3(0.0f, current.y, 0.0f));
   } else {
     m_Rigidbody->setVelocity(current + (target - current) * k);
   }

@@ -91,6 +91,7 @@ def team_record(team, side, input_type, goal, selector):
 MARGIN = 4.0          # run-off around the pitch, walkable
 WALL_HEIGHT = 1.2     # advertising boards that keep the ball in play
 BALL_RADIUS = 0.11
+PICKUP_RADIUS = 0.15  # a touch beyond the ball: noticed just before the body meets a player
 
 
 def box(size, center=(0.0, 0.0, 0.0), trigger=False):
@@ -298,12 +299,17 @@ def scene():
          "components": [
              {"type": "Rigidbody", "mass": 2.0, "drag": 0.3, "angularDrag": 0.5},
              {"type": "SphereCollider", "radius": BALL_RADIUS, "bounciness": 0.4},
-             {"type": "BallController", "Pasueimage2": "GoalPicture", "fovTriger": "Ball"}],
-         # The drawn ball rolls by itself with the ball's movement.
-         "children": [{"name": "Visual", "components": [
-             {"type": "MeshRenderer", "shape": "Sphere", "size": vec(0.22, 0.22, 0.22),
-              "pattern": "Panels", "color": [0.97, 0.97, 0.97, 1]},
-             {"type": "RollingSphere", "radius": 0.11}]}]},
+             {"type": "BallController", "Pasueimage2": "GoalPicture", "fovTriger": "Ball/PickUp"}],
+         "children": [
+             # The pick-up trigger the players' pick-up volumes notice; protection switches it
+             # off while the body's own collider keeps the ball on the pitch.
+             {"name": "PickUp", "layer": "SoccerBall", "components": [
+                 {"type": "SphereCollider", "radius": PICKUP_RADIUS, "isTrigger": True}]},
+             # The drawn ball rolls by itself with the ball's movement.
+             {"name": "Visual", "components": [
+                 {"type": "MeshRenderer", "shape": "Sphere", "size": vec(0.22, 0.22, 0.22),
+                  "pattern": "Panels", "color": [0.97, 0.97, 0.97, 1]},
+                 {"type": "RollingSphere", "radius": 0.11}]}]},
         {"name": "GameManager", "components": [{
             "type": "GameManager", "placesManager": "FieldPositions", "indicator": "Indicator",
             "midCampTransform": "MidCamp",

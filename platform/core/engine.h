@@ -81,8 +81,9 @@ class Engine {
   // One frame of `realDt` seconds: input, starts, fixed steps, Update and
   // routines, navigation, animation, LateUpdate and destruction, rendering.
   void Frame(float realDt);
-  // Runs whole frames of `frameDt` until `seconds` of game time have passed
-  // (or `maxFrames` frames, or a quit request).
+  // Runs whole frames of `frameDt` until they add up to `seconds` of frame
+  // time, unscaled: frozen or slowed time counts in full (or until
+  // `maxFrames` frames, or a quit request).
   long RunFor(float seconds, float frameDt, long maxFrames = -1);
 
   void Quit() { quit_ = true; }

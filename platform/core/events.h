@@ -2,10 +2,18 @@
 // Event lists: a subscriber plus a handler identify a callback; add appends,
 // remove drops the last equal entry, raising walks the list as it stood when
 // the raise began.
+//
+// A subscriber that is a scene object or component (an engine::Object) may be
+// destroyed without unsubscribing: its callbacks are skipped from then on and
+// dropped at the next add or remove. Plain records that subscribe on behalf of
+// a component tie their callbacks to it with Guard().
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "platform/core/object.h"
 
 namespace engine {
 
@@ -23,6 +31,7 @@ class Delegate<R(Args...)> {
   static Delegate Of(T* target) {
     Delegate d;
     d.target_ = target;
+    if constexpr (std::is_base_of_v<Object, T>) d.Watch(target);
     d.id_ = reinterpret_cast<const void*>(&Thunk<Method, T>);
     d.fn_ = [target](Args... args) -> R {
       return (target->*Method)(std::forward<Args>(args)...);
@@ -39,6 +48,28 @@ class Delegate<R(Args...)> {
     d.fn_ = std::forward<F>(f);
     return d;
   }
+  // The same for a scene object or component: it goes quiet when destroyed.
+  template <class T, class F>
+    requires std::is_base_of_v<Object, T>
+  static Delegate Make(const T* target, const void* id, F&& f) {
+    Delegate d = Make(static_cast<const void*>(target), id, std::forward<F>(f));
+    d.Watch(target);
+    return d;
+  }
+
+  // A copy that also goes quiet once `keeper` is destroyed (a record's
+  // callback on behalf of the component that owns the record).
+  Delegate Guard(const Object* keeper) const {
+    Delegate d = *this;
+    d.Watch(keeper);
+    return d;
+  }
+  // False once an object it depends on was destroyed.
+  bool alive() const {
+    for (const auto& life : lives_)
+      if (!*life) return false;
+    return true;
+  }
 
   R operator()(Args... args) const { return fn_(std::forward<Args>(args)...); }
   explicit operator bool() const { return static_cast<bool>(fn_); }
@@ -52,9 +83,14 @@ class Delegate<R(Args...)> {
   template <auto Method, class T>
   static void Thunk() {}
 
+  void Watch(const Object* o) {
+    if (o) lives_.push_back(o->lifeToken());
+  }
+
   const void* target_ = nullptr;
   const void* id_ = nullptr;
   std::function<R(Args...)> fn_;
+  std::vector<std::shared_ptr<Object*>> lives_;
 };
 
 template <class Sig>
@@ -66,36 +102,52 @@ class EventList<void(Args...)> {
   using Handler = Delegate<void(Args...)>;
 
   void Add(const Handler& h) {
-    auto copy = std::make_shared<std::vector<Handler>>(*list_);
+    auto copy = Living();
     copy->push_back(h);
     list_ = std::move(copy);
   }
+  // Dead callbacks go first, so that a new subscriber at a destroyed one's
+  // address removes its own entry.
   void Remove(const Handler& h) {
-    for (auto i = list_->size(); i-- > 0;) {
-      if ((*list_)[i] == h) {
-        auto copy = std::make_shared<std::vector<Handler>>(*list_);
+    auto copy = Living();
+    for (auto i = copy->size(); i-- > 0;) {
+      if ((*copy)[i] == h) {
         copy->erase(copy->begin() + static_cast<std::ptrdiff_t>(i));
-        list_ = std::move(copy);
-        return;
+        break;
       }
     }
+    list_ = std::move(copy);
   }
   EventList& operator+=(const Handler& h) { Add(h); return *this; }
   EventList& operator-=(const Handler& h) { Remove(h); return *this; }
 
-  // Calls every handler in the order added; changes made by a handler take
-  // effect from the next raise.
+  // Calls every living handler in the order added; changes made by a handler
+  // take effect from the next raise, but one destroyed meanwhile is skipped.
   void Raise(Args... args) const {
     auto snapshot = list_;
-    for (const auto& h : *snapshot) h(args...);
+    for (const auto& h : *snapshot)
+      if (h.alive()) h(args...);
   }
   void operator()(Args... args) const { Raise(args...); }
 
-  std::size_t size() const { return list_->size(); }
-  bool empty() const { return list_->empty(); }
+  // Living callbacks only.
+  std::size_t size() const {
+    std::size_t n = 0;
+    for (const auto& h : *list_) n += h.alive();
+    return n;
+  }
+  bool empty() const { return size() == 0; }
   void Clear() { list_ = std::make_shared<std::vector<Handler>>(); }
 
  private:
+  std::shared_ptr<std::vector<Handler>> Living() const {
+    auto copy = std::make_shared<std::vector<Handler>>();
+    copy->reserve(list_->size() + 1);
+    for (const auto& h : *list_)
+      if (h.alive()) copy->push_back(h);
+    return copy;
+  }
+
   std::shared_ptr<const std::vector<Handler>> list_ =
       std::make_shared<std::vector<Handler>>();
 };

@@ -192,6 +192,7 @@ void Scene::WakeTree(GameObject* root) {
 }
 
 void Scene::Activate() {
+  for (auto& s : systems_) s->SceneActivating();
   live_ = true;
   // Awake and OnEnable of every component on an active object, in execution order.
   std::vector<Component*> comps;

@@ -28,6 +28,9 @@ class SceneSystem {
   virtual void NavigationStep(float /*dt*/) {}
   // Phase 6.
   virtual void AnimationStep(float /*dt*/) {}
+  // When the scene is made current, before any of its objects wakes (the
+  // previous scene is gone by then).
+  virtual void SceneActivating() {}
   // When the scene has finished loading (every object exists and woke).
   virtual void SceneLoaded() {}
   // The key of this facility's section in scene files ("physics", ...), and

@@ -212,7 +212,8 @@ class WorldImpl {
   static ColliderRec* ColliderAt(Unit& u, int index);
   static int LayerOf(const ColliderRec& c);
   // Key of a collider in the touch sets: changes when the collider leaves the
-  // world or turns trigger/solid, so that a touch then starts anew.
+  // world, so that a touch then starts anew. Turning trigger or solid keeps
+  // it: a pair that overlaps across the change goes on touching, unreported.
   static std::uint64_t TouchKey(const ColliderRec& c);
   // The object that hears about a collider's contacts when it is solid: its
   // body's object, or its own when static.

@@ -57,8 +57,8 @@ class Collider : public Component {
   bool isTrigger_ = false;
   float friction_ = 0.6f;
   float bounciness_ = 0.0f;
-  // Grows when the collider leaves the world or turns trigger/solid: its
-  // touches then start anew.
+  // Grows when the collider leaves the world: its touches then start anew
+  // (a change of the trigger flag keeps them).
   unsigned generation_ = 0;
 
   PhysicsWorld* world_ = nullptr;

@@ -32,9 +32,10 @@ class Physics {
   static void setGravity(const Vec3& g);
   static Vec3 DefaultGravity() { return {0.0f, -9.81f, 0.0f}; }
 
-  // Process-wide: no contacts and no trigger entries between colliders on
-  // layers a and b while ignored. Takes effect at the next step; a pair that
-  // still overlaps when restored enters anew.
+  // No contacts and no trigger entries between colliders on layers a and b
+  // while ignored. Takes effect at the next step; a pair that still overlaps
+  // when restored enters anew. One matrix for the whole program, set back to
+  // the scene file's "ignore" pairs whenever a scene is made current.
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);
   static bool GetIgnoreLayerCollision(int a, int b);
   // Clears the whole matrix (everything collides).

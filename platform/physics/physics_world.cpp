@@ -25,7 +25,8 @@ void PhysicsWorld::FixedStep(float dt) {
   impl_->Step(dt);
 }
 
-void PhysicsWorld::SceneLoaded() {
+void PhysicsWorld::SceneActivating() {
+  Physics::ResetLayerCollisions();
   for (auto [a, b] : configuredIgnores_) Physics::IgnoreLayerCollision(a, b, true);
 }
 

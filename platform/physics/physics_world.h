@@ -26,7 +26,9 @@ class PhysicsWorld : public SceneSystem {
   static PhysicsWorld* Current();
 
   void FixedStep(float dt) override;
-  void SceneLoaded() override;
+  // The layer matrix starts from the scene file's section: what an earlier
+  // scene ignored (a move left half done) does not carry over.
+  void SceneActivating() override;
   const char* ConfigKey() const override { return "physics"; }
   void Configure(const nlohmann::json& section, LoadContext& ctx) override;
 
@@ -40,7 +42,7 @@ class PhysicsWorld : public SceneSystem {
 
  private:
   std::unique_ptr<physics_detail::WorldImpl> impl_;
-  // Layer pairs the scene file ignores; applied once the scene has loaded.
+  // Layer pairs the scene file ignores; applied when the scene is made current.
   std::vector<std::pair<int, int>> configuredIgnores_;
 };
 

@@ -40,6 +40,25 @@ TEST(HeadlessCli, SimulatesTheMatchAndPrintsTheReport) {
   EXPECT_TRUE(stats["players"][21]["longest_away_s"].is_number());
 }
 
+TEST(HeadlessCli, AHeadlessMatchContinuesASecondAfterEachGoal) {
+  // The ball drops into one goal and restarts inside the other: the second
+  // goal can only come once the run has continued after the first.
+  Outcome r = Football("--headless --assets " FOOTBALL_TEST_DATA " --scene goal_drop --seconds 3 --report -");
+  ASSERT_EQ(r.code, 0) << r.out;
+  auto j = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+  EXPECT_EQ(j["score"], nlohmann::json::parse("[1, 1]"));
+  const auto& events = j["events"];
+  ASSERT_EQ(events.size(), 2u) << j.dump();
+  EXPECT_EQ(events[0]["team"], "Team_A");
+  EXPECT_EQ(events[1]["team"], "Team_B");
+  long frozen = events[1]["frame"].get<long>() - events[0]["frame"].get<long>();
+  EXPECT_GE(frozen, 60);
+  EXPECT_LE(frozen, 62);
+  // Both pauses were frozen time: 180 frames, of which 120 stood still.
+  EXPECT_EQ(j["frames"], 180);
+  EXPECT_NEAR(j["game_seconds"].get<double>(), 1.0, 0.05);
+}
+
 TEST(HeadlessCli, BrokenSceneFilesStopTheProgramWithTheirPosition) {
   Outcome r = Football("--headless --assets " FOOTBALL_TEST_DATA " --scene broken");
   EXPECT_NE(r.code, 0);

@@ -1,10 +1,12 @@
 // Owning, protecting and carrying the ball; kicks, passes and goals, on real bodies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ball/ball_controller.h"
+#include "../platform/temp_assets.h"
 #include "game_test_support.h"
 #include "platform/core/layers.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -204,25 +206,184 @@ TEST_F(BallTest, ABallBelowThePitchComesBackAtTheNextStepEvenWhenOwned) {
   EXPECT_TRUE(BallController::IsOwner(a1)) << "ownership is not changed";
 }
 
-TEST_F(BallTest, AGoalCountsFreezesShowsThePictureAndAsksForAnAdvert) {
-  int before = BallController::ScoreA;
-  pitch.eng->settings().SetInt("Menu", 0);
+TEST_F(BallTest, AGoalCountsOnceFreezesReleasesTheBallAndAsksForAnAdvert) {
+  struct Case {
+    const char* tag;
+    bool owned;      // the owner dribbles it in
+    bool twoOnBody;  // a second collider on the ball's own object enters with the body
+  } cases[] = {
+      {"GoalA", false, false}, {"GoalB", false, false}, {"GoalA", true, false}, {"GoalB", true, false},
+      {"GoalA", false, true},
+  };
+  Freeze();
+  pitch.Step(31);
   auto* picture = pitch.scene->CreateGameObject("Picture");
   ball->Pasueimage2 = picture;
-  picture->SetActive(false);
-  auto* volume = pitch.scene->CreateGameObject("Net");
-  volume->setTag("GoalA");
-  volume->transform().setPosition(Vec3(0, 0.5f, 14));
-  volume->AddComponent<engine::BoxCollider>()->setTrigger(true);
-  body->setVelocity(Vec3(0, 0, 8));  // the ball at z = 10 rolls into the volume
-  for (int i = 0; i < 120 && engine::Time::timeScale() > 0.0f; ++i) pitch.Step();
-  EXPECT_EQ(BallController::ScoreA, before + 1);
-  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
-  EXPECT_TRUE(picture->activeSelf());
-  EXPECT_EQ(pitch.eng->settings().GetInt("Menu"), 1);
-  EXPECT_EQ(ball->transform().position(), Vec3(0.0f));
-  // The first player to run its frame goes home and lowers the flag.
-  pitch.Step();
-  EXPECT_FALSE(BallController::goal);
-  engine::Time::setTimeScale(1.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tag) + (c.owned ? " owned" : " free") + (c.twoOnBody ? ", two colliders" : ""));
+    int beforeA = BallController::ScoreA, beforeB = BallController::ScoreB;
+    pitch.eng->settings().SetInt("Menu", 0);
+    picture->SetActive(false);
+    engine::SphereCollider* second = nullptr;
+    if (c.twoOnBody) {
+      second = ball->gameObject()->AddComponent<engine::SphereCollider>();
+      second->setRadius(0.11f);
+      second->setTrigger(true);
+    }
+    auto* volume = pitch.scene->CreateGameObject("Net");
+    volume->setTag(c.tag);
+    if (c.owned) {
+      BallController::SetOwner(a1);
+      ASSERT_TRUE(BallController::IsOwner(a1));
+      pitch.Seconds(1.0f);  // carried in front of a1
+      volume->transform().setPosition(ball->transform().position());
+    } else {
+      ball->transform().setPosition(Vec3(0, 0.11f, 10));
+      body->setVelocity(Vec3(0, 0, 8));  // rolls into the volume
+      volume->transform().setPosition(Vec3(0, 0.5f, 14));
+    }
+    volume->AddComponent<engine::BoxCollider>()->setTrigger(true);
+    for (int i = 0; i < 120 && engine::Time::timeScale() > 0.0f; ++i) pitch.Step();
+    bool a = std::string(c.tag) == "GoalA";
+    EXPECT_EQ(BallController::ScoreA, beforeA + (a ? 1 : 0));
+    EXPECT_EQ(BallController::ScoreB, beforeB + (a ? 0 : 1));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(picture->activeSelf());
+    EXPECT_EQ(pitch.eng->settings().GetInt("Menu"), 1);
+    EXPECT_EQ(ball->transform().position(), Vec3(0.0f));
+    // The ball restarts free, so that nobody carries it back into the net.
+    EXPECT_FALSE(BallController::HasOwner());
+    EXPECT_FALSE(body->isKinematic());
+    if (c.owned) {
+      EXPECT_TRUE(BallController::IsLastOwner(a1));
+    }
+    // The first player to run its frame goes home and lowers the flag.
+    pitch.Step();
+    EXPECT_FALSE(BallController::goal);
+    // Continue: play goes on from the centre and nothing more is scored.
+    engine::Time::setTimeScale(1.0f);
+    pitch.Seconds(1.0f);
+    EXPECT_EQ(BallController::ScoreA + BallController::ScoreB, beforeA + beforeB + 1);
+    EXPECT_GT(engine::math::Distance(ball->transform().position(), volume->transform().position()), 3.0f)
+        << "the ball is back in the net";
+    pitch.scene->Destroy(volume);
+    if (second) pitch.scene->Destroy(second);
+    pitch.Step();
+  }
+}
+
+TEST_F(BallTest, AProtectedFreeBallKeepsItsBodyOnThePitch) {
+  // The pick-up trigger goes off; the body's own collider stays solid.
+  Freeze();
+  pitch.Seconds(1.0f);
+  ball->transform().setPosition(Vec3(3, 0.11f, 3));
+  body->setVelocity(Vec3(0.0f));
+  float lowest = 1.0f;
+  for (int i = 0; i < 30; ++i) {
+    ball->SetBallProtectedTo(a1);  // lifted by every frame the ball is free: asked again
+    EXPECT_FALSE(ball->fovTriger->enabled());
+    pitch.Step();
+    lowest = std::min(lowest, ball->transform().position().y);
+  }
+  EXPECT_GT(lowest, 0.1f) << "the ball sank into the pitch";
+  EXPECT_NE(ball->fovTriger.get(), ball->GetComponent<engine::Collider>());
+}
+
+TEST_F(BallTest, ADestroyedOwnerOrProtectorLeavesATouchableBall) {
+  int players = engine::Layers::NameToLayer("SoccerPlayer");
+  int balls = engine::Layers::NameToLayer("SoccerBall");
+  Freeze();
+  pitch.Step(31);
+  for (bool ownerGoes : {true, false}) {
+    SCOPED_TRACE(ownerGoes ? "the protecting owner is destroyed" : "the protector alone is destroyed");
+    PlayerController* owner = ownerGoes ? a2 : b2;
+    PlayerController* protector = ownerGoes ? a2 : a1;
+    ball->timeToSetOwner = 1.0f;
+    BallController::SetOwner(owner);
+    ball->SetBallProtectedTo(protector);
+    ASSERT_TRUE(engine::Physics::GetIgnoreLayerCollision(players, balls));
+    Listen();
+    pitch.scene->Destroy(protector->gameObject());
+    pitch.Step(2);
+    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(players, balls));
+    EXPECT_TRUE(ball->fovTriger->enabled());
+    EXPECT_EQ(ball->protectedTo.get(), nullptr);
+    if (ownerGoes) {
+      EXPECT_FALSE(BallController::HasOwner());
+      EXPECT_FALSE(body->isKinematic());
+      EXPECT_FALSE(ball->GetComponent<engine::Collider>()->isTrigger());
+      EXPECT_EQ(heard, (std::vector<std::string>{"remove none (owner now none, last none)"}));
+      // Anybody may take it again by touch, once the half second since the take is over.
+      pitch.Seconds(0.5f);
+      Vec3 at = ball->transform().position();
+      b1->transform().setPosition(at - Vec3(0, 0, 0.3f));
+      b1->transform().setRotation(engine::math::Euler(0, 0, 0));
+      pitch.Seconds(0.3f);
+      EXPECT_TRUE(BallController::IsOwner(b1));
+    } else {
+      EXPECT_TRUE(BallController::IsOwner(b2));
+      EXPECT_TRUE(body->isKinematic());
+    }
+  }
+}
+
+TEST_F(BallTest, ASceneLeftInTheMiddleOfAMoveStartsTheNextWithATouchableBall) {
+  Freeze();
+  pitch.Step(31);
+  BallController::SetOwner(a1);
+  ball->SetBallProtectedTo(a1);
+  int players = engine::Layers::NameToLayer("SoccerPlayer");
+  int balls = engine::Layers::NameToLayer("SoccerBall");
+  ASSERT_TRUE(engine::Physics::GetIgnoreLayerCollision(players, balls));
+  engine::Scene& next = pitch.eng->LoadSceneFile("../tests/data/scenes/small_pitch.json");
+  EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(players, balls));
+  // A player put on the new ball takes it by touch.
+  pitch.eng->Frame(1.0f / 60.0f);
+  pitch.scene = &next;
+  pitch.Seconds(0.6f);
+  auto* taker = pitch.Get<PlayerController>("B_1");
+  auto* newBall = pitch.Get<BallController>("Ball");
+  taker->Body()->setKinematic(true);
+  taker->Agent()->setEnabled(false);
+  taker->transform().setRotation(engine::math::Euler(0, 0, 0));
+  taker->transform().setPosition(newBall->transform().position() - Vec3(0, 0.11f, 0.3f));
+  pitch.Seconds(0.3f);
+  EXPECT_TRUE(BallController::IsOwner(taker));
+}
+
+TEST(BallLoading, ABallThatCouldNotBeKickedOrCarriedIsRefusedWithItsName) {
+  struct Case {
+    const char* components;  // of the object "Ball"
+    const char* expect;      // "" when it loads
+  } cases[] = {
+      {R"({"type": "Rigidbody"}, {"type": "SphereCollider"}, {"type": "BallController", "fovTriger": "Ball/PickUp"})",
+       ""},
+      {R"({"type": "SphereCollider"}, {"type": "BallController", "fovTriger": "Ball/PickUp"})",
+       "the ball \"Ball\" has no Rigidbody"},
+      {R"({"type": "Rigidbody"}, {"type": "BallController", "fovTriger": "Ball/PickUp"})",
+       "the ball \"Ball\" has no collider for its body"},
+      {R"({"type": "Rigidbody"}, {"type": "SphereCollider", "isTrigger": true}, {"type": "BallController", "fovTriger": "Ball"})",
+       "no collider for its body on its object besides its pick-up trigger"},
+      {R"({"type": "Rigidbody"}, {"type": "SphereCollider"},
+          {"type": "BallController", "fovTriger": "Ball/PickUp", "iddleOffset": {"forward": 2.5}})",
+       "/iddleOffset/forward: expected a distance from -2 to 2 metres, got 2.5"},
+      {R"({"type": "Rigidbody"}, {"type": "SphereCollider"},
+          {"type": "BallController", "fovTriger": "Ball/PickUp", "runOffset": {"up": -3}})",
+       "/runOffset/up: expected a distance from -2 to 2 metres, got -3"},
+  };
+  engine::test::TempAssets assets("ball_loading_test");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.components);
+    assets.Write("scenes/OneBall.json", std::string(R"({"layers": ["SoccerBall"], "objects": [
+        {"name": "Ball", "layer": "SoccerBall", "components": [)") + c.components + R"(],
+         "children": [{"name": "PickUp", "components": [{"type": "SphereCollider", "isTrigger": true}]}]}]})");
+    auto eng = test::MakeEngine(assets.root().string());
+    std::string err = engine::test::TempAssets::LoadErrorOf(*eng, "OneBall");
+    if (!*c.expect) {
+      EXPECT_EQ(err, "");
+      continue;
+    }
+    EXPECT_NE(err.find("scenes/OneBall.json"), std::string::npos) << err;
+    EXPECT_NE(err.find(c.expect), std::string::npos) << err;
+  }
 }

@@ -45,8 +45,25 @@ TEST_F(GameManagerTest, ControllerAndTeamLookups) {
   EXPECT_TRUE(gm->IsIA(CampTeam::Team_B));
   EXPECT_FALSE(gm->IsIA(CampTeam::Team_A));
   EXPECT_TRUE(gm->IsController1(CampTeam::Team_A));
-  EXPECT_FALSE(gm->HasTwoPlayers());
-  EXPECT_FALSE(gm->HasOnlyAI());
+  // Every mix of drivers: two people, one of them, or the computer alone.
+  using C = ControllerInputType;
+  struct Mix {
+    C one, two;
+    bool twoPlayers, onlyAI;
+  } mixes[] = {
+      {C::Controller1, C::ControllerCPU, false, false}, {C::ControllerCPU, C::Controller2, false, false},
+      {C::Controller1, C::Controller2, true, false},    {C::Controller2, C::Controller1, true, false},
+      {C::ControllerCPU, C::ControllerCPU, false, true},
+  };
+  const C keep1 = gm->teamRecord1().inputType, keep2 = gm->teamRecord2().inputType;
+  for (const Mix& m : mixes) {
+    gm->teamRecord1().inputType = m.one;
+    gm->teamRecord2().inputType = m.two;
+    EXPECT_EQ(gm->HasTwoPlayers(), m.twoPlayers) << static_cast<int>(m.one) << " " << static_cast<int>(m.two);
+    EXPECT_EQ(gm->HasOnlyAI(), m.onlyAI) << static_cast<int>(m.one) << " " << static_cast<int>(m.two);
+  }
+  gm->teamRecord1().inputType = keep1;
+  gm->teamRecord2().inputType = keep2;
   // Any team that is not record 1's is answered from record 2.
   EXPECT_EQ(gm->GetControllerType(CampTeam::None), ControllerInputType::ControllerCPU);
   EXPECT_EQ(gm->GetTeamPlaceSide(CampTeam::None), CampPlaceSide::right);

@@ -2,8 +2,11 @@
 // a player built from the game's own template, on a real animator and body.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "ai/ai_controller.h"
+#include "control/manual_controller.h"
 #include "game_test_support.h"
 #include "platform/animation/animator.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -26,13 +29,22 @@ class LocomotionTest : public ::testing::Test {
     loco = a1->Locomotion();
     anim = a1->AnimatorOf();
   }
-  // Keeps a drive on the human player (nothing else drives it yet).
-  void Drive(float speed, float dir, float seconds) {
+  // Keeps a drive on a player (the human one by default).
+  void Drive(float speed, float dir, float seconds, PlayerController* p = nullptr) {
+    if (!p) p = a1;
     for (int i = 0, n = static_cast<int>(seconds * 60); i < n; ++i) {
-      a1->speed = speed;
-      a1->dir = dir;
+      p->speed = speed;
+      p->dir = dir;
       pitch.Step();
     }
+  }
+  // A computer's player that only the test drives: its controllers go.
+  PlayerController* Puppet(const char* name) {
+    auto* p = pitch.Get<PlayerController>(name);
+    pitch.scene->Destroy(p->GetComponent<AIController>());
+    pitch.scene->Destroy(p->GetComponent<ManualController>());
+    pitch.scene->ProcessDestroyed();
+    return p;
   }
   // Runs frames until layer `layer` plays `state` (at most 2 s).
   bool ReachState(int layer, const char* state) {
@@ -51,20 +63,77 @@ class LocomotionTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(LocomotionTest, AFullDriveRunsSeveralMetresASecondThroughRootMotion) {
-  a1->IsIA = false;  // the person drives: root motion moves the body itself
-  a1->transform().setRotation(engine::math::Euler(0, 180, 0));  // a free run, away from the mate
-  Drive(1.0f, 0.0f, 1.5f);  // up to speed
-  Vec3 start = a1->transform().position();
-  Drive(1.0f, 0.0f, 1.0f);
-  Vec3 end = a1->transform().position();
-  EXPECT_TRUE(loco->inWalkRun());
-  float covered = engine::math::Distance(start, end);
-  EXPECT_GT(covered, 5.0f) << "a second at full drive";
-  EXPECT_LT(covered, 7.0f);
-  EXPECT_NEAR(end.y, 0.0f, 0.05f) << "stays on the pitch";
-  Drive(0.0f, 0.0f, 1.5f);
-  EXPECT_TRUE(loco->inIdle());
-  EXPECT_LT(engine::math::Length(a1->Body()->velocity()), 0.3f);
+  // A person's player: root motion moves the body. A computer's player: it is
+  // written into the agent, which carries the player.
+  for (bool computer : {false, true}) {
+    SCOPED_TRACE(computer ? "computer" : "person");
+    PlayerController* p = computer ? Puppet("B_1") : a1;
+    if (!computer) a1->IsIA = false;
+    ASSERT_EQ(p->IsIA, computer);
+    p->transform().setRotation(engine::math::Euler(0, 180, 0));  // a free run, away from the others
+    Drive(1.0f, 0.0f, 1.5f, p);  // up to speed
+    Vec3 start = p->transform().position();
+    Drive(1.0f, 0.0f, 1.0f, p);
+    Vec3 end = p->transform().position();
+    EXPECT_TRUE(p->Locomotion()->inWalkRun());
+    float covered = engine::math::Distance(start, end);
+    EXPECT_GT(covered, 5.0f) << "a second at full drive";
+    EXPECT_LT(covered, 7.0f);
+    EXPECT_LT(end.z, start.z - 5.0f) << "along the facing";
+    EXPECT_NEAR(end.y, 0.0f, 0.05f) << "stays on the pitch";
+    if (computer) {
+      EXPECT_GT(-p->Agent()->velocity().z, 5.0f) << "the agent carries the run";
+      Vec3 own = p->Body()->velocity();
+      EXPECT_LT(engine::math::Length(Vec3(own.x, 0, own.z)), 0.01f) << "the body adds no motion of its own";
+    }
+    Drive(0.0f, 0.0f, 1.5f, p);
+    EXPECT_TRUE(p->Locomotion()->inIdle());
+    EXPECT_LT(engine::math::Length(p->Body()->velocity()), 0.3f);
+    if (computer) {
+      EXPECT_LT(engine::math::Length(p->Agent()->velocity()), 0.3f);
+    }
+  }
+}
+
+TEST_F(LocomotionTest, DriveValuesReachTheParametersDampedAsTheStateWants) {
+  PlayerController* p = Puppet("B_1");
+  p->transform().setRotation(engine::math::Euler(0, 180, 0));
+  ASSERT_TRUE(p->Locomotion()->inIdle());
+  engine::Animator* a = p->AnimatorOf();
+  // Standing: the speed is taken at once.
+  Drive(1.0f, 0.0f, 1.0f / 60, p);
+  EXPECT_FLOAT_EQ(a->GetFloat("Speed"), 1.0f);
+  Drive(1.0f, 0.0f, 1.0f, p);
+  ASSERT_TRUE(p->Locomotion()->inWalkRun());
+  ASSERT_FALSE(a->IsInTransition(0));
+  // Running: speed (0.1 s) and turn rate (0.25 s) are damped, the direction is not.
+  Drive(0.5f, 0.4f, 1.0f / 60, p);
+  float speed = a->GetFloat("Speed");
+  float turn = a->GetFloat("AngularSpeed");
+  EXPECT_GT(speed, 0.85f);
+  EXPECT_LT(speed, 0.95f);
+  EXPECT_GT(turn, 0.05f);
+  EXPECT_LT(turn, 0.2f) << "0.4 / 0.2 s of response time is 2, approached over 0.25 s";
+  EXPECT_FLOAT_EQ(a->GetFloat("Direction"), 0.4f);
+  Drive(0.5f, 0.4f, 1.5f, p);
+  EXPECT_NEAR(a->GetFloat("Speed"), 0.5f, 0.01f);
+  EXPECT_NEAR(a->GetFloat("AngularSpeed"), 2.0f, 0.05f);
+
+  // A turn on the spot in the sprint keeps the direction it started with.
+  ControllerLocomotion* l = p->Locomotion();
+  l->motionType = LocomotionType::soccer;
+  Drive(10.0f, 0.0f, 1.0f, p);
+  ASSERT_EQ(a->GetCurrentAnimatorStateInfo(0).IsName("Locomotion.Sprint"), true);
+  bool turned = false;
+  for (int i = 0; i < 60 && !turned; ++i) {
+    Drive(10.0f, -170.0f, 1.0f / 60, p);
+    turned = l->inTurn();
+  }
+  ASSERT_TRUE(turned);
+  float held = a->GetFloat("Direction");
+  Drive(10.0f, 0.0f, 0.2f, p);
+  ASSERT_TRUE(l->inTurn());
+  EXPECT_NEAR(a->GetFloat("Direction"), held, 0.01f);
 }
 
 TEST_F(LocomotionTest, DirectionFunctionsFollowTheMotionType) {
@@ -106,7 +175,7 @@ TEST_F(LocomotionTest, NoParameterIsWrittenWhileTrippingAndTheAirWritesJump) {
   loco->ResetTrip();
 
   // In the air, Jump gets the vertical velocity instead of JumpLeg.
-  ASSERT_TRUE(ReachState(0, "Idle") || true);
+  ASSERT_TRUE(ReachState(0, "Idle"));
   a1->Gravity()->m_IsGrounded = false;
   a1->Body()->setVelocity(Vec3(0, 3.0f, 0));
   float leg = anim->GetFloat("JumpLeg");
@@ -117,16 +186,25 @@ TEST_F(LocomotionTest, NoParameterIsWrittenWhileTrippingAndTheAirWritesJump) {
 }
 
 TEST_F(LocomotionTest, AKinematicComputerPlayerFollowsTheRootAndStopsItsAgent) {
-  PlayerController* b1 = pitch.Get<PlayerController>("B_1");
+  PlayerController* b1 = Puppet("B_1");
   ASSERT_TRUE(b1->IsIA);
   b1->Agent()->setVelocity(Vec3(2, 0, 0));
   b1->SetKinematic();
-  Vec3 p = b1->transform().position();
-  pitch.Step();
-  EXPECT_TRUE(b1->Body()->isKinematic());
-  EXPECT_FLOAT_EQ(engine::math::Length(b1->Agent()->velocity()), 0.0f);
-  EXPECT_NEAR(engine::math::Distance(b1->transform().position(), p), 0.0f, 0.05f);
   EXPECT_FALSE(b1->FovBallTryger->enabled());
+  // The slide lunges 4 m along the facing (-z): the kinematic body goes with it.
+  Vec3 p = b1->transform().position();
+  ASSERT_TRUE(b1->Locomotion()->TriggerActionTwo());
+  float agentSpeed = 0.0f;
+  for (int i = 0; i < 60; ++i) {
+    pitch.Step();
+    agentSpeed = std::max(agentSpeed, engine::math::Length(b1->Agent()->velocity()));
+    EXPECT_EQ(b1->transform().position(), b1->AnimatorOf()->rootPosition());
+  }
+  EXPECT_TRUE(b1->Body()->isKinematic());
+  EXPECT_FLOAT_EQ(agentSpeed, 0.0f);
+  Vec3 moved = b1->transform().position() - p;
+  EXPECT_NEAR(moved.z, -4.0f, 0.3f);
+  EXPECT_NEAR(moved.x, 0.0f, 0.05f);
   b1->UnsetKinematic();
   EXPECT_FALSE(b1->Body()->isKinematic());
   EXPECT_TRUE(b1->FovBallTryger->enabled());

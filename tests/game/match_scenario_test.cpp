@@ -2,7 +2,9 @@
 // roll to a mate, and a long kick from a shooting spot into the goal.
 #include <gtest/gtest.h>
 
+#include "ai/ai_controller.h"
 #include "ball/ball_controller.h"
+#include "control/manual_controller.h"
 #include "game_test_support.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/rigidbody.h"
@@ -102,4 +104,25 @@ TEST_F(MatchScenario, ALongKickFromAShootingSpotGoesInUnderTheBar) {
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
   EXPECT_TRUE(BallController::instance->Pasueimage2->activeSelf());
   engine::Time::setTimeScale(1.0f);
+}
+
+TEST(MatchIdle, TenIdleMinutesMoveNobodyMoreThanHalfAMetre) {
+  // Nobody drives the players: their controllers go before the first frame.
+  auto eng = test::MakeGameEngine();
+  engine::Scene& s = eng->LoadScene("MathController");
+  auto players = s.FindObjectsOfType<PlayerController>();
+  ASSERT_EQ(players.size(), 22u);
+  std::vector<Vec3> start;
+  for (PlayerController* p : players) {
+    s.Destroy(p->GetComponent<AIController>());
+    s.Destroy(p->GetComponent<ManualController>());
+    start.push_back(p->transform().position());
+  }
+  s.ProcessDestroyed();
+  eng->RunFor(600.0f, 1.0f / 60.0f);
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    Vec3 at = players[i]->transform().position();
+    EXPECT_LT(engine::math::Distance(Vec3(at.x, 0, at.z), Vec3(start[i].x, 0, start[i].z)), 0.5f)
+        << players[i]->gameObject()->name() << " stood at x " << start[i].x << ", now " << at.x;
+  }
 }

@@ -3,11 +3,13 @@
 
 #include "ball/ball_controller.h"
 #include "game_test_support.h"
+#include "match/camp_position.h"
 #include "match/game_manager.h"
 #include "match/game_manager_extensions.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/rigidbody.h"
 #include "player/player_controller.h"
+#include "player/player_controller_extensions.h"
 #include "skills/player_skills_extensions.h"
 #include "skills/skill_var.h"
 
@@ -66,6 +68,12 @@ TEST_F(ProximityTest, FiltersOfTheNearestFamily) {
   Place(a2, {4, 0, 0});
   gm->SelectPlayer(a1);
   EXPECT_EQ(gm->GetPlayerNearBallUnselected(CampTeam::Team_A), a2);
+  // a1 is nearest, but selected: a2 is the unselected one most near.
+  EXPECT_TRUE(BCE::IsBallMostNear(a1));
+  EXPECT_FALSE(BCE::IsBallMostNearUnselected(a1));
+  EXPECT_TRUE(BCE::IsBallMostNearUnselected(a2));
+  EXPECT_FALSE(BCE::IsBallMostNearUnselectedWithSkillTwo(a1));
+  EXPECT_TRUE(BCE::IsBallMostNearUnselectedWithSkillTwo(a2));
   // Skill two cooling down drops a2 too.
   PlayerSkillsExtensions::GetSkill_BasicActionTwo(a2)->TriggerCooldown();
   EXPECT_EQ(gm->GetPlayerNearBallUnselectedWithSkillTwo(CampTeam::Team_A), nullptr);
@@ -124,21 +132,38 @@ TEST_F(ProximityTest, MarkingPartnersGoalsAndFieldPositions) {
 }
 
 TEST(ProximityInTheMatch, InMarcationLooksAtAttackWhileTheTeamHasTheBall) {
-  auto eng = test::MakeGameEngine();
-  engine::Scene& s = eng->LoadScene("MathController");
-  eng->Frame(1.0f / 60);
-  auto* a6 = s.Find("A_6")->GetComponent<PlayerController>();
-  auto* a7 = s.Find("A_7")->GetComponent<PlayerController>();
-  auto* defense = GME::GetMarcationPosition(a6, CampPlaceType::defense);
-  auto* attack = GME::GetMarcationPosition(a6, CampPlaceType::attack);
-  ASSERT_TRUE(defense && attack);
-  a6->Body()->setKinematic(true);
-  a6->Agent()->setEnabled(false);
-  a6->transform().setPosition(attack->position());
-  EXPECT_FALSE(GME::InMarcation(a6, 1.5f)) << "free ball: the defense spot counts";
-  EXPECT_TRUE(GME::InMarcation(a6, CampPlaceType::attack, 1.5f));
-  for (int i = 0; i < 36; ++i) eng->Frame(1.0f / 60);  // past the half-second lock
-  BallController::SetOwner(a7);  // a mate owns the ball
-  ASSERT_TRUE(BallController::IsOwner(a7));
-  EXPECT_TRUE(GME::InMarcation(a6, 1.5f));
+  struct Case {
+    const char* player;
+    const char* mate;
+    CampPlaceSide side;
+    float ahead;  // the sign of x toward the opponents' goal
+  } cases[] = {{"A_6", "A_7", CampPlaceSide::left, 1.0f}, {"B_6", "B_7", CampPlaceSide::right, -1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.player);
+    auto eng = test::MakeGameEngine();
+    engine::Scene& s = eng->LoadScene("MathController");
+    eng->Frame(1.0f / 60);
+    auto* p = s.Find(c.player)->GetComponent<PlayerController>();
+    auto* mate = s.Find(c.mate)->GetComponent<PlayerController>();
+    auto* defense = GME::GetMarcationPosition(p, CampPlaceType::defense);
+    auto* attack = GME::GetMarcationPosition(p, CampPlaceType::attack);
+    ASSERT_TRUE(defense && attack);
+    // The markers of the player's own side and slot.
+    for (auto* m : {defense, attack}) {
+      auto* marker = m->gameObject()->GetComponent<CampPosition>();
+      ASSERT_NE(marker, nullptr);
+      EXPECT_EQ(marker->Side(), c.side);
+      EXPECT_EQ(marker->Marcation(), PlayerControllerExtensions::GetPlaceMarcation(p));
+    }
+    EXPECT_GT((attack->position().x - defense->position().x) * c.ahead, 0.0f);
+    p->Body()->setKinematic(true);
+    p->Agent()->setEnabled(false);
+    p->transform().setPosition(attack->position());
+    EXPECT_FALSE(GME::InMarcation(p, 1.5f)) << "free ball: the defense spot counts";
+    EXPECT_TRUE(GME::InMarcation(p, CampPlaceType::attack, 1.5f));
+    for (int i = 0; i < 36; ++i) eng->Frame(1.0f / 60);  // past the half-second lock
+    BallController::SetOwner(mate);
+    ASSERT_TRUE(BallController::IsOwner(mate));
+    EXPECT_TRUE(GME::InMarcation(p, 1.5f));
+  }
 }

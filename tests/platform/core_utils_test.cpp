@@ -1,6 +1,8 @@
 // Event lists, the seeded random source and the math conventions.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,13 @@ struct Listener {
   std::string name;
   void Heard(int v) { log->push_back(name + std::to_string(v)); }
   void Other(int v) { log->push_back(name + "other" + std::to_string(v)); }
+};
+// A subscriber the engine owns and may destroy.
+struct Owned : Object {
+  std::vector<std::string>* log;
+  std::string name;
+  Owned(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+  void Heard(int v) { log->push_back(name + std::to_string(v)); }
 };
 }  // namespace
 
@@ -50,6 +59,54 @@ TEST(EventList, IdentityAddRemoveAndSnapshotRaising) {
   EXPECT_EQ(calls, 1);
   self.Raise(0);
   EXPECT_EQ(calls, 3);
+}
+
+TEST(EventList, ADestroyedSubscriberIsSkippedAndDropped) {
+  std::vector<std::string> log;
+  EventList<void(int)> ev;
+  auto gone = std::make_unique<Owned>(&log, "gone");
+  auto lambda = std::make_unique<Owned>(&log, "lambda");
+  Owned stays(&log, "stays");
+  Listener record{&log, "record"};
+  ev += Delegate<void(int)>::Of<&Owned::Heard>(gone.get());
+  Owned* l = lambda.get();
+  ev += Delegate<void(int)>::Make(l, &log, [l](int v) { l->Heard(v); });
+  // A plain record subscribing for the object that owns it.
+  ev += Delegate<void(int)>::Of<&Listener::Heard>(&record).Guard(gone.get());
+  ev += Delegate<void(int)>::Of<&Owned::Heard>(&stays);
+  ev.Raise(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"gone1", "lambda1", "record1", "stays1"}));
+  EXPECT_EQ(ev.size(), 4u);
+  gone.reset();
+  lambda.reset();
+  log.clear();
+  ev.Raise(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"stays2"}));
+  EXPECT_EQ(ev.size(), 1u);
+
+  // A subscriber destroyed while the list is being raised is not called.
+  EventList<void(int)> during;
+  auto victim = std::make_unique<Owned>(&log, "victim");
+  during += Delegate<void(int)>::Make(&log, &log, [&victim](int) { victim.reset(); });
+  during += Delegate<void(int)>::Of<&Owned::Heard>(victim.get());
+  log.clear();
+  during.Raise(3);
+  EXPECT_TRUE(log.empty());
+
+  // A new subscriber at a destroyed one's address removes its own entry.
+  EventList<void(int)> reuse;
+  alignas(Owned) unsigned char place[sizeof(Owned)];
+  auto* first = new (place) Owned(&log, "first");
+  reuse += Delegate<void(int)>::Of<&Owned::Heard>(first);
+  first->~Owned();
+  auto* second = new (place) Owned(&log, "second");
+  reuse += Delegate<void(int)>::Of<&Owned::Heard>(second);
+  reuse -= Delegate<void(int)>::Of<&Owned::Heard>(second);
+  EXPECT_TRUE(reuse.empty());
+  log.clear();
+  reuse.Raise(4);
+  EXPECT_TRUE(log.empty());
+  second->~Owned();
 }
 
 TEST(Random, SameSeedSameSequenceAndPointsInsideTheCircle) {

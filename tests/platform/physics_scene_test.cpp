@@ -76,6 +76,26 @@ TEST_F(PhysicsSceneTest, ASceneFileSetsUpBodiesCollidersGravityAndIgnoredLayers)
   EXPECT_NEAR(hit.distance, 2.7f, 1e-3f);
 }
 
+TEST_F(PhysicsSceneTest, EveryLoadedSceneStartsFromTheIgnoredPairsOfItsFile) {
+  Write("Plain.json", R"({"name": "Plain", "layers": ["SceneA", "SceneB"], "objects": []})");
+  Write("Ignoring.json", R"({"name": "Ignoring", "layers": ["SceneA", "SceneB"],
+    "physics": {"ignore": [["SceneA", "SceneA"]]}, "objects": []})");
+  Engine engine(config);
+  InstallPhysics(engine);
+  engine.LoadScene("Ignoring");
+  int a = Layers::NameToLayer("SceneA");
+  int b = Layers::NameToLayer("SceneB");
+  // Something in play ignores another pair, then the scene is left.
+  Physics::IgnoreLayerCollision(a, b);
+  engine.LoadScene("Plain");
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(a, b));
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(a, a));
+  Physics::IgnoreLayerCollision(a, b);
+  engine.LoadScene("Ignoring");
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(a, b));
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(a, a));
+}
+
 TEST_F(PhysicsSceneTest, ATemplateInstantiatedDuringPlayGetsTheBodyItDescribes) {
   Write("Empty.json", R"({"name": "Empty", "objects": [
     {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]}]})");
