@@ -8,6 +8,9 @@
 #include "platform/core/engine.h"
 
 namespace app {
+namespace {
+constexpr long kGoalPauseFrames = 60;
+}  // namespace
 
 MatchWatcher::MatchWatcher()
     : lastScore_{football::BallController::ScoreA, football::BallController::ScoreB} {}
@@ -49,7 +52,22 @@ void MatchWatcher::AfterFrame(engine::Engine& eng) {
     lastScore_[0] = BallController::ScoreA;
     lastScore_[1] = BallController::ScoreB;
   }
-  // Continuing after a goal is the match's own business (its pause controls).
+  // Nobody at the controls: continue a second after a goal, as a player
+  // would (a match scene's pause controls do the same; scenes without them
+  // still go on).
+  const football::GameManager* gm = football::GameManager::instance.get();
+  const bool nobodyPlays = !gm || gm->HasOnlyAI();
+  BallController* ball = BallController::instance.get();
+  const bool goalPicture = ball && ball->Pasueimage2 && ball->Pasueimage2->activeSelf();
+  if (nobodyPlays && goalPicture && eng.timeState().timeScale == 0.0f) {
+    if (++frozenFrames_ >= kGoalPauseFrames) {
+      frozenFrames_ = 0;
+      engine::Time::setTimeScale(1.0f);
+      ball->Pasueimage2->SetActive(false);
+    }
+  } else {
+    frozenFrames_ = 0;
+  }
   const football::MatchClock* clock = football::MatchClock::instance.get();
   if (clock && clock->finished() && !fullTime_) {
     fullTime_ = true;

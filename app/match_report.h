@@ -1,6 +1,7 @@
 #pragma once
 // Watches a run after every frame and gathers the score and the events for
-// the report: goals, scene changes and full time.
+// the report: goals, scene changes and full time. With nobody at the
+// controls it continues a second after each goal.
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@ class MatchWatcher {
   bool fullTime() const { return fullTime_; }
 
  private:
+  long frozenFrames_ = 0;
   int lastScore_[2] = {0, 0};
   std::string lastScene_;
   bool fullTime_ = false;

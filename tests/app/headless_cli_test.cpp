@@ -47,7 +47,9 @@ TEST(HeadlessCli, AHeadlessMatchContinuesASecondAfterEachGoal) {
   ASSERT_EQ(r.code, 0) << r.out;
   auto j = nlohmann::json::parse(r.out.substr(r.out.find('{')));
   EXPECT_EQ(j["score"], nlohmann::json::parse("[1, 1]"));
-  const auto& events = j["events"];
+  nlohmann::json events = nlohmann::json::array();
+  for (const auto& e : j["events"])
+    if (e["type"] == "goal") events.push_back(e);
   ASSERT_EQ(events.size(), 2u) << j.dump();
   EXPECT_EQ(events[0]["team"], "Team_A");
   EXPECT_EQ(events[1]["team"], "Team_B");
