@@ -98,7 +98,7 @@ def venue_tree(index):
     ]
     if v["floodlights"]:
         for i, (x, z) in enumerate(((-1, -1), (-1, 1), (1, -1), (1, 1))):
-            children.append(floodlight(f"Floodlight{i}", x * (HALF_L + 14.0), z * (HALF_W + 16.0)))
+            children.append(floodlight(f"Floodlight{i}", x * (HALF_L - 7.5), z * (HALF_W + 30.0)))
     return {"name": f"Venue{index}", "active": index == 0, "children": children}
 
 
