@@ -61,10 +61,15 @@ VENUES = [
 ]
 
 
+CROWD_FRAMES = [f"venue/crowd_{i}.png" for i in range(4)]
+CROWD_FPS = 3.0  # of four frames: a second later the stands show another one
+
+
 def stand(name, x, z, yaw, length, rows, roof, seat, wall):
     return {"name": name, "position": vec(x, 0.0, z), "rotation": vec(0.0, yaw, 0.0),
             "components": [{"type": "StandRenderer", "length": length, "rows": rows, "roof": roof,
-                            "seatColor": seat, "wallColor": wall}]}
+                            "seatColor": seat, "wallColor": wall},
+                           {"type": "CrowdAnimation", "textures": CROWD_FRAMES, "fps": CROWD_FPS}]}
 
 
 def floodlight(name, x, z):

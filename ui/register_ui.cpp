@@ -1,12 +1,15 @@
 #include "game/register_game.h"
 #include "platform/assets/reflect.h"
+#include "ui/bilboard_canvas.h"
 #include "ui/camera_controller.h"
 #include "ui/camera_fallow.h"
 #include "ui/choice_button.h"
+#include "ui/crowd_animation.h"
 #include "ui/key_binding_button.h"
 #include "ui/kit_preview.h"
 #include "ui/match_sounds.h"
 #include "ui/menu_navigation.h"
+#include "ui/player_ui.h"
 #include "ui/ui_player_abilities.h"
 #include "ui/ui_skill_ability.h"
 #include "ui/venue_switch.h"
@@ -15,6 +18,9 @@ namespace football {
 
 void RegisterUiTypes() {
   auto& r = engine::TypeRegistry::Get();
+  r.RegisterComponent<PlayerUI>("PlayerUI");
+  r.RegisterComponent<BilboardCanvas>("BilboardCanvas");
+  r.RegisterComponent<CrowdAnimation>("CrowdAnimation");
   r.RegisterComponent<UISkillAbility>("UISkillAbility");
   r.RegisterComponent<UIPlayerAbilities>("UIPlayerAbilities");
   r.RegisterComponent<CameraController>("CameraController");

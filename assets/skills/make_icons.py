@@ -8,8 +8,10 @@ checked against it:  python3 assets/skills/make_icons.py
 """
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import png_rgba  # noqa: E402
 
 SIZE = 64
 SAMPLES = 4  # per axis, for smooth edges
@@ -93,19 +95,7 @@ class Canvas:
                 self.px[y][x] = (mix(r, dr), mix(g, dg), mix(b, db), out_a)
 
     def png(self):
-        rows = b""
-        for row in self.px:
-            rows += b"\x00" + bytes(
-                v for p in row for v in (round(p[0] * 255), round(p[1] * 255), round(p[2] * 255),
-                                         round(p[3] * 255)))
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)  # 8-bit RGBA
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+        return png_rgba.encode(SIZE, SIZE, self.px)
 
 
 # ---- pieces of the icons ------------------------------------------------------
@@ -186,6 +176,13 @@ def sliding_leg(c):
         c.draw(capsule(x0, y, x1, y, 1.3), (190, 200, 215))
 
 
+def medic_cross(c):
+    c.draw(rounded_rect(24, 10, 40, 54, 3), WHITE)
+    c.draw(rounded_rect(10, 24, 54, 40, 3), WHITE)
+    c.draw(rounded_rect(27, 13, 37, 51, 2), (215, 40, 45))
+    c.draw(rounded_rect(13, 27, 51, 37, 2), (215, 40, 45))
+
+
 # ---- the icons ----------------------------------------------------------------
 
 
@@ -222,6 +219,7 @@ ICONS = {
     "hold_ball.png": [hand, lambda c: ball_badge(c)],
     "slide.png": [sliding_leg],
     "slide_ball.png": [sliding_leg, lambda c: ball_badge(c, 48, 15)],
+    "injury.png": [medic_cross],  # the overhead panel of a tripped player
 }
 
 

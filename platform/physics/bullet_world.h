@@ -150,6 +150,8 @@ struct JointRec {
   unsigned capturedConnection = 0;
   Vec3 anchorInB{0.0f};  // A's origin in B's frame when connected
   Quat relRot{math::kIdentity};  // A's rotation in B's frame when connected
+  // Bullet's constraint for the step being solved (in the world only then).
+  std::unique_ptr<btTypedConstraint> constraint;
   bool active() const { return !dead && a && b; }
 };
 
@@ -248,8 +250,9 @@ class WorldImpl {
 
   // Step parts.
   void PrepareBodies(float dt);
-  void SolveJointVelocities();
-  void SolveJointPositions();
+  void SolveJointVelocities(float dt);
+  void AttachJoints();
+  void DetachJoints();
   void WriteBack();
   void GatherTouches();
   void DeliverTouches();

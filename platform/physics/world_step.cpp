@@ -1,5 +1,11 @@
 // One fixed step: forces and drag, the joints, Bullet's step, the poses
 // written back to the transforms, and the contacts delivered.
+//
+// A joint works in two parts. Before the step the joined pair gets one
+// shared velocity, the connected body counted `connectedMassScale` times
+// heavier (who follows whom). During the step a Bullet fixed constraint holds
+// the pair at its connected pose, solved together with the contacts, so a
+// joined body is never pushed into a wall to satisfy the joint.
 #include <algorithm>
 
 #include "platform/core/gameobject.h"
@@ -25,10 +31,6 @@ void ObjectPose(const BodyRec& b, Vec3& p, Quat& q) {
   p = ToVec(t.getOrigin()) - q * b.com;
 }
 
-void SetObjectPose(BodyRec& b, const Vec3& p, const Quat& q) {
-  b.body->setCenterOfMassTransform(ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(b.com)));
-}
-
 }  // namespace
 
 void WorldImpl::Step(float dt) {
@@ -36,14 +38,15 @@ void WorldImpl::Step(float dt) {
   if (!(dt > 0.0f) || delivering_) return;
   Sync(true);
   PrepareBodies(dt);
-  SolveJointVelocities();
+  SolveJointVelocities(dt);
   for (auto& b : bodies_)
     if (!b->dead && b->inWorld && !b->kinematic) b->stepVelocity = ToVec(b->body->getLinearVelocity());
+  AttachJoints();
   world_->stepSimulation(dt, 0, dt);
+  DetachJoints();
   ++steps_;
   for (auto& b : bodies_)
     if (!b->dead && b->inWorld && b->kinematic) b->stepVelocity = ToVec(b->body->getLinearVelocity());
-  SolveJointPositions();
   WriteBack();
   GatherTouches();
   DeliverTouches();
@@ -80,32 +83,11 @@ bool JointWeights(const Joint& j, float& wA, float& wB) {
 }  // namespace
 
 // The joined pair moves on with one velocity, the momentum-weighted mean
-// (the connected body counted `connectedMassScale` times heavier).
-void WorldImpl::SolveJointVelocities() {
-  for (auto& j : joints_) {
-    if (!j->active()) continue;
-    BodyRec& A = *j->a;
-    BodyRec& B = *j->b;
-    float wA = 0.0f, wB = 0.0f;
-    if (!JointWeights(*j, wA, wB)) continue;
-    float w = wA + wB;
-    btVector3 vA = A.body->getLinearVelocity(), vB = B.body->getLinearVelocity();
-    btVector3 v = (vA * wB + vB * wA) / w;
-    if (wA > 0.0f) A.body->setLinearVelocity(v);
-    if (wB > 0.0f) B.body->setLinearVelocity(v);
-    float tA = JointInverseTurn(A, wA), tB = JointInverseTurn(B, wB);
-    if (tA + tB <= 0.0f) continue;
-    btVector3 oA = A.body->getAngularVelocity(), oB = B.body->getAngularVelocity();
-    // A side that cannot turn (locked or kinematic) holds the other to its own turning.
-    btVector3 o = tA == 0.0f ? oA : tB == 0.0f ? oB : (oA * tB + oB * tA) / (tA + tB);
-    if (tA > 0.0f) A.body->setAngularVelocity(o);
-    if (tB > 0.0f) B.body->setAngularVelocity(o);
-  }
-}
-
-// After the step: put the pair back at its connected pose, each side moving
-// by its share of the error.
-void WorldImpl::SolveJointPositions() {
+// (the connected body counted `connectedMassScale` times heavier), plus what
+// closes the pair's distance from its connected pose within this step, each
+// side by its share. The closing parts cancel in the mean, so they do not
+// carry over into the pair's motion.
+void WorldImpl::SolveJointVelocities(float dt) {
   for (auto& j : joints_) {
     if (!j->active()) continue;
     BodyRec& A = *j->a;
@@ -117,16 +99,47 @@ void WorldImpl::SolveJointPositions() {
     Quat qA, qB;
     ObjectPose(A, pA, qA);
     ObjectPose(B, pB, qB);
+    btVector3 close = ToBt((pB + qB * j->anchorInB - pA) / dt);
+    btVector3 vA = A.body->getLinearVelocity(), vB = B.body->getLinearVelocity();
+    btVector3 v = (vA * wB + vB * wA) / w;
+    if (wA > 0.0f) A.body->setLinearVelocity(v + close * (wA / w));
+    if (wB > 0.0f) B.body->setLinearVelocity(v - close * (wB / w));
     float tA = JointInverseTurn(A, wA), tB = JointInverseTurn(B, wB);
-    if (tA + tB > 0.0f) {
-      Quat err = glm::normalize(glm::normalize(qB * j->relRot) * glm::inverse(qA));
-      if (err.w < 0.0f) err = -err;
-      qA = glm::normalize(glm::slerp(math::kIdentity, err, tA / (tA + tB)) * qA);
-      qB = glm::normalize(glm::slerp(math::kIdentity, glm::inverse(err), tB / (tA + tB)) * qB);
-    }
-    Vec3 e = (pB + qB * j->anchorInB) - pA;
-    if (wA > 0.0f) SetObjectPose(A, pA + e * (wA / w), qA);
-    if (wB > 0.0f) SetObjectPose(B, pB - e * (wB / w), qB);
+    if (tA + tB <= 0.0f) continue;
+    btVector3 oA = A.body->getAngularVelocity(), oB = B.body->getAngularVelocity();
+    // A side that cannot turn (locked or kinematic) holds the other to its own turning.
+    btVector3 o = tA == 0.0f ? oA : tB == 0.0f ? oB : (oA * tB + oB * tA) / (tA + tB);
+    if (tA > 0.0f) A.body->setAngularVelocity(o);
+    if (tB > 0.0f) B.body->setAngularVelocity(o);
+  }
+}
+
+// The constraints live in the world for one step only, built from the
+// connected pose each time: between steps bodies come and go, turn kinematic
+// and are rebuilt, and no constraint may point at one that left.
+void WorldImpl::AttachJoints() {
+  for (auto& j : joints_) {
+    if (!j->active() || !j->a->inWorld || !j->b->inWorld) continue;
+    if (j->a->kinematic && j->b->kinematic) continue;
+    // Both frames are A's object frame: in A's own centre-of-mass frame, and
+    // where the connected pose puts it in B's.
+    btTransform inA(btQuaternion::getIdentity(), ToBt(-j->a->com));
+    btTransform inB = btTransform(btQuaternion::getIdentity(), ToBt(-j->b->com)) * ToBt(j->anchorInB, j->relRot);
+    auto c = std::make_unique<btFixedConstraint>(*j->a->body, *j->b->body, inA, inB);
+    // The constraint closes the whole distance in the step too, as the
+    // velocities above do, so it pulls only where contacts stand in the way.
+    for (int axis = 0; axis < 3; ++axis) c->setParam(BT_CONSTRAINT_STOP_ERP, 1.0f, axis);
+    j->constraint = std::move(c);
+    // Collision between the pair is the contact filter's business.
+    world_->addConstraint(j->constraint.get(), false);
+  }
+}
+
+void WorldImpl::DetachJoints() {
+  for (auto& j : joints_) {
+    if (!j->constraint) continue;
+    world_->removeConstraint(j->constraint.get());
+    j->constraint.reset();
   }
 }
 

@@ -176,8 +176,13 @@ void WorldImpl::ApplyBodyMode(BodyRec& b) {
   bool toKinematic = !b.kinematic && kinematic;
   b.kinematic = kinematic;
 
+  // A body whose rotation is locked gets no inertia at all, not just a zero
+  // angular factor: Bullet's joint rows weigh the inertia without the factor,
+  // which would make a joint anchored off the centre of mass give way.
   if (kinematic)
     body.setMassProps(0.0f, btVector3(0, 0, 0));
+  else if (rb.freezeRotation_)
+    body.setMassProps(rb.mass_, btVector3(0, 0, 0));
   else
     body.setMassProps(rb.mass_, b.inertiaPerMass * rb.mass_);
   // setMassProps marks mass 0 static; a kinematic body is kinematic only.

@@ -44,6 +44,8 @@ void StandRenderer::Reflect(TypeBuilder<StandRenderer>& b) {
       .Field("seatColor", &StandRenderer::seatColor)
       .Field("wallColor", &StandRenderer::wallColor)
       .Field("crowdDensity", &StandRenderer::crowdDensity)
+      .Field("pictureSeats", &StandRenderer::pictureSeats)
+      .Field("pictureRows", &StandRenderer::pictureRows)
       .Field("roof", &StandRenderer::roof);
 }
 

@@ -61,8 +61,12 @@ class StandRenderer : public Renderer {
   float frontHeight = 1.1f;  // wall under the first row
   Vec4 seatColor{0.16f, 0.30f, 0.62f, 1.0f};
   Vec4 wallColor{0.55f, 0.56f, 0.58f, 1.0f};
-  // Spectators on the seats (coloured specks), or the material's texture when it has one.
+  // Spectators on the seats (coloured specks), or the material's main texture
+  // when it has one: a picture of `pictureSeats` seats by `pictureRows` rows,
+  // repeated over the stand, whose transparent parts show the seat colour.
   float crowdDensity = 0.75f;
+  int pictureSeats = 32;
+  int pictureRows = 8;
   bool roof = true;
 
   StandRenderer() { castShadows = false; }

@@ -5,9 +5,11 @@
 #include <string>
 #include <type_traits>
 
+#include "control/input_names.h"
 #include "game/register_game.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input_system.h"
 #include "platform/register.h"
 
 namespace football::test {
@@ -20,6 +22,17 @@ inline std::unique_ptr<engine::Engine> MakeEngine(const std::string& root = FOOT
 }
 
 inline std::unique_ptr<engine::Engine> MakeGameEngine() { return MakeEngine(FOOTBALL_ASSET_DIR); }
+
+// The game's input map on no device: tests press keys through the returned
+// system's state (they count from the next frame).
+inline engine::InputSystem& InstallInput(engine::Engine& e) {
+  const auto& names = RequiredInputNames();
+  auto map = engine::InputMap::Load(e.assets(), "input/input_map.json", {names.buttons, names.axes});
+  auto sys = std::make_unique<engine::InputSystem>(std::move(map));
+  engine::InputSystem& ref = *sys;
+  e.AddSystem(std::move(sys));
+  return ref;
+}
 
 // Collects engine error lines while alive.
 class LogCapture {
@@ -40,10 +53,12 @@ class LogCapture {
 
 namespace football::test {
 
-// A running small pitch (tests/data/scenes/small_pitch.json) on the game's assets.
-struct SmallPitch {
+// A running scene on the game's assets, with the game's input map on no
+// device (keys are pressed through `input->state()`).
+struct RunningScene {
   std::unique_ptr<engine::Engine> eng = MakeGameEngine();
-  engine::Scene* scene = &eng->LoadSceneFile("../tests/data/scenes/small_pitch.json");
+  engine::InputSystem* input = &InstallInput(*eng);
+  engine::Scene* scene = nullptr;
 
   template <class T = engine::GameObject>
   T* Get(const char* name) const {
@@ -57,6 +72,16 @@ struct SmallPitch {
     for (int i = 0; i < frames; ++i) eng->Frame(1.0f / 60.0f);
   }
   void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
+};
+
+// The small pitch of tests/data/scenes/small_pitch.json: two players a side.
+struct SmallPitch : RunningScene {
+  SmallPitch() { scene = &eng->LoadSceneFile("../tests/data/scenes/small_pitch.json"); }
+};
+
+// The match scene as shipped.
+struct MatchPitch : RunningScene {
+  MatchPitch() { scene = &eng->LoadScene("MathController"); }
 };
 
 }  // namespace football::test

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ball/ball_controller.h"
-#include "control/input_names.h"
 #include "control/multi_selection.h"
 #include "game_test_support.h"
 #include "match/game_manager.h"
-#include "platform/input/input_system.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/rigidbody.h"
 #include "player/player_controller.h"
@@ -17,25 +15,15 @@ using engine::Vec3;
 
 namespace {
 
-class Selection : public ::testing::Test {
+class Selection : public ::testing::Test, public test::MatchPitch {
  protected:
   void SetUp() override {
-    eng = test::MakeGameEngine();
-    const auto& names = RequiredInputNames();
-    auto map = engine::InputMap::Load(eng->assets(), "input/input_map.json", {names.buttons, names.axes});
-    auto sys = std::make_unique<engine::InputSystem>(std::move(map));
-    input = sys.get();
-    eng->AddSystem(std::move(sys));
-    scene = &eng->LoadScene("MathController");
     Step(1);
     gm = GameManager::instance.get();
   }
-  PlayerController* P(const char* name) { return scene->Find(name)->GetComponent<PlayerController>(); }
+  PlayerController* P(const char* name) { return Get<PlayerController>(name); }
   MultiSelection* Selector(CampTeam t) { return gm->GetTeamManager(t)->MultSelection(); }
   PlayerController* Selected(CampTeam t) { return gm->GetSelectedPlayer(t); }
-  void Step(int frames) {
-    for (int i = 0; i < frames; ++i) eng->Frame(1.0f / 60.0f);
-  }
   // Player 1's selection button (LB: Q on the keyboard), pressed for one frame.
   void PressSelection() {
     input->state().KeyChanged(engine::KeyCode::Q, true);
@@ -56,9 +44,6 @@ class Selection : public ::testing::Test {
     p->transform().LookAt(Vec3(lookAt.x, at.y, lookAt.z));
   }
 
-  std::unique_ptr<engine::Engine> eng;
-  engine::InputSystem* input = nullptr;
-  engine::Scene* scene = nullptr;
   GameManager* gm = nullptr;
 };
 

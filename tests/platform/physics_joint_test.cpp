@@ -103,5 +103,46 @@ TEST_F(PhysicsJointTest, RetargetingAndDestroyingTheJoint) {
   EXPECT_GT(a->transform().position().x, x + 0.5f);  // A keeps its own speed
 }
 
+// Player-like capsules joined one behind the other and driven at a wall: the
+// joint is solved with the contacts, so neither is pushed into the wall.
+TEST_F(PhysicsTest, JoinedBodiesDrivenAtAWallStayOutsideIt) {
+  Ground();
+  GameObject* wall = Object("Wall", {3.2f, 0.6f, 0.0f});
+  Box(wall, {0.4f, 1.2f, 10.0f});  // its face at x = 3
+  struct Case {
+    float massScale;
+    bool driveFront, driveBack;
+  } cases[] = {{1.0f, true, true}, {5.0f, true, true}, {5.0f, false, true}, {5.0f, true, false}};
+  for (const Case& c : cases) {
+    GameObject* front = Object("Front", {0.0f, 0.0f, 0.0f});
+    GameObject* back = Object("Back", {-0.8f, 0.0f, 0.1f});
+    Rigidbody* rf = Body(front);
+    Rigidbody* rb = Body(back);
+    for (Rigidbody* r : {rf, rb}) r->setFreezeRotation(true);
+    Capsule(front);
+    Capsule(back);
+    auto* joint = back->AddComponent<FixedJoint>();
+    joint->setConnectedBody(rf);
+    joint->setConnectedMassScale(c.massScale);
+    // The first impact at 8 m/s sinks in for a step, as any body's would;
+    // from then on the pair is held against the wall.
+    float deepest = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+      for (auto [r, on] : {std::pair{rf, c.driveFront}, std::pair{rb, c.driveBack}})
+        if (on) r->setVelocity({8.0f, r->velocity().y, 0.0f});
+      Step();
+      if (i >= 40) deepest = std::max(deepest, front->transform().position().x + 0.3f - 3.0f);
+    }
+    EXPECT_LT(deepest, 0.02f) << "mass scale " << c.massScale << ", front driven " << c.driveFront;
+    EXPECT_GT(front->transform().position().x, 2.5f) << "the pair reached the wall";
+    Vec3 d = front->transform().position() - back->transform().position();
+    EXPECT_NEAR(d.x, 0.8f, 0.03f) << "still joined";
+    EXPECT_NEAR(d.z, -0.1f, 0.03f);
+    scene->Destroy(front);
+    scene->Destroy(back);
+    Step();
+  }
+}
+
 }  // namespace
 }  // namespace physics_test

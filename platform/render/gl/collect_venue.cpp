@@ -136,10 +136,13 @@ void CollectStand(StandRenderer& r, DrawList& out, CollectContext& ctx) {
   seats.pattern = shaders::kPatternCrowd;
   // Seen from the field the quad's x runs right to left: a negative repeat
   // keeps pictures the right way round.
-  seats.params = Vec4(-r.length / 0.55f, static_cast<float>(rows), std::clamp(r.crowdDensity, 0.0f, 1.0f), 0.0f);
+  constexpr float kSeatWidth = 0.55f;
+  seats.params = Vec4(-r.length / kSeatWidth, static_cast<float>(rows), std::clamp(r.crowdDensity, 0.0f, 1.0f), 0.0f);
   seats.color = r.seatColor;
   seats.texture = MaterialTexture(r, ctx);
-  if (seats.texture) seats.params = Vec4(-r.length / std::max(len, 0.1f), 1.0f, 1.0f, 0.0f);
+  if (seats.texture)
+    seats.params = Vec4(-r.length / (kSeatWidth * static_cast<float>(std::max(1, r.pictureSeats))),
+                        static_cast<float>(rows) / static_cast<float>(std::max(1, r.pictureRows)), 1.0f, 0.0f);
   seats.castShadow = false;
   out.push_back(seats);
   // Back wall and a roof over the upper rows.

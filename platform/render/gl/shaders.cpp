@@ -121,7 +121,7 @@ float shadowAt(vec3 n) {
 void main() {
   vec3 base = toLinear(vColor.rgb);
   float alpha = vColor.a;
-  if (uHasTexture && uPattern != 6) {
+  if (uHasTexture && uPattern != 5 && uPattern != 6) {
     // Pictures store their top row first.
     vec2 uv = vec2(vUv.x, 1.0 - vUv.y) * (uPattern == 5 ? uParams.xy : vec2(1.0));
     vec4 t = texture(uTexture, uv);
@@ -159,7 +159,12 @@ void main() {
     if (hash(gl_FragCoord.xy) < far) strand = step(hash(gl_FragCoord.yx + 17.0), 0.25);
     if (strand < 0.5) discard;
   } else if (uPattern == 5) {
-    if (!uHasTexture) {
+    if (uHasTexture) {
+      // A picture of spectators over the seats: its clear parts (black and
+      // transparent, so its mipmaps blend like premultiplied colour) show the seats.
+      vec4 t = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y) * uParams.xy);
+      base = base * (1.0 - t.a) + toLinear(t.rgb);
+    } else {
       vec2 cell = floor(vUv * uParams.xy);
       float h = hash(cell);
       if (h < uParams.z) {
