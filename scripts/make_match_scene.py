@@ -229,7 +229,11 @@ def hud():
                        {"type": "Score", "text": "HUD/Scoreboard/Score"}])])
     clock = node("Clock", [rect((0.5, 1), pos=(0, -78), size=(110, 30), pivot=(0.5, 1)), image(PANEL)], [
         label("Time", "00:00", rect((0, 0), (1, 1), size=(0, 0)), size=22)])
-    c = canvas("HUD", [scoreboard, clock, group_a, group_b], order=0)
+    # Phones have no Start button: a pause button in the corner.
+    pause = button("Pause", "II", "MatchFlow", "OpenPause", rect((1, 1), pos=(-20, -20), size=(56, 56), pivot=(1, 1)),
+                   size=26)
+    c = canvas("HUD", [scoreboard, clock, group_a, group_b, pause], order=0)
+    c["components"].append({"type": "TouchControlsSwitch", "on": True})
     c["components"].append({"type": "UIPlayerAbilities", "abilitiesTeamA": record_a, "abilitiesTeamB": record_b,
                             "showAIHud": False})
     return c
@@ -254,7 +258,8 @@ def pause_panel():
         button("Menu", "Back to the menu", "Menu", "BackToMenu", rect((0.5, 0.5), pos=(0, -80), size=(320, 58))),
     ])
     c = canvas("PausePanel", [node("Dim", fill([0, 0, 0, 0.5])), box], order=20, active=False)
-    c["components"].append(navigation("PausePanel/Box", ["Continue", "Menu"], back="Continue"))
+    c["components"] += [navigation("PausePanel/Box", ["Continue", "Menu"], back="Continue"),
+                        {"type": "TouchControlsSwitch", "on": False}]
     return c
 
 
@@ -273,7 +278,7 @@ def full_time_panel():
         button("Menu", "Back to the menu", "Menu", "BackToMenu", rect((0.5, 0), pos=(150, 54), size=(260, 58))),
     ])
     c = canvas("FullTime", [node("Dim", fill([0, 0, 0, 0.45])), box], order=30, active=False)
-    c["components"].append(navigation("FullTime/Box", ["Again", "Menu"]))
+    c["components"] += [navigation("FullTime/Box", ["Again", "Menu"]), {"type": "TouchControlsSwitch", "on": False}]
     return c
 
 

@@ -36,7 +36,8 @@ def hint():
 
 def screen(items, nav_buttons, back=None, root="Screen"):
     c = canvas(root, items + [hint()])
-    c["components"].append(navigation(root, nav_buttons, back))
+    # A finger presses the menu's buttons, not the match's on-screen controls.
+    c["components"] += [navigation(root, nav_buttons, back), {"type": "TouchControlsSwitch", "on": False}]
     return c
 
 

@@ -10,6 +10,7 @@
 #include "ui/match_sounds.h"
 #include "ui/menu_navigation.h"
 #include "ui/player_ui.h"
+#include "ui/touch_controls_switch.h"
 #include "ui/ui_player_abilities.h"
 #include "ui/ui_skill_ability.h"
 #include "ui/venue_switch.h"
@@ -32,6 +33,7 @@ void RegisterUiTypes() {
   // A key awaited for a binding is nobody else's.
   r.RegisterComponent<KeyBindingButton>("KeyBindingButton").executionOrder = -90;
   r.RegisterComponent<MatchSounds>("MatchSounds");
+  r.RegisterComponent<TouchControlsSwitch>("TouchControlsSwitch");
 }
 
 }  // namespace football

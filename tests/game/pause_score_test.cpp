@@ -7,6 +7,7 @@
 #include "match/match_clock.h"
 #include "match/pause.h"
 #include "match/pause_controls.h"
+#include "platform/input/input.h"
 #include "platform/ui/ui_components.h"
 #include "screens_fixture.h"
 
@@ -127,4 +128,18 @@ TEST(MatchClockTest, TheStoredMatchLengthSetsTheClock) {
   f.settings().SetInt("MatchMinutes", 5);
   f.Load("MathController");
   EXPECT_EQ(MatchClock::instance->matchSeconds, 300.0f);
+}
+
+TEST(PauseTest, TheOnScreenControlsGiveWayToThePausePanelAndTheMenus) {
+  Match m;
+  EXPECT_TRUE(engine::Input::touchControlsEnabled()) << "the match plays with them";
+  m.scene().Find("HUD/Pause")->GetComponent<engine::Button>()->Click();  // the corner button of a phone
+  ASSERT_TRUE(m.Get("PausePanel")->activeSelf());
+  EXPECT_FALSE(engine::Input::touchControlsEnabled()) << "a finger presses the panel's buttons";
+  m.controls()->Resume();
+  EXPECT_TRUE(engine::Input::touchControlsEnabled());
+  m.Load("MainMenu");
+  EXPECT_FALSE(engine::Input::touchControlsEnabled());
+  m.Load("MathController");
+  EXPECT_TRUE(engine::Input::touchControlsEnabled());
 }
