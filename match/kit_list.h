@@ -10,7 +10,8 @@
 namespace engine {
 template <class T>
 class TypeBuilder;
-}
+class FigureRenderer;
+}  // namespace engine
 
 namespace football {
 
@@ -21,6 +22,9 @@ struct Kit {
   engine::Vec4 socks{1.0f};
   engine::Vec4 keeper{1.0f};
 
+  // Puts the kit on a figure (the goalkeeper's shirt when `goalkeeper`).
+  void Dress(engine::FigureRenderer& figure, bool goalkeeper) const;
+
   static constexpr const char* kTypeName = "Kit";
   static void Reflect(engine::TypeBuilder<Kit>& b);
 };
@@ -28,6 +32,8 @@ struct Kit {
 class KitList : public engine::DataAsset {
  public:
   std::vector<Kit> kits;
+  // The kit at `index`, or none.
+  const Kit* At(int index) const;
   static void Reflect(engine::TypeBuilder<KitList>& b);
 };
 

@@ -19,16 +19,6 @@ bool StoredDriver(const char* key, ControllerInputType& out) {
 }
 }  // namespace
 
-void Kit::Reflect(engine::TypeBuilder<Kit>& b) {
-  b.Field("name", &Kit::name)
-      .Field("shirt", &Kit::shirt)
-      .Field("shorts", &Kit::shorts)
-      .Field("socks", &Kit::socks)
-      .Field("keeper", &Kit::keeper);
-}
-
-void KitList::Reflect(engine::TypeBuilder<KitList>& b) { b.Field("kits", &KitList::kits); }
-
 void MatchSetup::Awake() {
   ApplyDrivers();
   ApplyKits();
@@ -49,22 +39,16 @@ void MatchSetup::ApplyDrivers() {
 void MatchSetup::ApplyKits() {
   if (!kits || kits->kits.empty()) return;
   const int count = static_cast<int>(kits->kits.size());
-  int kitA = settings::Get(settings::kKitA, -1);
-  int kitB = settings::Get(settings::kKitB, -1);
-  if (kitA >= count) kitA = -1;
-  if (kitB >= count) kitB = -1;
+  const Kit* a = kits->At(settings::Get(settings::kKitA, -1));
+  const Kit* b = kits->At(settings::Get(settings::kKitB, -1));
   // The same shirts on both sides: the second team wears its next kit.
-  if (kitA >= 0 && kitA == kitB) kitB = (kitB + 1) % count;
-  if (kitA >= 0 && kitSwatchA) kitSwatchA->color = kits->kits[static_cast<std::size_t>(kitA)].shirt;
-  if (kitB >= 0 && kitSwatchB) kitSwatchB->color = kits->kits[static_cast<std::size_t>(kitB)].shirt;
+  if (a && a == b) b = kits->At(static_cast<int>((b - kits->kits.data() + 1) % count));
+  if (a && kitSwatchA) kitSwatchA->color = a->shirt;
+  if (b && kitSwatchB) kitSwatchB->color = b->shirt;
   for (PlayerTeam* p : scene().FindObjectsOfType<PlayerTeam>(true)) {
-    int kit = p->Team() == CampTeam::Team_A ? kitA : p->Team() == CampTeam::Team_B ? kitB : -1;
+    const Kit* kit = p->Team() == CampTeam::Team_A ? a : p->Team() == CampTeam::Team_B ? b : nullptr;
     engine::FigureRenderer* figure = p->GetComponent<engine::FigureRenderer>();
-    if (kit < 0 || !figure) continue;
-    const Kit& k = kits->kits[static_cast<std::size_t>(kit)];
-    figure->shirtColor = p->PlaceMarcation() == CampPlaceMarcation::marcation_0 ? k.keeper : k.shirt;
-    figure->shortsColor = k.shorts;
-    figure->socksColor = k.socks;
+    if (kit && figure) kit->Dress(*figure, p->PlaceMarcation() == CampPlaceMarcation::marcation_0);
   }
 }
 

@@ -8,13 +8,10 @@
 namespace football {
 
 void KitPreview::Update() {
-  if (!kits || kits->kits.empty() || !figure) return;
-  int kit = settings::Get(setting.c_str(), defaultKit);
-  if (kit < 0 || kit >= static_cast<int>(kits->kits.size())) kit = defaultKit;
-  const Kit& k = kits->kits[static_cast<std::size_t>(kit)];
-  figure->shirtColor = goalkeeper ? k.keeper : k.shirt;
-  figure->shortsColor = k.shorts;
-  figure->socksColor = k.socks;
+  if (!kits || !figure) return;
+  const Kit* kit = kits->At(settings::Get(setting.c_str(), defaultKit));
+  if (!kit) kit = kits->At(defaultKit);
+  if (kit) kit->Dress(*figure, goalkeeper);
 }
 
 void KitPreview::Reflect(engine::TypeBuilder<KitPreview>& b) {

@@ -124,7 +124,7 @@ TEST(MenuNavigationTest, TheFocusMovesRepeatsWhileHeldAndBackClicksTheBackButton
   f.Press("P1_Up");  // the d-pad
   f.Key(engine::KeyCode::Escape);
   f.Step();
-  EXPECT_EQ(f.scene().name(), "MainMenu");
+  EXPECT_EQ(f.current().name(), "MainMenu");
 }
 
 TEST(KeyBindingTest, ARebindingTakesTheNextKeyAtOnceAndStaysForTheNextRun) {

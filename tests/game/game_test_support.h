@@ -14,9 +14,11 @@
 
 namespace football::test {
 
-inline std::unique_ptr<engine::Engine> MakeEngine(const std::string& root = FOOTBALL_TEST_DATA) {
+// `dataDir` empty: stored settings live in memory only.
+inline std::unique_ptr<engine::Engine> MakeEngine(const std::string& root = FOOTBALL_TEST_DATA,
+                                                  const std::string& dataDir = "") {
   RegisterGameTypes();
-  auto e = std::make_unique<engine::Engine>(engine::EngineConfig{root, "", 1});
+  auto e = std::make_unique<engine::Engine>(engine::EngineConfig{root, dataDir, 1});
   engine::InstallSceneSystems(*e);
   return e;
 }
@@ -56,6 +58,10 @@ namespace football::test {
 // A running scene on the game's assets, with the game's input map on no
 // device (keys are pressed through `input->state()`).
 struct RunningScene {
+  RunningScene() = default;
+  // With stored settings in `dataDir`.
+  explicit RunningScene(const std::string& dataDir) : eng(MakeEngine(FOOTBALL_ASSET_DIR, dataDir)) {}
+
   std::unique_ptr<engine::Engine> eng = MakeGameEngine();
   engine::InputSystem* input = &InstallInput(*eng);
   engine::Scene* scene = nullptr;

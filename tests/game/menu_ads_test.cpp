@@ -62,7 +62,7 @@ TEST(AdvertisingCycleTest, ItInitialisesOnceWithTheBuildsGameIdAndOutlivesEveryS
     f.Step(2);
     ASSERT_NE(f.eng->keptScene(), nullptr);
     EXPECT_EQ(f.eng->keptScene()->FindObjectsOfType<zunads>().size(), 1u) << name;
-    EXPECT_TRUE(f.scene().FindObjectsOfType<zunads>().empty()) << name;
+    EXPECT_TRUE(f.current().FindObjectsOfType<zunads>().empty()) << name;
   }
   EXPECT_EQ(f.ads->initializations(), 1);
   // A request made in the match (a goal) is served there.
@@ -92,7 +92,7 @@ TEST(MenuTest, ButtonsChangeSceneAndAllButTheTeamChoiceAskForAnAdvertisement) {
     EXPECT_EQ(f.settings().GetInt("Menu", 0), c.request) << "written in the same call";
     f.Step();
     if (c.scene) {
-      EXPECT_EQ(f.scene().name(), c.scene);
+      EXPECT_EQ(f.current().name(), c.scene);
       EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "a new scene never starts frozen";
     } else {
       EXPECT_TRUE(f.eng->quitRequested());
@@ -107,7 +107,7 @@ TEST(MenuTest, ANewMatchFromTheMenuStartsAtNilNilWhileALoadedMatchKeepsTheCounte
   f.Load("MathController");
   f.Step();
   EXPECT_EQ(BallController::ScoreA, 2) << "the counters run on across scene loads";
-  f.scene().Find("Menu")->SendMessage("playGame");
+  f.current().Find("Menu")->SendMessage("playGame");
   f.Step();
   EXPECT_EQ(BallController::ScoreA, 0);
   EXPECT_EQ(BallController::ScoreB, 0);
@@ -117,7 +117,7 @@ TEST(MenuTest, ARequestPendingAtQuitIsServedWhenTheGameNextRuns) {
   test::ScreensFixture f;
   f.Load("MainMenu");
   f.Step();
-  f.scene().Find("Menu")->SendMessage("ExitGame");
+  f.current().Find("Menu")->SendMessage("ExitGame");
   EXPECT_TRUE(f.eng->quitRequested());
   f.Restart();
   EXPECT_EQ(f.settings().GetInt("Menu", 0), 1) << "stored with the settings";

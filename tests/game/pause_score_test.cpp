@@ -66,7 +66,7 @@ TEST(PauseTest, StartOrEscapeOpensThePanelAndClosesItAgain) {
   m.Press("P1_Vertical1", -1.0f);
   m.Press("P1_A");
   m.Step();
-  EXPECT_EQ(m.scene().name(), "MainMenu");
+  EXPECT_EQ(m.current().name(), "MainMenu");
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
@@ -133,7 +133,7 @@ TEST(MatchClockTest, TheStoredMatchLengthSetsTheClock) {
 TEST(PauseTest, TheOnScreenControlsGiveWayToThePausePanelAndTheMenus) {
   Match m;
   EXPECT_TRUE(engine::Input::touchControlsEnabled()) << "the match plays with them";
-  m.scene().Find("HUD/Pause")->GetComponent<engine::Button>()->Click();  // the corner button of a phone
+  m.current().Find("HUD/Pause")->GetComponent<engine::Button>()->Click();  // the corner button of a phone
   ASSERT_TRUE(m.Get("PausePanel")->activeSelf());
   EXPECT_FALSE(engine::Input::touchControlsEnabled()) << "a finger presses the panel's buttons";
   m.controls()->Resume();
