@@ -16,9 +16,11 @@ struct Outcome {
   std::string out;  // stdout and stderr together
 };
 
-// Runs with `data` as the data folder, which is left as the run leaves it.
-inline Outcome FootballIn(const std::filesystem::path& data, const std::string& args) {
-  std::string cmd = std::string(FOOTBALL_BINARY) + " --data-dir " + data.string() + " " + args + " 2>&1";
+// Runs with `data` as the data folder, which is left as the run leaves it;
+// `env` goes before the command ("NAME=value ...").
+inline Outcome FootballIn(const std::filesystem::path& data, const std::string& args, const std::string& env = "") {
+  std::string cmd = env + (env.empty() ? "" : " ") + std::string(FOOTBALL_BINARY) + " --data-dir " + data.string() +
+                    " " + args + " 2>&1";
   Outcome r;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;

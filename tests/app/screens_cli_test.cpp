@@ -136,3 +136,19 @@ TEST_F(ScreensCli, TheCommandLineOverridesTheStoredChoiceInEveryMatch) {
   EXPECT_EQ((*match)["teams"]["Team_B"], "Controller2") << "--team-b";
   EXPECT_EQ(r.settings.value("TeamB", -1), 2) << "the command line does not change what is stored";
 }
+
+TEST_F(ScreensCli, TheWindowOpensAtTheStoredSize) {
+  Store({{"WindowWidth", 480}, {"WindowHeight", 320}, {"FullScreen", 1}});
+  fs::path shot = dir / "shot.png";
+  Outcome r = FootballIn(dir / "data", "--screenshot " + shot.string() + " --frames 3",
+                         "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+  if (r.code != 0 && r.out.find("no window") != std::string::npos) GTEST_SKIP() << r.out;
+  ASSERT_EQ(r.code, 0) << r.out;
+  // The picture's size is in its header (a screenshot is never full screen).
+  std::ifstream png(shot, std::ios::binary);
+  unsigned char header[24] = {};
+  png.read(reinterpret_cast<char*>(header), sizeof header);
+  auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+  EXPECT_EQ(be32(16), 480);
+  EXPECT_EQ(be32(20), 320);
+}

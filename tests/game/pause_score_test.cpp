@@ -9,7 +9,9 @@
 #include "match/pause_controls.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_components.h"
+#include "platform/physics/rigidbody.h"
 #include "screens_fixture.h"
+#include "ui/match_sounds.h"
 
 using namespace football;
 
@@ -142,4 +144,27 @@ TEST(PauseTest, TheOnScreenControlsGiveWayToThePausePanelAndTheMenus) {
   EXPECT_FALSE(engine::Input::touchControlsEnabled());
   m.Load("MathController");
   EXPECT_TRUE(engine::Input::touchControlsEnabled());
+}
+
+TEST(MatchSoundsTest, KickOffWhistlesAStruckBallThumpsAGoalCheersAndThePlayOnWhistles) {
+  Match m;
+  auto* sounds = m.Get<MatchSounds>("Sounds");
+  EXPECT_EQ(sounds->whistlesPlayed(), 1) << "kick-off";
+  engine::Rigidbody* ball = BallController::instance->rigidbody.get();
+  ball->setVelocity(engine::Vec3(12.0f, 2.0f, 0.0f));
+  m.Step();
+  EXPECT_EQ(sounds->kicksPlayed(), 1);
+  m.Step(5);
+  EXPECT_EQ(sounds->kicksPlayed(), 1) << "a rolling ball makes no new thump";
+  m.Goal();
+  m.Step();
+  EXPECT_EQ(sounds->cheersPlayed(), 1);
+  m.pause()->ContinueGame();
+  m.Step();
+  EXPECT_EQ(sounds->whistlesPlayed(), 2) << "play goes on";
+  m.pause()->PauseGame();
+  m.Step();
+  m.pause()->ContinueGame();
+  m.Step();
+  EXPECT_EQ(sounds->whistlesPlayed(), 2) << "not after a pause";
 }
