@@ -2,13 +2,35 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/audio/audio_clip.h"
 
 namespace engine {
 
+namespace {
+// Whether this machine has anything to play sound on: a sound card, or a
+// sound server of the desktop. Without, SDL's drivers are not even asked
+// (ALSA would print its complaints), unless SDL_AUDIODRIVER names one.
+bool MightHaveSound() {
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  if (driver && *driver) return true;
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/snd", ec)) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (!runtime || !*runtime) return false;
+  const std::filesystem::path r(runtime);
+  return std::filesystem::exists(r / "pulse" / "native", ec) || std::filesystem::exists(r / "pipewire-0", ec);
+}
+}  // namespace
+
 std::unique_ptr<AudioSystem> AudioSystem::Open(const Options& options, std::string* error) {
+  if (!MightHaveSound()) {
+    if (error) *error = "no sound card or sound server here";
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error) *error = std::string("no audio: ") + SDL_GetError();
     return nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 // Sound output through SDL's audio: opens the default device (SDL's dummy or
-// disk driver stand in where there is no sound card) and feeds it from the
-// mixer. When no device opens the game runs silent. A stored setting can
-// turn the sound off while the game runs.
+// disk driver, named by SDL_AUDIODRIVER, stand in where there is no sound
+// card) and feeds it from the mixer. When no device opens, or the machine has
+// neither a sound card nor a sound server, the game runs silent. A stored
+// setting can turn the sound off while the game runs.
 #include <memory>
 #include <string>
 
