@@ -73,7 +73,11 @@ void MenuNavigation::ShowFocus() {
 }
 
 int MenuNavigation::Direction(const std::vector<std::string>& axes, const std::vector<std::string>& negative,
-                              const std::vector<std::string>& positive) const {
+                              const std::vector<std::string>& positive, engine::KeyCode negativeKey,
+                              engine::KeyCode positiveKey) const {
+  // The arrow keys directly too: a tap shorter than a frame still counts.
+  if (engine::Input::GetKeyDown(positiveKey) || engine::Input::GetKey(positiveKey)) return 1;
+  if (engine::Input::GetKeyDown(negativeKey) || engine::Input::GetKey(negativeKey)) return -1;
   float v = 0.0f;
   for (const std::string& a : axes) {
     float x = engine::Input::GetAxis(a);
@@ -88,9 +92,12 @@ void MenuNavigation::Update() {
   if (engine::Time::frameCount() == openedFrame_ || buttons.empty()) return;
   const double now = engine::Time::realtimeSinceStartup();
   // Up on the stick is y positive; the list runs down the screen.
-  int move = vertical_.Step(Direction(verticalAxes, downButtons, upButtons), now);
+  int move = vertical_.Step(
+      Direction(verticalAxes, downButtons, upButtons, engine::KeyCode::DownArrow, engine::KeyCode::UpArrow), now);
   if (move != 0) SetFocus(focus_ - move);
-  int side = horizontal_.Step(Direction(horizontalAxes, leftButtons, rightButtons), now);
+  int side = horizontal_.Step(
+      Direction(horizontalAxes, leftButtons, rightButtons, engine::KeyCode::LeftArrow, engine::KeyCode::RightArrow),
+      now);
   engine::Button* focused = buttons[static_cast<std::size_t>(focus_)].get();
   if (side != 0 && focused) focused->gameObject()->SendMessage(side > 0 ? "NavigateRight" : "NavigateLeft");
   if (AnyDown(submitButtons) && focused && focused->isActiveAndEnabled()) {

@@ -10,6 +10,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/input/input_codes.h"
 
 namespace engine {
 template <class T>
@@ -50,7 +51,8 @@ class MenuNavigation : public engine::Component {
     int Step(int direction, double now);
   };
   int Direction(const std::vector<std::string>& axes, const std::vector<std::string>& negative,
-                const std::vector<std::string>& positive) const;
+                const std::vector<std::string>& positive, engine::KeyCode negativeKey,
+                engine::KeyCode positiveKey) const;
   void ShowFocus();
 
   std::vector<engine::Vec4> colors_;

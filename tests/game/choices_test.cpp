@@ -121,6 +121,13 @@ TEST(MenuNavigationTest, TheFocusMovesRepeatsWhileHeldAndBackClicksTheBackButton
   EXPECT_GE(nav->focus(), 3);
   f.Set("P2_Vertical1", 0.0f);
   f.Step();
+  const int at = nav->focus();
+  // An arrow tapped between two frames still moves it.
+  f.input->state().KeyChanged(engine::KeyCode::UpArrow, true);
+  f.input->state().KeyChanged(engine::KeyCode::UpArrow, false);
+  f.Step();
+  EXPECT_EQ(nav->focus(), at - 1);
+  f.Step();
   f.Press("P1_Up");  // the d-pad
   f.Key(engine::KeyCode::Escape);
   f.Step();
