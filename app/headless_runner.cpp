@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -23,7 +24,7 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
   if (!runSetup->ok()) return 2;
 
   const float frameDt = 1.0f / 60.0f;
-  const long totalFrames = static_cast<long>(o.seconds / frameDt + 0.5f);
+  const long totalFrames = std::lround(static_cast<double>(o.seconds) * 60.0);
   MatchWatcher watcher;
   auto start = std::chrono::steady_clock::now();
   long frames = 0;
@@ -36,7 +37,8 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
   summary.sceneName = o.scene.empty() ? kMatchScene : o.scene;
   summary.frames = frames;
   summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return WriteRunReport(eng, watcher, o, summary, true);
+  int rc = WriteRunReport(eng, watcher, o, summary, true);
+  return rc != 0 ? rc : eng.failure().empty() ? 0 : 1;
 }
 
 }  // namespace app

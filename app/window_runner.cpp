@@ -15,6 +15,7 @@
 #include "app/window_settings.h"
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/render/fonts.h"
 #include "platform/window/window_system.h"
@@ -30,12 +31,12 @@ constexpr float kMaxFrameStep = 0.1f;
 
 int RunWindow(engine::Engine& eng, const Options& o) {
   const bool screenshot = !o.screenshot.empty();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(engine::fonts::kHudFont, ec)) {
-    std::fprintf(stderr, "football: the HUD font %s is missing; install the package %s\n", engine::fonts::kHudFont,
-                 engine::fonts::kPackage);
+  if (engine::fonts::HudFont().empty()) {
+    std::fprintf(stderr, "football: fontconfig finds no TrueType font for the HUD (%s); install the package %s\n",
+                 engine::fonts::kFamily, engine::fonts::kPackage);
     return 1;
   }
+  engine::log::Info("football: the HUD font is " + engine::fonts::HudFont());
 
   engine::WindowSystem::Options wo;
   wo.vsync = !screenshot;
@@ -43,6 +44,7 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   // The window opens as it was left (a screenshot in a window, never full screen).
   wo = StoredWindowOptions(eng.settings(), wo);
   if (screenshot) wo.fullscreen = false;
+  wo.fitToScreen = !screenshot;
   std::string why;
   auto window = engine::WindowSystem::Open(eng, wo, &why);
   if (!window) {
@@ -89,7 +91,7 @@ int RunWindow(engine::Engine& eng, const Options& o) {
     if (screenshot && frames >= o.frames) break;
   }
 
-  int rc = 0;
+  int rc = eng.failure().empty() ? 0 : 1;
   if (screenshot) {
     if (!win->screenshotWritten()) {
       std::fprintf(stderr, "football: the screenshot %s was not written\n", o.screenshot.c_str());

@@ -43,7 +43,7 @@ bool CheckKeys(const Json& obj, std::initializer_list<const char*> allowed, cons
 }
 
 struct Range {
-  float lo = -1e30f, hi = 1e30f;
+  float lo = -kMaxFileNumber, hi = kMaxFileNumber;
   bool loOpen = false;   // lo itself not allowed
   bool hiOpen = false;   // hi itself not allowed
   const char* text = nullptr;  // how to say it, e.g. "greater than 0"
@@ -59,8 +59,8 @@ bool ReadNumber(const Json& obj, const char* key, float& out, LoadContext& ctx, 
     return false;
   }
   double d = v.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > 1e30) {
-    ctx.Error("the number is out of range");
+  if (!std::isfinite(d) || std::fabs(d) > kMaxFileNumber) {
+    ctx.Error("the number is out of range (at most " + NumberText(kMaxFileNumber) + " either way)");
     return false;
   }
   float f = static_cast<float>(d);
@@ -95,8 +95,8 @@ bool ReadString(const Json& obj, const char* key, std::string& out, LoadContext&
   return true;
 }
 
-const Range kPositive{0.0f, 1e30f, true, false, "greater than 0"};
-const Range kNonNegative{0.0f, 1e30f, false, false, "0 or more"};
+const Range kPositive{0.0f, kMaxFileNumber, true, false, "greater than 0"};
+const Range kNonNegative{0.0f, kMaxFileNumber, false, false, "0 or more"};
 const Range kUnit{0.0f, 1.0f, false, false, "between 0 and 1"};
 const Range kUnitOpen{0.0f, 1.0f, false, true, "at least 0 and below 1"};
 
@@ -145,7 +145,7 @@ bool ParseCondition(const AnimatorController& c, const std::string& text, Animat
     std::string num = Trim(std::string_view(s).substr(op + 1));
     char* end = nullptr;
     double d = num.empty() ? 0.0 : std::strtod(num.c_str(), &end);
-    if (num.empty() || end != num.c_str() + num.size() || !std::isfinite(d) || std::fabs(d) > 1e30) {
+    if (num.empty() || end != num.c_str() + num.size() || !std::isfinite(d) || std::fabs(d) > kMaxFileNumber) {
       ctx.Error("bad number \"" + num + "\" in condition \"" + text + "\"");
       return false;
     }

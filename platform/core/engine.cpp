@@ -2,6 +2,7 @@
 
 #include "platform/assets/scene_loader.h"
 #include "platform/core/log.h"
+#include "platform/core/text_file.h"
 
 namespace engine {
 namespace {
@@ -50,14 +51,32 @@ void Engine::MakeCurrent(std::unique_ptr<Scene> s) {
   for (auto& sys : systems_) sys->SceneChanged(*this, *scene_);
 }
 
-Scene& Engine::LoadScene(const std::string& name) { return LoadSceneFile("scenes/" + name + ".json"); }
+Scene& Engine::LoadScene(const std::string& name) {
+  // A scene is named, not located: its file is always scenes/<name>.json.
+  bool plain = !name.empty() && name.find_first_of("/\\") == std::string::npos;
+  if (!plain) throw LoadError("\"" + name + "\" is not a scene name (scenes are named without folders)");
+  return LoadSceneFile("scenes/" + name + ".json");
+}
 
 Scene& Engine::LoadSceneFile(const std::string& relativePath) {
-  const Json& j = assets_.ReadJson(relativePath);
-  std::string name = relativePath;
+  return LoadSceneJson(assets_.ReadJson(relativePath), relativePath);
+}
+
+Scene& Engine::LoadSceneFromPath(const std::string& path) {
+  std::string text;
+  std::string problem = ReadTextFile(path, kMaxDataFileBytes, text);
+  if (!problem.empty()) throw LoadError(path + ": " + problem);
+  return LoadSceneJson(ParseJson(text, path), path);
+}
+
+Scene& Engine::LoadSceneJson(const Json& j, const std::string& file) {
+  std::string name = file;
   if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
   auto s = MakeScene(name);
-  BuildScene(*s, assets_, relativePath);  // throws LoadError; `s` is then dropped unwoken
+  BuildScene(*s, assets_, j, file);  // throws LoadError; `s` is then dropped unwoken
+  std::size_t objects = 0;
+  s->ForEachObject([&objects](GameObject&) { ++objects; });
+  log::Info("loaded scene \"" + name + "\" from " + file + " (" + std::to_string(objects) + " objects)");
   MakeCurrent(std::move(s));
   return *scene_;
 }
@@ -143,7 +162,9 @@ void Engine::Frame(float realDt) {
     try {
       LoadScene(name);
     } catch (const LoadError& e) {
+      // The game cannot go on without the scene it asked for: stop, and say so.
       log::Error(e.what());
+      failure_ = e.what();
       quit_ = true;
     }
   }

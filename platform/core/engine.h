@@ -65,6 +65,9 @@ class Engine {
   // nothing of the new scene runs and the current scene stays.
   Scene& LoadScene(const std::string& name);
   Scene& LoadSceneFile(const std::string& relativePath);
+  // A scene file the program names itself (tools and tests), anywhere; what
+  // it refers to still comes from the asset folder.
+  Scene& LoadSceneFromPath(const std::string& path);
   // An empty scene with the engine's facilities, made current (for tests).
   Scene& NewScene(const std::string& name = "Untitled");
   // Loads at the end of the current frame.
@@ -88,10 +91,14 @@ class Engine {
 
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
+  // Why the engine stopped by itself (a scene load requested in a frame
+  // failed), or "" when it did not: the program then ends with a failure.
+  const std::string& failure() const { return failure_; }
   int maxFixedStepsPerFrame = 8;
 
  private:
   std::unique_ptr<Scene> MakeScene(const std::string& name);
+  Scene& LoadSceneJson(const Json& j, const std::string& file);
   void MakeCurrent(std::unique_ptr<Scene> s);
 
   EngineConfig config_;
@@ -106,6 +113,7 @@ class Engine {
   std::unique_ptr<Scene> kept_;
   std::string pendingScene_;
   bool quit_ = false;
+  std::string failure_;
   Engine* previous_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "platform/assets/asset_database.h"
+#include "platform/assets/file_numbers.h"
 
 namespace engine {
 
@@ -63,15 +64,18 @@ class InputMapReader {
   }
 
   float Positive(const Json& j, float fallback) {
-    if (!j.is_number() || !(j.get<double>() > 0.0)) {
-      ctx_.Error("expected a number above 0");
+    if (!j.is_number() || !(j.get<double>() > 0.0) || !(j.get<double>() <= kMaxFileNumber)) {
+      ctx_.Error("expected a number above 0 (at most " + NumberText(kMaxFileNumber) + ")");
       return fallback;
     }
     return j.get<float>();
   }
 
+  // A coordinate in screen fractions: finite and within the bound of every number in a file.
+  static bool Coordinate(const Json& v) { return v.is_number() && std::fabs(v.get<double>()) <= kMaxFileNumber; }
+
   Vec2 Point(const Json& j) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
+    if (!j.is_array() || j.size() != 2 || !Coordinate(j[0]) || !Coordinate(j[1])) {
       ctx_.Error("expected a point [x, y] in screen fractions");
       return Vec2{0.0f};
     }
@@ -203,11 +207,11 @@ class InputMapReader {
     bool usesController = !e.gamepadButtons.empty() || !e.gamepadAxes.empty();
     if (j.contains("controller")) {
       auto g = ctx_.Push("controller");
-      const Json& c = j["controller"];
-      if (!c.is_number_integer() || c.get<int>() < 1 || c.get<int>() > kMaxGamepads)
+      int controller = 0;
+      if (!IntegerValue(j["controller"], controller) || controller < 1 || controller > kMaxGamepads)
         ctx_.Error("expected a controller number from 1 to " + std::to_string(kMaxGamepads));
       else
-        e.controller = c.get<int>();
+        e.controller = controller;
     } else if (usesController) {
       ctx_.Error("controller bindings need \"controller\": the number of the game controller");
     }
@@ -266,7 +270,7 @@ class InputMapReader {
         auto g = ctx_.Push("rect");
         const Json& a = r["rect"];
         bool ok = a.is_array() && a.size() == 4 &&
-                  std::all_of(a.begin(), a.end(), [](const Json& v) { return v.is_number(); });
+                  std::all_of(a.begin(), a.end(), Coordinate);
         if (!ok || a[2].get<float>() <= 0.0f || a[3].get<float>() <= 0.0f)
           ctx_.Error("expected a rectangle [x, y, width, height] in screen fractions");
         else

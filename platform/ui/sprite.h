@@ -1,6 +1,7 @@
 #pragma once
 // A picture file (PNG under the asset folder) used by UI images and icons.
 // Pixels are read by the renderer when it first draws the sprite.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -22,7 +23,16 @@ class Sprite : public Object {
 // Textures of materials are the same kind of picture file.
 using Texture = Sprite;
 
-// A sprite field holds the picture's path; the file must exist.
+// Pictures are small icons and sprites; these bounds keep a broken or hostile
+// file from taking the memory (a tiny PNG can claim a huge size).
+inline constexpr std::size_t kMaxPictureBytes = 16 * 1024 * 1024;
+inline constexpr int kMaxPictureSide = 8192;
+
+// Why `bytes` is not a picture the game can draw, or "".
+std::string PictureProblem(const std::string& bytes);
+
+// A sprite field holds the picture's path; the file must be a picture inside
+// the asset folder (checked when the file that names it loads).
 void ReadValue(std::shared_ptr<Sprite>& out, const Json& j, LoadContext& ctx);
 
 }  // namespace engine

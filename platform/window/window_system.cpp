@@ -69,10 +69,15 @@ std::unique_ptr<WindowSystem> WindowSystem::Open(Engine& engine, const Options& 
   if (offscreen && !o.allowOffscreen) return fail("no display (SDL's video driver is \"" + std::string(driver) + "\")");
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  ScreenRect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), o.width,
+                   o.height};
+  SDL_Rect usable{};
+  const bool fit = o.fitToScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+  const ScreenRect usableRect{usable.x, usable.y, usable.w, usable.h};
+  if (fit) place = FitWindow(o.width, o.height, usableRect, kTypicalFrame);
   for (bool multisample : {true, false}) {
     AskForContext(multisample);
-    w->sdl_->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                       o.height, flags);
+    w->sdl_->window = SDL_CreateWindow(o.title.c_str(), place.x, place.y, place.w, place.h, flags);
     if (!w->sdl_->window) continue;
     w->sdl_->context = SDL_GL_CreateContext(w->sdl_->window);
     if (w->sdl_->context) break;
@@ -81,11 +86,12 @@ std::unique_ptr<WindowSystem> WindowSystem::Open(Engine& engine, const Options& 
   }
   if (!w->sdl_->window) return fail(std::string("cannot open a window: ") + SDL_GetError());
   if (!w->sdl_->context) return fail(std::string("no OpenGL ES 3.0 context: ") + SDL_GetError());
+  if (fit) w->RefitToFrame(usableRect, o.width, o.height);
   SDL_GL_MakeCurrent(w->sdl_->window, w->sdl_->context);
   SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
 
   std::string why;
-  w->hud_ = HudLayer::Create(fonts::kHudFont, &why);
+  w->hud_ = HudLayer::Create(fonts::HudFont().c_str(), &why);
   if (!w->hud_) return fail(why);
   if (!ImGui_ImplSDL2_InitForOpenGL(w->sdl_->window, w->sdl_->context)) return fail("ImGui cannot use the window");
   w->sdl_->platformBackend = true;
@@ -103,8 +109,23 @@ std::unique_ptr<WindowSystem> WindowSystem::Open(Engine& engine, const Options& 
   w->windowedSize_[1] = wh;
   Screen::SetFullScreenState(false);
   if (o.fullscreen) w->SetFullscreen(true);
+  log::Info("window: " + std::to_string(ww) + "x" + std::to_string(wh) +
+            (fit ? " on a screen with " + std::to_string(usable.w) + "x" + std::to_string(usable.h) + " free" : ""));
   w->lastFrameStart_ = Now();
   return w;
+}
+
+void WindowSystem::RefitToFrame(const ScreenRect& usable, int wantW, int wantH) {
+  // The window manager's real frame is known once the window is shown.
+  SDL_PumpEvents();
+  WindowFrame frame;
+  if (SDL_GetWindowBordersSize(sdl_->window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) return;
+  if (frame.top <= kTypicalFrame.top && frame.left <= kTypicalFrame.left && frame.bottom <= kTypicalFrame.bottom &&
+      frame.right <= kTypicalFrame.right)
+    return;
+  ScreenRect r = FitWindow(wantW, wantH, usable, frame);
+  SDL_SetWindowSize(sdl_->window, r.w, r.h);
+  SDL_SetWindowPosition(sdl_->window, r.x, r.y);
 }
 
 WindowSystem::~WindowSystem() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/window/window_fit.h"
 
 union SDL_Event;
 
@@ -30,6 +31,9 @@ class WindowSystem : public EngineSystem {
     // an interactive window needs a real display.
     bool allowOffscreen = false;
     bool fullscreen = false;
+    // Shrink the window (shape kept) so that it and its title bar fit the
+    // screen; off for screenshots, whose size is the picture's.
+    bool fitToScreen = true;
     int shadowMapSize = 2048;
   };
   using EventListener = std::function<void(const SDL_Event&)>;
@@ -72,6 +76,7 @@ class WindowSystem : public EngineSystem {
  private:
   WindowSystem() = default;
   void HandleWindowEvent(Engine& engine, const SDL_Event& e);
+  void RefitToFrame(const ScreenRect& usable, int wantW, int wantH);
 
   struct Sdl;
   std::unique_ptr<Sdl> sdl_;

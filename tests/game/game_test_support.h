@@ -82,7 +82,7 @@ struct RunningScene {
 
 // The small pitch of tests/data/scenes/small_pitch.json: two players a side.
 struct SmallPitch : RunningScene {
-  SmallPitch() { scene = &eng->LoadSceneFile("../tests/data/scenes/small_pitch.json"); }
+  SmallPitch() { scene = &eng->LoadSceneFromPath(FOOTBALL_TEST_DATA "/scenes/small_pitch.json"); }
 };
 
 // The match scene as shipped.

@@ -433,7 +433,7 @@ bool SceneRenderer::Init(std::string* error) {
   m.shadowViewProjection = m.shadow.Uniform("uLightViewProjection");
   if (!m.MakeShadowMap(error)) return false;
   std::string fontError;
-  if (!m.digits.Load(fonts::kBoldFont, &fontError) && !m.digits.Load(fonts::kHudFont, &fontError))
+  if (!m.digits.Load(fonts::BoldFont().c_str(), &fontError) && !m.digits.Load(fonts::HudFont().c_str(), &fontError))
     log::Warning("shirt numbers are not drawn: " + fontError + " (package " + fonts::kPackage + ")");
   m.ready = true;
   return true;
