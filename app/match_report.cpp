@@ -5,6 +5,7 @@
 #include "match/game_manager.h"
 #include "match/match_clock.h"
 #include "match/match_statistics.h"
+#include "platform/ads/advertising.h"
 #include "platform/core/engine.h"
 
 namespace app {
@@ -59,7 +60,8 @@ void MatchWatcher::AfterFrame(engine::Engine& eng) {
   const bool nobodyPlays = !gm || gm->HasOnlyAI();
   BallController* ball = BallController::instance.get();
   const bool goalPicture = ball && ball->Pasueimage2 && ball->Pasueimage2->activeSelf();
-  if (nobodyPlays && goalPicture && eng.timeState().timeScale == 0.0f) {
+  const bool advertising = engine::Advertisement::IsShowing();
+  if (nobodyPlays && goalPicture && !advertising && eng.timeState().timeScale == 0.0f) {
     if (++frozenFrames_ >= kGoalPauseFrames) {
       frozenFrames_ = 0;
       engine::Time::setTimeScale(1.0f);
