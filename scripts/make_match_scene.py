@@ -15,19 +15,21 @@ from scene_parts import (BUTTON, DIM, HALF_L, HALF_W, KIT_A, KIT_B, KITS, KITS_A
 GOAL_WIDTH, GOAL_HEIGHT, GOAL_DEPTH = 7.32, 2.44, 2.0
 
 # Field positions of the left side (attacking +x); the right side mirrors x.
-# slot: (role line, defence spot (x, z), attack spot (x, z)). 4-4-2.
+# slot: (role line, defence spot (x, z), attack spot (x, z)). 4-4-2. The block
+# moves up 10 m (defenders) to 18 m (forwards) when the team has the ball, so
+# that players are back in shape soon after the ball changes hands.
 SLOTS = {
     0: ("deffender", (-50.0, 0.0), (-44.0, 0.0)),
-    1: ("deffender", (-38.0, -22.0), (-18.0, -26.0)),
-    2: ("deffender", (-40.0, -8.0), (-24.0, -10.0)),
-    3: ("deffender", (-40.0, 8.0), (-24.0, 10.0)),
-    4: ("deffender", (-38.0, 22.0), (-18.0, 26.0)),
-    5: ("middle", (-24.0, -24.0), (2.0, -26.0)),
-    6: ("middle", (-26.0, -8.0), (-2.0, -10.0)),
-    7: ("middle", (-26.0, 8.0), (-2.0, 10.0)),
-    8: ("middle", (-24.0, 24.0), (2.0, 26.0)),
-    9: ("attack", (-10.0, -8.0), (24.0, -10.0)),
-    10: ("attack", (-10.0, 8.0), (24.0, 10.0)),
+    1: ("deffender", (-34.0, -22.0), (-24.0, -26.0)),
+    2: ("deffender", (-37.0, -8.0), (-27.0, -9.0)),
+    3: ("deffender", (-37.0, 8.0), (-27.0, 9.0)),
+    4: ("deffender", (-34.0, 22.0), (-24.0, 26.0)),
+    5: ("middle", (-20.0, -22.0), (-6.0, -26.0)),
+    6: ("middle", (-22.0, -8.0), (-8.0, -10.0)),
+    7: ("middle", (-22.0, 8.0), (-8.0, 10.0)),
+    8: ("middle", (-20.0, 22.0), (-6.0, 26.0)),
+    9: ("attack", (-4.0, -8.0), (14.0, -10.0)),
+    10: ("attack", (-4.0, 8.0), (14.0, 10.0)),
 }
 
 TEAMS = [

@@ -31,6 +31,7 @@ class BallTest : public ::testing::Test {
   }
   // Holds every player still where it stands.
   void Freeze() {
+    pitch.KeepPlayersStill();
     for (auto* p : {a1, a2, b1, b2}) {
       p->Body()->setKinematic(true);
       p->Agent()->setEnabled(false);

@@ -1,16 +1,22 @@
 #pragma once
 // Shared set-up of game tests: an engine on the test data folder (or the
 // game's own assets) with every game type registered.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
+#include "ball/ball_controller.h"
 #include "control/input_names.h"
 #include "game/register_game.h"
+#include "match/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/register.h"
+#include "player/player_controller.h"
+#include "player/player_controller_extensions.h"
 
 namespace football::test {
 
@@ -75,9 +81,49 @@ struct RunningScene {
       return g ? g->GetComponent<T>() : nullptr;
   }
   void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) eng->Frame(1.0f / 60.0f);
+    for (int i = 0; i < frames; ++i) {
+      for (PlayerController* p : scene->FindObjectsOfType<PlayerController>())
+        if (Still(p)) p->SetManual();
+      eng->Frame(1.0f / 60.0f);
+    }
   }
   void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
+  // Puts a player in place, facing a point, his body simulated (a move the
+  // computer started may have left it kinematic).
+  static void Place(PlayerController* p, const engine::Vec3& at, const engine::Vec3& lookAt) {
+    p->UnsetKinematic();
+    p->transform().setPosition(at);
+    p->transform().LookAt(engine::Vec3(lookAt.x, at.y, lookAt.z));
+  }
+  // Hands the ball to a player at once, whoever had it.
+  static void Give(PlayerController* p) {
+    BallController::instance->timeToSetOwner = 1.0f;
+    BallController::SetOwner(p);
+  }
+  // From now on the players of `teams` stand where a test puts them: their
+  // teams are human and nobody drives them (the computer would run them
+  // about), but for those in `computer`, which the computer drives while they
+  // are not selected. The other team goes back to the computer.
+  void KeepPlayersStill(std::vector<PlayerController*> computer = {},
+                        std::vector<CampTeam> teams = {CampTeam::Team_A, CampTeam::Team_B}) {
+    GameManager& gm = *GameManager::instance;
+    auto human = [&](CampTeam t) { return std::find(teams.begin(), teams.end(), t) != teams.end(); };
+    gm.teamRecord1().inputType =
+        human(gm.teamRecord1().team) ? ControllerInputType::Controller1 : ControllerInputType::ControllerCPU;
+    gm.teamRecord2().inputType =
+        human(gm.teamRecord2().team) ? ControllerInputType::Controller2 : ControllerInputType::ControllerCPU;
+    stillTeams_ = std::move(teams);
+    free_ = std::move(computer);
+  }
+
+ private:
+  bool Still(PlayerController* p) const {
+    const CampTeam team = PlayerControllerExtensions::GetCampTeam(p);
+    return std::find(stillTeams_.begin(), stillTeams_.end(), team) != stillTeams_.end() &&
+           std::find(free_.begin(), free_.end(), p) == free_.end();
+  }
+  std::vector<CampTeam> stillTeams_;
+  std::vector<PlayerController*> free_;
 };
 
 // The small pitch of tests/data/scenes/small_pitch.json: two players a side.
@@ -88,6 +134,15 @@ struct SmallPitch : RunningScene {
 // The match scene as shipped.
 struct MatchPitch : RunningScene {
   MatchPitch() { scene = &eng->LoadScene("MathController"); }
+};
+
+// The match scene, computer against computer unless a test says otherwise.
+struct MatchScene : MatchPitch {
+  MatchScene() {
+    GameManager::instance->teamRecord1().inputType = ControllerInputType::ControllerCPU;
+    GameManager::instance->teamRecord2().inputType = ControllerInputType::ControllerCPU;
+  }
+  PlayerController* P(const char* name) const { return Get<PlayerController>(name); }
 };
 
 }  // namespace football::test

@@ -138,6 +138,7 @@ TEST_F(LocomotionTest, DriveValuesReachTheParametersDampedAsTheStateWants) {
 
 TEST_F(LocomotionTest, DirectionFunctionsFollowTheMotionType) {
   // A1 faces +z, the camera looks along +z too: a stick to the right is the player's right.
+  a1->transform().setRotation(engine::math::kIdentity);
   struct Case {
     LocomotionType type;
     Vec3 axis;  // GetDirectionAxis(1, 0)
@@ -188,6 +189,7 @@ TEST_F(LocomotionTest, NoParameterIsWrittenWhileTrippingAndTheAirWritesJump) {
 TEST_F(LocomotionTest, AKinematicComputerPlayerFollowsTheRootAndStopsItsAgent) {
   PlayerController* b1 = Puppet("B_1");
   ASSERT_TRUE(b1->IsIA);
+  b1->transform().setRotation(engine::math::Euler(0, 180, 0));  // the computer may have turned him meanwhile
   b1->Agent()->setVelocity(Vec3(2, 0, 0));
   b1->SetKinematic();
   EXPECT_FALSE(b1->FovBallTryger->enabled());
