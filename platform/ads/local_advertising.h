@@ -51,6 +51,7 @@ class LocalAdvertising : public EngineSystem, public AdvertisingService {
   bool testMode() const { return testMode_; }
   int shownCount(const std::string& placement) const;
   int shownTotal() const;
+  const std::map<std::string, int>& shown() const { return shown_; }
 
  private:
   double Now() const;

@@ -23,6 +23,8 @@ using football::test::Outcome;
 // An input script written frame by frame.
 class Script {
  public:
+  Script() = default;
+  Script(const Script& other) { text_ << other.text_.str(); }
   // A button held for one frame.
   Script& Press(long frame, const std::string& name) {
     Line(frame, name, 1);
@@ -57,6 +59,11 @@ struct RunResult {
     for (const auto& e : report["events"])
       if (e["type"] == "scene") out.push_back(e["name"]);
     return out;
+  }
+  long FrameOf(const std::string& type, const std::string& name = "", int nth = 0) const {
+    for (const auto& e : report["events"])
+      if (e["type"] == type && (name.empty() || e.value("name", "") == name) && nth-- == 0) return e["frame"];
+    return -1;
   }
   const nlohmann::json* Event(const std::string& type, const std::string& name = "") const {
     for (const auto& e : report["events"])
@@ -151,4 +158,41 @@ TEST_F(ScreensCli, TheWindowOpensAtTheStoredSize) {
   auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
   EXPECT_EQ(be32(16), 480);
   EXPECT_EQ(be32(20), 320);
+}
+
+// The whole way a person goes: the menu, the team screen, a match until a
+// goal, play on after it, pause, back to the menu, quit; and the request the
+// quit left is served when the game next starts. The goal's frame comes from a
+// first run: the same inputs play the same match.
+TEST_F(ScreensCli, FromTheMenuToAGoalThePauseAndBackToQuit) {
+  const Script toMatch = ChooseTeamsAndPlay();
+  RunResult first = Play(toMatch, "--scene MainMenu --seconds 180");
+  ASSERT_EQ(first.outcome.code, 0) << first.outcome.out;
+  const long goal = first.FrameOf("goal");
+  ASSERT_GT(goal, 110) << "no goal in three minutes: " << first.report.dump();
+  EXPECT_EQ(first.report["advertisements"]["video"], 2) << "the ones \"Play\" and the goal asked for";
+  fs::remove(dir / "data" / "settings.json");
+
+  Script path = toMatch;
+  path.Press(goal + 60, "P1_Back");                                 // any button plays on
+  path.Press(goal + 200, "P1_Start");                               // pause
+  path.Push(goal + 220, "P1_Vertical1", -1).Press(goal + 230, "P1_A");  // "Back to the menu"
+  path.Push(goal + 250, "P1_Vertical1", 1).Press(goal + 260, "P1_A");   // up round to "Quit"
+  RunResult r = Play(path, "--scene MainMenu --seconds 180");
+  ASSERT_EQ(r.outcome.code, 0) << r.outcome.out;
+  EXPECT_EQ(r.scenes(), (std::vector<std::string>{"MainMenu", "SelectTeam", "MathController", "MainMenu"}));
+  EXPECT_EQ(r.FrameOf("goal"), goal) << "the same match";
+  EXPECT_EQ(r.FrameOf("scene", "MainMenu", 1), goal + 230) << "the pause panel's second button";
+  EXPECT_EQ(r.report["frames"], goal + 260) << "quit from the menu";
+  // Time ran from the continue to the pause (140 frames), stood still while
+  // paused, and ran again in the menu (30 frames): nothing stayed frozen.
+  const double atGoal = first.report["game_seconds"];
+  EXPECT_NEAR(r.report["game_seconds"].get<double>() - atGoal, 170.0 / 60.0, 0.02) << r.report.dump();
+  EXPECT_EQ(r.settings.value("TeamA", -1), 0);
+  EXPECT_EQ(r.settings.value("KitA", -1), 2);
+  EXPECT_EQ(r.settings.value("Menu", -1), 1) << "Quit asks for an advertisement it cannot show any more";
+
+  RunResult next = Play(Script(), "--scene MainMenu --seconds 0.5");
+  ASSERT_EQ(next.outcome.code, 0) << next.outcome.out;
+  EXPECT_EQ(next.settings.value("Menu", -1), 0) << "served (or dropped) when the game next runs";
 }
