@@ -34,13 +34,15 @@ def kits_asset():
 
 # ---- venues ----------------------------------------------------------------
 
-GRASS_MARGIN = 9.0   # grass beyond the lines, reaching under the stands
+# Grass beyond the lines, under the stands and far behind the goals: the match
+# camera follows the ball from behind it, past the goal line.
+GRASS_MARGIN = 45.0
 STAND_GAP = 8.0      # from the lines to the front of a stand
 
-# Stands by the side of the pitch they stand at (north +z, south -z, west -x,
-# east +x): rows, roof, seat colour. The match camera stands behind the west
-# goal looking east down the pitch, so the west stand is low, roofless and
-# further back; the east stand is the backdrop.
+# Stands by the side of the pitch they stand at (north +z, south -z, east +x):
+# rows, roof, seat colour. The match camera stands behind the west goal
+# looking east down the pitch, so there is no stand in the west (the camera
+# would look at its back); the east stand is the backdrop.
 VENUES = [
     {"name": "Riverside Park", "about": "A sunny afternoon by the river; red and blue stands.",
      "sky": [0.47, 0.62, 0.80, 1],
@@ -48,7 +50,7 @@ VENUES = [
              "ambientColor": [0.55, 0.62, 0.75, 1], "ambientIntensity": 0.55, "shadowStrength": 0.7},
      "grass": ([0.23, 0.52, 0.20, 1], [0.27, 0.58, 0.23, 1]), "stripes": 18,
      "stands": {"north": (16, True, [0.16, 0.30, 0.62, 1]), "south": (8, False, [0.16, 0.30, 0.62, 1]),
-                "west": (5, False, [0.62, 0.12, 0.14, 1]), "east": (14, True, [0.62, 0.12, 0.14, 1])},
+                "east": (14, True, [0.62, 0.12, 0.14, 1])},
      "wall": [0.55, 0.56, 0.58, 1], "floodlights": False},
     {"name": "Northgate Arena", "about": "Under the floodlights; a bowl of yellow and black.",
      "sky": [0.03, 0.04, 0.10, 1],
@@ -56,7 +58,7 @@ VENUES = [
              "ambientColor": [0.30, 0.34, 0.50, 1], "ambientIntensity": 0.45, "shadowStrength": 0.5},
      "grass": ([0.17, 0.45, 0.19, 1], [0.21, 0.52, 0.22, 1]), "stripes": 12,
      "stands": {"north": (22, True, [0.95, 0.75, 0.10, 1]), "south": (22, True, [0.12, 0.12, 0.14, 1]),
-                "west": (6, False, [0.12, 0.12, 0.14, 1]), "east": (22, True, [0.95, 0.75, 0.10, 1])},
+                "east": (22, True, [0.95, 0.75, 0.10, 1])},
      "wall": [0.30, 0.31, 0.36, 1], "floodlights": True},
 ]
 
@@ -98,7 +100,6 @@ def venue_tree(index):
                          "grassColor": grass, "grassColorAlt": grass_alt, "stripes": v["stripes"]}]},
         stand("StandNorth", 0.0, side_z, 180.0, LENGTH + 12.0, *s["north"], v["wall"]),
         stand("StandSouth", 0.0, -side_z, 0.0, LENGTH + 12.0, *s["south"], v["wall"]),
-        stand("StandWest", -(end_x + 6.0), 0.0, 90.0, WIDTH + 12.0, *s["west"], v["wall"]),
         stand("StandEast", end_x, 0.0, -90.0, WIDTH + 12.0, *s["east"], v["wall"]),
     ]
     if v["floodlights"]:
