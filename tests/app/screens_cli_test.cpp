@@ -147,8 +147,11 @@ TEST_F(ScreensCli, TheCommandLineOverridesTheStoredChoiceInEveryMatch) {
 TEST_F(ScreensCli, TheWindowOpensAtTheStoredSize) {
   Store({{"WindowWidth", 480}, {"WindowHeight", 320}, {"FullScreen", 1}});
   fs::path shot = dir / "shot.png";
+  // Mesa's software driver keeps a little of a window's context for good and
+  // is unloaded by the time a sanitizer build looks for leaks: that run does
+  // not look (the tests' own window checks name the driver instead).
   Outcome r = FootballIn(dir / "data", "--screenshot " + shot.string() + " --frames 3",
-                         "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+                         "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0");
   if (r.code != 0 && r.out.find("no window") != std::string::npos) GTEST_SKIP() << r.out;
   ASSERT_EQ(r.code, 0) << r.out;
   // The picture's size is in its header (a screenshot is never full screen).
