@@ -132,7 +132,7 @@ TEST(HeadlessCli, ArgumentsOutOfRangeAreRefusedInTheUsersTermsBeforeAnythingRuns
       {"--headless --assets /tmp", 2, "/tmp (--assets) is not the game's data folder: it has no scenes/ folder"},
       {"--headless --scene ../scenes/MathController", 1, "\"../scenes/MathController\" is not a scene name"},
       {"--headless --seconds 0.1 --input-script /dev/zero", 2, "/dev/zero: cannot read the input script: not a regular file"},
-      {"--help", 0, "In a window it plays the match scene (the menus come later)"},
+      {"--help", 0, "In a window it starts at the menu"},
       {"--headless --seconds 0.1 --verbose", 0, "loaded scene \"MathController\" from scenes/MathController.json"},
   });
 }
