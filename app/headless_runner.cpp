@@ -16,7 +16,7 @@ namespace app {
 int RunHeadless(engine::Engine& eng, const Options& o) {
   // A match the run starts in is played by the computer unless the command
   // line says otherwise; one reached through the menus as chosen there.
-  auto setup = std::make_unique<RunSetup>(o, true);
+  auto setup = std::make_unique<RunSetup>(o, true, false, false);
   RunSetup* runSetup = setup.get();
   eng.AddSystem(std::move(setup));
   InstallAdvertising(eng, nullptr);

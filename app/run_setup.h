@@ -13,7 +13,8 @@ class RunSetup : public engine::EngineSystem {
   // `computerFirstMatch`: teams without a command-line choice play themselves
   // in a match the run starts in (headless runs, screenshots with nobody at
   // the controls); matches reached through the menu keep the stored choices.
-  RunSetup(const Options& options, bool computerFirstMatch);
+  // Each match says who drives whom (DescribeInput).
+  RunSetup(const Options& options, bool computerFirstMatch, bool windowed, bool touchScreen);
 
   void SceneChanged(engine::Engine& engine, engine::Scene& scene) override;
   // False when a team choice could not be applied (the message is printed).
@@ -22,6 +23,8 @@ class RunSetup : public engine::EngineSystem {
  private:
   Options options_;
   bool computerFirst_;
+  bool windowed_;
+  bool touchScreen_;
   bool firstScene_ = true;
   bool ok_ = true;
 };

@@ -20,6 +20,10 @@ int RunWindow(engine::Engine& engine, const Options& options);
 // Returns false (with a message printed) when the script or map is broken.
 bool InstallInput(engine::Engine& engine, const Options& options, bool withDevices);
 
+// Prints which game controllers were found and which team each player
+// (controller slot) drives with which devices.
+void DescribeInput(engine::Engine& engine, const Options& options, bool windowed, bool touchScreen);
+
 // Loads the scene to start in (--scene, else `defaultScene`); prints the error
 // and returns false when it cannot be loaded.
 bool LoadStartScene(engine::Engine& engine, const Options& options, const char* defaultScene);

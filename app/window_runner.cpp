@@ -65,7 +65,7 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   if (!screenshot) eng.AddSystem(std::make_unique<WindowSettingsKeeper>(*win));
   // A screenshot run without a script has nobody at the controls: a match it
   // starts in is played by the computer on both sides.
-  auto setup = std::make_unique<RunSetup>(o, screenshot && o.inputScript.empty());
+  auto setup = std::make_unique<RunSetup>(o, screenshot && o.inputScript.empty(), true, win->hasTouchScreen());
   RunSetup* runSetup = setup.get();
   eng.AddSystem(std::move(setup));
 

@@ -112,6 +112,10 @@ struct RunningScene {
         human(gm.teamRecord1().team) ? ControllerInputType::Controller1 : ControllerInputType::ControllerCPU;
     gm.teamRecord2().inputType =
         human(gm.teamRecord2().team) ? ControllerInputType::Controller2 : ControllerInputType::ControllerCPU;
+    // Every still player runs the person's controller: handing the selection
+    // over by itself would set them going, so those teams select by hand.
+    for (auto* record : {&gm.teamRecord1(), &gm.teamRecord2()})
+      if (human(record->team)) record->selectionMode = GameOptionMode::manual;
     stillTeams_ = std::move(teams);
     free_ = std::move(computer);
   }
