@@ -15,6 +15,8 @@
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/register.h"
+#include "platform/render/camera.h"
+#include "ui/camera_controller.h"
 #include "player/player_controller.h"
 #include "player/player_controller_extensions.h"
 
@@ -40,6 +42,17 @@ inline engine::InputSystem& InstallInput(engine::Engine& e) {
   engine::InputSystem& ref = *sys;
   e.AddSystem(std::move(sys));
   return ref;
+}
+
+// The match camera follows the ball down the pitch (+x). Tests that read the
+// stick or the picture against a camera standing still put it back where the
+// match's first camera stood: over the south touchline, looking north (+z).
+inline void HoldCameraLookingNorth() {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return;
+  if (auto* follow = cam->GetComponent<CameraController>()) follow->setEnabled(false);
+  cam->transform().setPosition(engine::Vec3(0.0f, 34.0f, -58.0f));
+  cam->transform().setEulerAngles(engine::Vec3(30.0f, 0.0f, 0.0f));
 }
 
 // Collects engine error lines while alive.

@@ -15,7 +15,6 @@
 #include "platform/render/screen.h"
 #include "player/player_controller.h"
 #include "platform/ui/ui_components.h"
-#include "ui/camera_controller.h"
 #include "ui/player_ui.h"
 
 using namespace football;
@@ -114,12 +113,8 @@ TEST_F(OverheadRender, ATrippedPlayerShowsHisTimerPanelFacingTheCamera) {
 }
 
 TEST_F(OverheadRender, TheCrowdMovesFromOneSecondToTheNext) {
-  // The match camera follows the ball down the pitch: here it stands still,
-  // looking across at the north stand.
-  engine::Camera* main = engine::Camera::main();
-  main->GetComponent<CameraController>()->setEnabled(false);
-  main->transform().setPosition(Vec3(0.0f, 34.0f, -58.0f));
-  main->transform().setEulerAngles(Vec3(30.0f, 0.0f, 0.0f));
+  // Looking across at the north stand.
+  test::HoldCameraLookingNorth();
   Step(30);
   auto before = Draw("crowd_before.png");
   Step(60);
