@@ -382,8 +382,11 @@ void Scene::MoveTree(GameObject* root, Scene& target) {
     target.objects_.push_back(std::move(*it));
     objects_.erase(it);
     g->scene_ = &target;
+    g->sceneVersion_ = &target.structureVersion_;
     for (auto& c : g->components_) target.RegisterComponent(c.get());
   }
+  StructureChanged();
+  target.StructureChanged();
   roots_.erase(std::remove(roots_.begin(), roots_.end(), root), roots_.end());
   target.roots_.push_back(root);
 
@@ -398,6 +401,8 @@ void Scene::MoveTree(GameObject* root, Scene& target) {
     }
   };
   moveRefs(pendingStart_, target.pendingStart_, [&](const Ref<Component>& r) { return ownedByTree(r.get()); });
+  // Those waiting to be enabled join the target's new ones, to be sorted in.
+  moveRefs(waitingStart_, target.pendingStart_, [&](const Ref<Component>& r) { return ownedByTree(r.get()); });
   moveRefs(routines_, target.routines_, [&](const RoutineEntry& e) { return ownedByTree(e.owner.get()); });
   moveRefs(destroyComponents_, target.destroyComponents_,
            [&](const Ref<Component>& r) { return ownedByTree(r.get()); });

@@ -84,3 +84,29 @@ TEST(SceneLookup, ComponentLookupsFollowAddingAndDestroying) {
   EXPECT_EQ(g->GetComponent<Other>(), other);
   EXPECT_EQ(plain->GetComponent<Other>(), other);
 }
+
+TEST(SceneLookup, AnObjectKeptAcrossScenesIsListedWhereItLives) {
+  Engine engine;
+  Scene& first = engine.NewScene("First");
+  GameObject* kept = first.CreateGameObject("Kept");
+  kept->AddComponent<Marker>();
+  auto* waiting = first.CreateGameObject("Waiting", kept)->AddComponent<Other>();
+  waiting->setEnabled(false);  // woken, not started
+  first.CreateGameObject("Stays")->AddComponent<Marker>();
+  EXPECT_EQ(first.FindObjectsOfType<Marker>().size(), 2u);
+  engine.Frame(0.02f);
+
+  engine.DontDestroyOnLoad(kept);
+  Scene& keptScene = *engine.keptScene();
+  EXPECT_EQ(first.FindObjectsOfType<Marker>().size(), 1u);
+  EXPECT_EQ(Owners(keptScene.FindObjectsOfType<Marker>()), (std::vector<GameObject*>{kept}));
+  engine.NewScene("Second");
+  EXPECT_TRUE(kept->activeInHierarchy());
+  kept->SetActive(false);  // its new scene's answers change with it
+  EXPECT_FALSE(waiting->isActiveAndEnabled());
+  EXPECT_TRUE(keptScene.FindObjectsOfType<Marker>().empty());
+  kept->SetActive(true);
+  waiting->setEnabled(true);
+  engine.Frame(0.02f);
+  EXPECT_TRUE(waiting->started()) << "it still starts once enabled";
+}
