@@ -60,6 +60,7 @@ struct NavigationWorld::Detour {
   dtNavMeshQuery* query = dtAllocNavMeshQuery();
   dtCrowd* crowd = dtAllocCrowd();
   dtQueryFilter filter;  // every area
+  std::vector<dtCrowdAgent*> active;  // the crowd's agents this step
   ~Detour() {
     dtFreeCrowd(crowd);
     dtFreeNavMeshQuery(query);
@@ -154,6 +155,21 @@ dtCrowdAgentParams StepParams(const NavMeshAgent& a, bool onPath, float remainin
     p.maxSpeed = std::min(p.maxSpeed, std::sqrt(2.0f * kBrakeShare * p.maxAcceleration * toStop));
   }
   return p;
+}
+
+// Whether nobody else stands within `range` of the agent, nor any edge of
+// the mesh as it last looked round. Avoidance then has nothing to avoid: its
+// sampling could only approximate the wish, which the crowd takes as it is
+// when avoidance is off. Most agents on an open pitch are alone most steps.
+bool Alone(const dtCrowdAgent& ag, float range, dtCrowdAgent* const* active, int count) {
+  if (ag.boundary.getSegmentCount() > 0) return false;
+  for (int i = 0; i < count; ++i) {
+    const dtCrowdAgent* other = active[i];
+    if (other == &ag) continue;
+    const float dx = other->npos[0] - ag.npos[0], dz = other->npos[2] - ag.npos[2];
+    if (dx * dx + dz * dz <= range * range) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -464,11 +480,19 @@ void NavigationWorld::NavigationStep(float dt) {
       continue;
     }
     UpdateStopping(a);
-    const dtCrowdAgentParams params = StepParams(a, a.hasPath_ && !a.halted_ && !a.pathPending_, a.remaining_);
-    dt_->crowd->updateAgentParameters(a.slot_, &params);
     placed.push_back(&a);
   }
   if (!dt_) return;
+
+  std::vector<dtCrowdAgent*>& active = dt_->active;
+  active.resize(static_cast<std::size_t>(dt_->crowd->getAgentCount()));
+  const int activeCount = dt_->crowd->getActiveAgents(active.data(), static_cast<int>(active.size()));
+  for (NavMeshAgent* a : placed) {
+    dtCrowdAgentParams params = StepParams(*a, a->hasPath_ && !a->halted_ && !a->pathPending_, a->remaining_);
+    if (Alone(*dt_->crowd->getAgent(a->slot_), params.collisionQueryRange, active.data(), activeCount))
+      params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    dt_->crowd->updateAgentParameters(a->slot_, &params);
+  }
 
   if (dt > 0.0f) {
     dt_->crowd->update(dt, nullptr);

@@ -1,5 +1,5 @@
 // Navigation agents: arriving, set velocities, following their objects,
-// disabling, keeping apart and steering at low speeds.
+// disabling, keeping apart, steering at low speeds and steering alone.
 #include <algorithm>
 #include <cmath>
 
@@ -195,6 +195,26 @@ TEST_F(NavigationAgentTest, DesiredVelocityPointsAtTheCornerAtLowSpeeds) {
   EXPECT_LE(math::Length(d), 1.0f + 1e-4f);
   EXPECT_GT(math::Length(d), 0.9f);
   EXPECT_LT(math::Angle(d, want), 3.0f);
+}
+
+TEST_F(NavigationAgentTest, ALoneAgentWishesExactlyAtItsEndAndOneInCompanySteersAround) {
+  // Near its end an agent slows, and avoidance's sampled velocities would
+  // miss the slower wish by a degree or two; alone it takes the wish as it is.
+  const Vec3 start(0.0f, 0.0f, -10.0f), end(0.3f, 0.0f, -9.8f);
+  const Vec3 way = math::Normalized(end - start);
+  Vec3 wish[2];
+  for (int company = 0; company < 2; ++company) {
+    NavMeshAgent* a = AddAgent("Walker", start);
+    NavMeshAgent* b = company ? AddAgent("Neighbour", start + way * 0.8f) : nullptr;
+    ASSERT_TRUE(a->SetDestination(end));
+    Step();
+    wish[company] = a->desiredVelocity();
+    a->gameObject()->SetActive(false);
+    if (b) b->gameObject()->SetActive(false);
+  }
+  EXPECT_GT(math::Length(wish[0]), 0.5f);
+  EXPECT_LT(math::Angle(wish[0], way), 0.01f);
+  EXPECT_GT(math::Distance(wish[1], wish[0]), 0.3f);  // slowed or turned for the one in its way
 }
 
 TEST_F(NavigationAgentTest, UpdateRotationTurnsTheObjectTowardItsMotionAtTheAngularSpeed) {
