@@ -27,6 +27,8 @@ const float kDestinationExtents[3] = {25.0f, 10.0f, 25.0f};
 // An object moved farther than this by something else is re-placed rather
 // than slid along the mesh.
 constexpr float kFollowSlideLimit = 2.0f;
+// An object this near its agent (across) stands where the agent is.
+constexpr float kSamePlace = 1e-5f;
 // An agent this near the end of its path has arrived (remaining distance 0).
 constexpr float kArriveDistance = 0.05f;
 // A destination this near the current one keeps the current path.
@@ -376,7 +378,11 @@ void NavigationWorld::ResetPath(NavMeshAgent& a) {
 void NavigationWorld::Follow(NavMeshAgent& a, const Vec3& position) {
   dtCrowdAgent* ag = dt_->crowd->getEditableAgent(a.slot_);
   if (!Finite(position)) return;
-  if (ag->state == DT_CROWDAGENT_STATE_WALKING && Horizontal(position - FromDt(ag->npos)) <= kFollowSlideLimit) {
+  const float off = Horizontal(position - FromDt(ag->npos));
+  // Mostly the object stands where the agent put it, the body's step having
+  // moved it only up or down: the agent's place on the mesh is the same.
+  if (ag->state == DT_CROWDAGENT_STATE_WALKING && off <= kSamePlace) return;
+  if (ag->state == DT_CROWDAGENT_STATE_WALKING && off <= kFollowSlideLimit) {
     ag->corridor.movePosition(&position.x, dt_->query, &dt_->filter);
     dtVcopy(ag->npos, ag->corridor.getPos());
   } else if (PlaceAt(a, position)) {
