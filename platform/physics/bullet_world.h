@@ -38,6 +38,8 @@ constexpr float kTouchDistance = 0.01f;
 // A kinematic body that jumps further than this in one step was teleported:
 // it gets no velocity from the jump.
 constexpr float kTeleportDistance = 1.0f;
+// How far ahead of a moving box the broadphase keeps room, in its half sizes.
+constexpr float kBroadphaseLookAhead = 1.0f;
 // Queries without a limit stop here.
 constexpr float kMaxQueryDistance = 1.0e5f;
 

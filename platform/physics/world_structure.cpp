@@ -57,7 +57,12 @@ WorldImpl::WorldImpl(Scene& scene) : scene_(scene), gravity_(Physics::DefaultGra
   gCalculateCombinedRestitutionCallback = &CombineRestitution;
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = MakeDispatcher(*this, config_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  auto tree = std::make_unique<btDbvtBroadphase>();
+  // A box that moves out of its slot in the tree is put back in, which costs
+  // more than the rest of its step; stretched ahead along its motion by its
+  // half size, a running player's stays put for a few steps.
+  tree->m_prediction = kBroadphaseLookAhead;
+  broadphase_ = std::move(tree);
   filter_ = MakeOverlapFilter();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
