@@ -196,6 +196,10 @@ void WorldImpl::ApplyBodyMode(BodyRec& b) {
   body.setCollisionFlags(flags);
   body.updateInertiaTensor();
   body.setAngularFactor(rb.freezeRotation_ ? 0.0f : 1.0f);
+  // Without inertia there is no gyroscopic torque to work out at every step.
+  int bodyFlags = body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  if (!kinematic && !rb.freezeRotation_) bodyFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  body.setFlags(bodyFlags);
   if (toDynamic || toKinematic) {
     body.setLinearVelocity(btVector3(0, 0, 0));
     body.setAngularVelocity(btVector3(0, 0, 0));
