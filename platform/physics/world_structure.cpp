@@ -52,6 +52,25 @@ std::uint64_t WorldImpl::TouchKey(const ColliderRec& c) {
   return (static_cast<std::uint64_t>(c.seq) << 20) | (c.collider->generation_ & 0xfffffu);
 }
 
+namespace {
+
+// Bullet brings the box of every object in the broadphase up to date before
+// each step. Here everything but a dynamic body moves only when the world
+// syncs it with its transform, which updates its box there and then; only
+// dynamic bodies move inside Bullet (and their boxes cover the step ahead).
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (!body->isStaticOrKinematicObject() && body->isActive()) updateSingleAabb(body);
+    }
+  }
+};
+
+}  // namespace
+
 WorldImpl::WorldImpl(Scene& scene) : scene_(scene), gravity_(Physics::DefaultGravity()) {
   gCalculateCombinedFrictionCallback = &CombineFriction;
   gCalculateCombinedRestitutionCallback = &CombineRestitution;
@@ -66,8 +85,7 @@ WorldImpl::WorldImpl(Scene& scene) : scene_(scene), gravity_(Physics::DefaultGra
   filter_ = MakeOverlapFilter();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                      config_.get());
+  world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(ToBt(gravity_));
 }
 
