@@ -15,7 +15,6 @@ void ReadLayer(const Animator& a, int layer, FigureLayerState& out) {
   out.name = std::string(s.name);
   out.fullPath = std::string(s.fullPath);
   out.normalizedTime = s.normalizedTime;
-  out.mirrored = s.mirrored;
   out.active = true;
 }
 

@@ -185,8 +185,8 @@ TEST(RenderFigurePose, AFigurePosesFromItsAnimatorAndBipedIK) {
     "parameters": [{"name": "Speed", "type": "float"}],
     "layers": [
       {"index": 0, "name": "Base", "default": "Idle", "states": [
-        {"name": "Idle", "clip": {"length": 1.0, "loop": true}},
-        {"machine": "Trip", "default": "Lay", "states": [{"name": "Lay", "clip": {"length": 1.0, "loop": true}}]}]},
+        {"name": "Idle", "motion": {"clip": {"length": 1.0, "loop": true}}},
+        {"machine": "Trip", "default": "Lay", "states": [{"name": "Lay", "motion": {"clip": {"length": 1.0, "loop": true}}}]}]},
       {"index": 1, "name": "Actions", "default": "Empty", "states": [{"name": "Empty"}]}
     ]})"), "pose.controller.json"));
   animator->SetFloat("Speed", 0.7f);
