@@ -1,9 +1,9 @@
 // The pitch's line markings: where the lines are, and where there is grass.
 #include <gtest/gtest.h>
 
-#include "platform/render/pitch_markings.h"
+#include "ui/pitch_markings.h"
 
-using namespace engine;
+using namespace football;
 
 TEST(RenderPitchMarkings, LinesLieWhereAPitchHasThem) {
   PitchDims d;  // 105 x 68, length along z

@@ -1,11 +1,11 @@
-#include "platform/render/pitch_markings.h"
+#include "ui/pitch_markings.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/math.h"
 
-namespace engine {
+namespace football {
 namespace {
 
 struct Segment {
@@ -122,4 +122,4 @@ PitchLineMask BuildPitchLineMask(const PitchDims& d, float texel, int maxSide) {
   return m;
 }
 
-}  // namespace engine
+}  // namespace football

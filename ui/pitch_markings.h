@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace engine {
+namespace football {
 
 struct PitchDims {
   float length = 105.0f;  // along z
@@ -38,4 +38,4 @@ struct PitchLineMask {
 // Texels of about `texel` metres, at most `maxSide` along either axis.
 PitchLineMask BuildPitchLineMask(const PitchDims& dims, float texel = 0.035f, int maxSide = 4096);
 
-}  // namespace engine
+}  // namespace football
