@@ -1,22 +1,183 @@
 #include "ai/ai_controller.h"
 
+#include "ai/soccer_ai_generic.h"
+#include "ai/soccer_ai_generic_extensions.h"
+#include "ai/soccer_ai_selected.h"
+#include "ai/soccer_ai_unselected.h"
+#include "ai/soccer_ai_with_ball.h"
+#include "ball/ball_controller.h"
+#include "match/game_manager.h"
+#include "match/game_manager_extensions.h"
 #include "platform/assets/reflect.h"
+#include "platform/core/gameobject.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/colliders.h"
+#include "player/controller_locomotion.h"
 #include "player/player_controller.h"
+#include "player/player_controller_extensions.h"
+#include "player/utility_extensions.h"
 
 namespace football {
+
+namespace {
+// The speeds of the agent in every motion but the sprint: the drive values
+// stay within the animation's 0..1 range.
+constexpr float kWalkAgentSpeed = 1.0f;
+constexpr float kWalkAgentAngularSpeed = 1.0f;
+constexpr float kWalkAgentAcceleration = 8.0f;
+// Root motion runs this much faster while sprinting.
+constexpr float kSprintMultiplier = 1.2f;
+}  // namespace
+
+AIController::AIController() = default;
+AIController::~AIController() = default;
 
 void AIController::Awake() {
   player = GetComponent<PlayerController>();
   agent = GetComponent<engine::NavMeshAgent>();
   // The agent never turns the body: root motion does.
+  if (agent) agent->updateRotation = false;
+  AIUnselected = std::make_unique<SoccerAIUnSelected>(this, player.get());
+  AISelected = std::make_unique<SoccerAISelected>(this, player.get());
+  AIWithBall = std::make_unique<SoccerAIwithBall>(this, player.get());
   if (agent) {
-    agent->updateRotation = false;
     nvSpeed = agent->speed;
     nvAngularSpeed = agent->angularSpeed;
     nvAceleration = agent->acceleration;
   }
+  SelectedAIState = AIUnselected.get();
+}
+
+void AIController::OnEnable() {
+  SelectedAIState = AIUnselected.get();
+  if (SelectedAIState) SelectedAIState->StopHandleStates();
+  SignEvents();
+}
+
+void AIController::OnDisable() {
+  UnsignEvents();
+  // Whoever drives the player next starts him from a standstill, not with
+  // the computer's last drive.
+  setSpeed(0.0f);
+  setDirection(0.0f);
+}
+
+void AIController::OnDestroy() {
+  UnsignEvents();
+  // The carrier behaviour unsubscribes from the relay as it goes.
+  AIWithBall.reset();
+}
+
+ControllerLocomotion* AIController::locomotion() const { return player ? player->Locomotion() : nullptr; }
+float AIController::direction() const { return player ? player->dir : 0.0f; }
+void AIController::setDirection(float value) {
+  if (player) player->dir = value;
+}
+float AIController::speed() const { return player ? player->speed : 0.0f; }
+void AIController::setSpeed(float value) {
+  if (player) player->speed = value;
+}
+
+// ---- each frame -------------------------------------------------------------------------
+
+void AIController::Update() {
+  if (!agent || !player || !GameManager::isReady()) return;
+  UpdateNavMeshAgent();
+  ControllerLocomotion* loco = player->Locomotion();
+  if (loco->inSoccer())
+    loco->SetSpeedMultiplies(kSprintMultiplier);
+  else
+    loco->ResetSpeedMultiples();
+  if (!waitingToPass) {
+    UpdateAiStates();
+    return;
+  }
+  RunWaitingToReceive();
+}
+
+void AIController::RunWaitingToReceive() {
+  ControllerLocomotion* loco = player->Locomotion();
+  loco->motionType = LocomotionType::strafe;
+  engine::Vec3 ball = BallController::GetPosition();
+  ball.y = player->transform().position().y;
+  agent->SetDestination(ball);
+  player->transform().LookAt(ball);
+  engine::Vec2 drive = loco->GetDirectionAI();
+  player->dir = drive.x;
+  player->speed = drive.y;
+}
+
+void AIController::UpdateNavMeshAgent() {
+  if (locomotion()->inSoccer()) {
+    agent->speed = nvSpeed;
+    agent->angularSpeed = nvAngularSpeed;
+    agent->acceleration = nvAceleration;
+  } else {
+    agent->speed = kWalkAgentSpeed;
+    agent->angularSpeed = kWalkAgentAngularSpeed;
+    agent->acceleration = kWalkAgentAcceleration;
+  }
+}
+
+void AIController::Activate(SoccerAIGeneric* behaviour) {
+  if (SelectedAIState == behaviour) return;
+  if (SelectedAIState) SelectedAIState->StopHandleStates();
+  SelectedAIState = behaviour;
+}
+
+void AIController::UpdateAiStates() {
+  if (BallControllerExtensions::IsMyBall(player.get())) {
+    Activate(AIWithBall.get());
+    SoccerAIwithBall* carrier = SoccerAIGenericExtensions::ToWithBall(AIWithBall.get());
+    carrier->checkTimeToDrible = timeTodrible;
+    carrier->checkDistanceToDrible = distanceToDrible;
+    carrier->checkDistanceToPass = distanceToPass;
+  } else if (GameManagerExtensions::IsSelected(player.get())) {
+    Activate(AISelected.get());
+  } else {
+    Activate(AIUnselected.get());
+  }
+  SelectedAIState->UpdateHandleStates();
+}
+
+// ---- what other parts call ------------------------------------------------------------------
+
+bool AIController::TriggerPass(PlayerController* toPlayer) {
+  if (!player || !player->Locomotion()->TriggerPass()) return false;
+  AiToPass = toPlayer ? PlayerControllerExtensions::GetAiControlelr(toPlayer) : nullptr;
+  return true;
+}
+
+void AIController::WaitPass() {
+  waitingToPass = true;
+  if (SelectedAIState) SelectedAIState->StopHandleStates();
+}
+
+void AIController::GoToPosition(const engine::Vec3& position) {
+  if (SelectedAIState) SelectedAIState->ForceGoTo(position);
+}
+
+void AIController::GoToPosition(const engine::Vec3& position, engine::Transform* loockat) {
+  if (SelectedAIState) SelectedAIState->ForceGoTo(position, loockat);
+}
+
+// ---- ball events -----------------------------------------------------------------------------
+
+void AIController::OnBallSetOwner(PlayerController* owner, PlayerController* lasOwner) {
+  if (owner && owner == player.get()) {
+    // A computer player off the mesh takes the ball without a tackle and keeps waiting.
+    if (player->IsIA && (!agent || !agent->isOnNavMesh())) return;
+    if (lasOwner && UtilityExtensions::Distance(lasOwner, player.get()) <= distanceToEntry)
+      player->Locomotion()->TriggerEntry();
+  }
+  waitingToPass = false;
+}
+
+void AIController::OnBallRemoveOwner(PlayerController* /*lasOwner*/) {}
+
+void AIController::OnTriggerEnter(engine::Collider* other) {
+  // A shooting spot: a carrier running into it shoots at once.
+  if (other && other->gameObject()->CompareTag("DD")) EvLongKickOk();
 }
 
 void AIController::Reflect(engine::TypeBuilder<AIController>& b) {

@@ -1,17 +1,17 @@
-// football: the match game. Starts in a window at the menu; without a
+// football: the match game. Plays the match scene in a window; without a
 // display (or with --headless) simulates a match and prints the result.
-#include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "app/command_line.h"
 #include "app/options.h"
 #include "app/runners.h"
 #include "game/register_game.h"
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/register.h"
 
@@ -40,21 +40,9 @@ std::string FindAssets(const std::string& given, const char* argv0) {
 
 int main(int argc, char** argv) {
   app::Options o;
-  CLI::App cli{"football: a football match game"};
-  cli.add_flag("--headless", o.headless, "simulate the match scene, computer against computer, print the result");
-  cli.add_option("--scene", o.scene, "scene to start in (default: the menu, or the match scene when headless)");
-  cli.add_option("--seconds", o.seconds, "game seconds to simulate headless")->check(CLI::NonNegativeNumber);
-  cli.add_option("--seed", o.seed, "random seed");
-  cli.add_option("--team-a", o.teamA, "who drives team A")->check(CLI::IsMember({"cpu", "p1", "p2"}));
-  cli.add_option("--team-b", o.teamB, "who drives team B")->check(CLI::IsMember({"cpu", "p1", "p2"}));
-  cli.add_option("--input-script", o.inputScript, "drive the named inputs from a file instead of devices")
-      ->check(CLI::ExistingFile);
-  cli.add_option("--report", o.report, "write a JSON report (score, frames, game and wall seconds, events); - for stdout");
-  cli.add_option("--screenshot", o.screenshot, "render --frames frames in a window, save a PNG, exit");
-  cli.add_option("--frames", o.frames, "frames to render for --screenshot")->check(CLI::PositiveNumber);
-  cli.add_option("--data-dir", o.dataDir, "where stored settings live");
-  cli.add_option("--assets", o.assetDir, "the game's data folder");
-  CLI11_PARSE(cli, argc, argv);
+  if (int rc = app::ParseCommandLine(argc, argv, o); rc >= 0) return rc;
+  engine::log::SetVerbose(o.verbose);
+  if (!app::CheckTargets(o)) return 2;
 
   football::RegisterGameTypes();
 
@@ -64,6 +52,8 @@ int main(int argc, char** argv) {
   config.seed = o.seed;
   engine::Engine eng(config);
   engine::InstallSceneSystems(eng);
+  engine::log::Info("football: data folder " + config.assetRoot + "; stored settings " +
+                    (eng.settings().filePath().empty() ? "in memory" : "in " + eng.settings().filePath()));
 
   bool windowed = !o.headless && (HasDisplay() || !o.screenshot.empty());
   if (!o.headless && !windowed) std::fprintf(stderr, "football: no display found; running the match headless\n");

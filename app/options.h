@@ -8,7 +8,7 @@ namespace app {
 
 struct Options {
   bool headless = false;
-  std::string scene;              // empty: the menu, or the match scene when headless
+  std::string scene;              // empty: the match scene
   float seconds = 90.0f;          // game seconds to simulate headless
   std::uint64_t seed = 1;
   std::string teamA;              // cpu | p1 | p2 | empty (as the scene says)
@@ -19,9 +19,11 @@ struct Options {
   int frames = 120;
   std::string dataDir;            // where stored settings live
   std::string assetDir;           // where the game's data lives
+  bool verbose = false;           // informational log lines too
 };
 
-// The match scene's name.
+// The match scene's name, and the start menu's.
 inline constexpr const char* kMatchScene = "MathController";
+inline constexpr const char* kMenuScene = "MainMenu";
 
 }  // namespace app

@@ -1,14 +1,47 @@
 #include "app/run_report.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads/local_advertising.h"
 #include "platform/core/engine.h"
 
 namespace app {
+namespace {
+
+// Writes `text` whole to `target` ("-": standard output); "" or the problem.
+std::string WriteText(const std::string& target, const std::string& text) {
+  const bool toStdout = target == "-";
+  std::FILE* f = toStdout ? stdout : std::fopen(target.c_str(), "wb");
+  if (!f) return std::strerror(errno);
+  errno = 0;
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = std::fflush(f) == 0 && ok;
+  if (!toStdout) ok = std::fclose(f) == 0 && ok;
+  return ok ? std::string() : std::strerror(errno ? errno : EIO);
+}
+
+}  // namespace
+
+std::string ReportTargetProblem(const std::string& target) {
+  namespace fs = std::filesystem;
+  if (target.empty() || target == "-") return {};
+  std::error_code ec;
+  fs::path p(target);
+  if (fs::is_directory(p, ec)) return "it is a folder";
+  fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+  if (!fs::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
+  if (fs::exists(p, ec) ? ::access(target.c_str(), W_OK) != 0 : ::access(folder.c_str(), W_OK) != 0)
+    return std::strerror(errno);
+  return {};
+}
 
 int WriteRunReport(engine::Engine& eng, const MatchWatcher& watcher, const Options& o, const RunSummary& s,
                    bool printScore) {
@@ -28,14 +61,18 @@ int WriteRunReport(engine::Engine& eng, const MatchWatcher& watcher, const Optio
                         {"items_max", r.itemsMax},
                         {"frames", r.frames}};
   }
+  // What our advertising service showed, by placement.
+  if (const auto* ads = eng.system<engine::LocalAdvertising>()) {
+    nlohmann::json shown = nlohmann::json::object();
+    for (const auto& [placement, count] : ads->shown()) shown[placement] = count;
+    report["advertisements"] = shown;
+  }
   std::string text = report.dump(2) + "\n";
-  if (o.report == "-") {
-    std::cout << text;
-  } else if (!o.report.empty()) {
-    std::ofstream out(o.report);
-    out << text;
-    if (!out) {
-      std::fprintf(stderr, "football: cannot write the report to %s\n", o.report.c_str());
+  if (!o.report.empty()) {
+    std::string problem = WriteText(o.report, text);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "football: cannot write the report to %s: %s\n",
+                   o.report == "-" ? "standard output" : o.report.c_str(), problem.c_str());
       return 1;
     }
   } else if (printScore) {

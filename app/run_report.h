@@ -31,8 +31,14 @@ struct RunSummary {
   std::optional<RenderFigures> render;
 };
 
+// Why the report could not be written to `target` ("" when it can, or when
+// there is no report or it goes to standard output). Checked before the run,
+// so that a mistyped folder is refused before the match is played.
+std::string ReportTargetProblem(const std::string& target);
+
 // Writes the report to --report (a file, or "-" for standard output); without
-// --report prints the score line when `printScore`. Returns the exit code.
+// --report prints the score line when `printScore`. Returns the exit code: a
+// report that could not be written whole (a full disk) is a failure.
 int WriteRunReport(engine::Engine& engine, const MatchWatcher& watcher, const Options& options,
                    const RunSummary& summary, bool printScore);
 

@@ -173,6 +173,8 @@ void MatchStatistics::LateUpdate() {
 void MatchStatistics::CountGoals() {
   const int score[2] = {BallController::ScoreA, BallController::ScoreB};
   for (int i = 0; i < 2; ++i) {
+    // The counters run for the whole program; one set back to 0 starts afresh.
+    if (score[i] < seenScore_[i]) seenScore_[i] = score[i];
     for (; seenScore_[i] < score[i]; ++seenScore_[i]) {
       GoalStatistics g;
       g.team = stats_.teams[i].team;

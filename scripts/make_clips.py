@@ -28,7 +28,7 @@ SPRINT_SPEED = 8.0    # m/s of the sprint, its fastest
 RUN_CYCLE = 0.7       # s of two strides: walk, run and their turns share it so they blend in step
 SPRINT_CYCLE = 0.6
 IDLE_LENGTH = 2.0
-RUN_TURN_RATE = 1500.0    # deg/s: the fastest a standing or running player turns
+RUN_TURN_RATE = 720.0     # deg/s: the fastest a standing or running player turns
 SPRINT_TURN_RATE = 270.0  # deg/s: the fastest a sprinting player turns
 STRAFE_SPEED = 3.0
 STRAFE_CYCLE = 0.8
@@ -418,7 +418,7 @@ def falls():
 
     out.append(write_clip("slide_tackle", SLIDE["length"], False, slide, 36,
                           root=lunge_root(SLIDE["move"], SLIDE["window"]),
-                          events=pass_events("Anim_OnTrack", 0.3),
+                          events=pass_events("Anim_OnTrack", 0.45),
                           description="Sliding in on the right leg; opponents in reach trip at Ok."))
     out.append(write_clip("trip", TRIP["length"], False, trip, 24, root=lunge_root(TRIP["move"], TRIP["window"]),
                           events=[(0.05, "Anim_OnTripStart", None)], description="Brought down: falling forward."))

@@ -73,7 +73,7 @@ bool ParseCondition(const AnimatorController& c, const std::string& text, Animat
     std::string num = Trim(std::string_view(s).substr(op + 1));
     char* end = nullptr;
     double d = num.empty() ? 0.0 : std::strtod(num.c_str(), &end);
-    if (num.empty() || end != num.c_str() + num.size() || !std::isfinite(d) || std::fabs(d) > 1e30) {
+    if (num.empty() || end != num.c_str() + num.size() || !std::isfinite(d) || std::fabs(d) > kMaxFileNumber) {
       ctx.Error("bad number \"" + num + "\" in condition \"" + text + "\"");
       return false;
     }

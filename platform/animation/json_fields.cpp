@@ -27,8 +27,8 @@ bool ReadFinite(const Json& v, float& out, LoadContext& ctx) {
     return false;
   }
   double d = v.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > 1e30) {
-    ctx.Error("the number is out of range");
+  if (!std::isfinite(d) || std::fabs(d) > kMaxFileNumber) {
+    ctx.Error("the number is out of range (at most " + NumberText(kMaxFileNumber) + " either way)");
     return false;
   }
   out = static_cast<float>(d);

@@ -6,20 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/file_numbers.h"
 #include "platform/assets/load_context.h"
 #include "platform/core/math.h"
 
 namespace engine::animjson {
 
 struct Range {
-  float lo = -1e30f, hi = 1e30f;
+  float lo = static_cast<float>(-kMaxFileNumber), hi = static_cast<float>(kMaxFileNumber);
   bool loOpen = false;         // lo itself not allowed
   bool hiOpen = false;         // hi itself not allowed
   const char* text = nullptr;  // how to say it, e.g. "greater than 0"
 };
 
-inline const Range kPositive{0.0f, 1e30f, true, false, "greater than 0"};
-inline const Range kNonNegative{0.0f, 1e30f, false, false, "0 or more"};
+inline const Range kPositive{0.0f, static_cast<float>(kMaxFileNumber), true, false, "greater than 0"};
+inline const Range kNonNegative{0.0f, static_cast<float>(kMaxFileNumber), false, false, "0 or more"};
 inline const Range kUnit{0.0f, 1.0f, false, false, "between 0 and 1"};
 inline const Range kUnitOpen{0.0f, 1.0f, false, true, "at least 0 and below 1"};
 

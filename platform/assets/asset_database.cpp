@@ -3,22 +3,56 @@
 #include <filesystem>
 
 #include "platform/assets/reflect.h"
+#include "platform/assets/scene_loader.h"
+#include "platform/core/text_file.h"
 
 namespace engine {
 
-std::string AssetDatabase::FullPath(const std::string& relative) const {
-  return (std::filesystem::path(root_) / relative).string();
+namespace fs = std::filesystem;
+
+std::string AssetDatabase::FullPath(const std::string& relative) const { return (fs::path(root_) / relative).string(); }
+
+std::string AssetDatabase::Resolve(const std::string& relative, std::string* problem) const {
+  auto fail = [&](const char* why) {
+    if (problem) *problem = why;
+    return std::string();
+  };
+  fs::path rel(relative);
+  if (relative.empty()) return fail("an empty path");
+  if (rel.is_absolute() || rel.has_root_name()) return fail("an absolute path (paths are relative to the data folder)");
+  for (const auto& part : rel)
+    if (part == "..") return fail("the path leaves the data folder (\"..\")");
+  fs::path full = fs::path(root_) / rel;
+  // Links may be used inside the folder, but not to reach out of it.
+  std::error_code ec;
+  fs::path realRoot = fs::weakly_canonical(root_, ec);
+  fs::path realFile = ec ? fs::path() : fs::weakly_canonical(full, ec);
+  if (ec) return full.string();  // does not exist: reading it says so
+  auto r = realRoot.begin(), f = realFile.begin();
+  for (; r != realRoot.end() && !r->empty(); ++r, ++f)
+    if (f == realFile.end() || *f != *r) return fail("the path leads out of the data folder through a link");
+  return full.string();
 }
 
 bool AssetDatabase::Exists(const std::string& relative) const {
+  std::string full = Resolve(relative);
   std::error_code ec;
-  return std::filesystem::is_regular_file(FullPath(relative), ec);
+  return !full.empty() && fs::is_regular_file(full, ec);
+}
+
+std::string AssetDatabase::ReadBytes(const std::string& relative, std::size_t maxBytes) const {
+  std::string problem;
+  std::string full = Resolve(relative, &problem);
+  std::string bytes;
+  if (!full.empty()) problem = ReadTextFile(full, maxBytes, bytes);
+  if (!problem.empty()) throw LoadError(relative + ": " + problem);
+  return bytes;
 }
 
 const Json& AssetDatabase::ReadJson(const std::string& relative) {
   auto it = json_.find(relative);
   if (it != json_.end()) return it->second;
-  Json j = ReadJsonFile(FullPath(relative), relative);
+  Json j = ParseJson(ReadBytes(relative), relative);
   return json_.emplace(relative, std::move(j)).first->second;
 }
 
@@ -66,7 +100,13 @@ void ReadValue(TemplateRef& out, const Json& j, LoadContext& ctx) {
     return;
   }
   out.path = j.get<std::string>();
-  if (ctx.assets() && !ctx.assets()->Exists(out.path)) ctx.Error("no template file \"" + out.path + "\"");
+  if (!ctx.assets()) return;
+  if (!ctx.assets()->Exists(out.path)) {
+    ctx.Error("no template file \"" + out.path + "\"");
+    return;
+  }
+  // Checked once every object of the file exists, as its references may name them.
+  ctx.Defer([path = out.path](LoadContext& c) { CheckTemplate(*c.assets(), path, c); });
 }
 
 }  // namespace engine

@@ -34,9 +34,18 @@ class AssetDatabase {
   explicit AssetDatabase(std::string root) : root_(std::move(root)) {}
 
   const std::string& root() const { return root_; }
+  // The path of `relative` inside the folder, or "" with `problem` said when
+  // it would lead outside it. Asset paths are relative, never climb with "..",
+  // and a link inside the folder may not point out of it.
+  std::string Resolve(const std::string& relative, std::string* problem = nullptr) const;
+  // The path joined to the folder, unchecked (for messages).
   std::string FullPath(const std::string& relative) const;
+  // A regular file inside the folder.
   bool Exists(const std::string& relative) const;
 
+  // The bytes of a file inside the folder, at most `maxBytes`; LoadError
+  // naming the file and the problem otherwise.
+  std::string ReadBytes(const std::string& relative, std::size_t maxBytes = kMaxDataFileBytes) const;
   // The parsed JSON of a file; errors name the file.
   const Json& ReadJson(const std::string& relative);
 

@@ -1,9 +1,7 @@
 #include "platform/assets/load_context.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/gameobject.h"
+#include "platform/core/json_text.h"
 #include "platform/core/scene.h"
 
 namespace engine {
@@ -83,36 +81,11 @@ GameObject* LoadContext::ResolveObject(const std::string& path) const {
 }
 
 Json ParseJson(const std::string& text, const std::string& file) {
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    // Turn the byte offset into a line and column.
-    std::size_t line = 1, col = 1;
-    std::size_t end = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-    for (std::size_t i = 0; i < end; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
-    std::string what = e.what();
-    // Keep the library's explanation without its own position prefix.
-    auto pos = what.find("syntax error");
-    if (pos != std::string::npos) what = what.substr(pos);
-    std::ostringstream os;
-    os << file << ":" << line << ":" << col << ": invalid JSON: " << what;
-    throw LoadError(os.str());
-  }
-}
-
-Json ReadJsonFile(const std::string& path, const std::string& displayName) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw LoadError(displayName + ": cannot open file");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseJson(ss.str(), displayName);
+  Json j;
+  JsonProblem p;
+  if (!ParseJsonText(text, j, p))
+    throw LoadError(file + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": " + p.what);
+  return j;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // State of one load (a scene, a template or a data asset): where in the JSON
 // we are, the errors found so far, and references resolved once every object
 // of the file exists.
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -83,9 +84,11 @@ class LoadContext {
   std::vector<Pending> deferred_;
 };
 
-// Parses JSON text; a syntax error names the file, line and column.
+// The largest data file (scene, template, asset, input map) the game reads.
+inline constexpr std::size_t kMaxDataFileBytes = 16 * 1024 * 1024;
+
+// Parses JSON text; a syntax error, a nesting too deep or a number beyond a
+// double names the file, line and column.
 Json ParseJson(const std::string& text, const std::string& file);
-// Reads and parses a file; a missing file is a LoadError naming it.
-Json ReadJsonFile(const std::string& path, const std::string& displayName);
 
 }  // namespace engine

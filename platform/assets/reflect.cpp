@@ -1,5 +1,10 @@
 #include "platform/assets/reflect.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
 #include "platform/core/scene.h"
 
 namespace engine {
@@ -87,33 +92,27 @@ void ReadValue(bool& out, const Json& j, LoadContext& ctx) {
     ctx.Error("expected true or false");
 }
 
-void ReadValue(int& out, const Json& j, LoadContext& ctx) {
-  if (j.is_number_integer())
-    out = j.get<int>();
-  else
+namespace {
+template <class I>
+void ReadInteger(I& out, const Json& j, LoadContext& ctx) {
+  using Limits = std::numeric_limits<I>;
+  if (!j.is_number_integer())
     ctx.Error("expected an integer");
+  else if (!FitsInteger(j, out))
+    ctx.Error("the integer " + j.dump() + " is out of range (" + std::to_string(Limits::min()) + " to " +
+              std::to_string(Limits::max()) + ")");
 }
+}  // namespace
 
-void ReadValue(long& out, const Json& j, LoadContext& ctx) {
-  if (j.is_number_integer())
-    out = j.get<long>();
-  else
-    ctx.Error("expected an integer");
-}
+void ReadValue(int& out, const Json& j, LoadContext& ctx) { ReadInteger(out, j, ctx); }
+void ReadValue(long& out, const Json& j, LoadContext& ctx) { ReadInteger(out, j, ctx); }
 
 void ReadValue(float& out, const Json& j, LoadContext& ctx) {
-  if (j.is_number())
-    out = j.get<float>();
-  else
-    ctx.Error("expected a number");
+  double v = 0.0;
+  if (ReadNumber(v, j, ctx)) out = static_cast<float>(v);
 }
 
-void ReadValue(double& out, const Json& j, LoadContext& ctx) {
-  if (j.is_number())
-    out = j.get<double>();
-  else
-    ctx.Error("expected a number");
-}
+void ReadValue(double& out, const Json& j, LoadContext& ctx) { ReadNumber(out, j, ctx); }
 
 void ReadValue(std::string& out, const Json& j, LoadContext& ctx) {
   if (j.is_string())
@@ -129,13 +128,19 @@ void ReadNumbers(V& out, const Json& j, LoadContext& ctx) {
     ctx.Error("expected an array of " + std::to_string(N) + " numbers");
     return;
   }
-  for (int i = 0; i < N; ++i) {
+  for (int i = 0; i < N; ++i)
     if (!j[i].is_number()) {
       ctx.Error("expected an array of " + std::to_string(N) + " numbers");
       return;
     }
-    out[i] = j[i].get<float>();
+  V v = out;
+  for (int i = 0; i < N; ++i) {
+    auto g = ctx.Push(static_cast<std::size_t>(i));
+    double d = 0.0;
+    if (!ReadNumber(d, j[i], ctx)) return;
+    v[i] = static_cast<float>(d);
   }
+  out = v;
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/assets/enum_names.h"
+#include "platform/assets/file_numbers.h"
 #include "platform/assets/load_context.h"
 #include "platform/core/component.h"
 #include "platform/core/gameobject.h"
@@ -131,12 +132,9 @@ void ReadValue(E& out, const Json& j, LoadContext& ctx) {
               " (expected one of " + EnumNameList<E>() + ")");
     return;
   }
-  if (j.is_number_integer()) {
-    auto iv = static_cast<E>(j.get<int>());
-    if (!EnumName(iv).empty()) {
-      out = iv;
-      return;
-    }
+  if (int raw = 0; IntegerValue(j, raw) && !EnumName(static_cast<E>(raw)).empty()) {
+    out = static_cast<E>(raw);
+    return;
   }
   ctx.Error(std::string("expected a name of ") + EnumNames<E>::typeName + " (" +
             EnumNameList<E>() + ")");

@@ -22,6 +22,12 @@ bool IsObjectKey(const std::string& k) {
   return false;
 }
 
+// obj[key] when it is a string, else "" (a broken entry is reported where it is built).
+std::string StringAt(const Json& obj, const char* key) {
+  auto it = obj.find(key);
+  return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 // Finds the component entry `desc` names ("Type" or "Child/Path:Type") inside
 // a template's object JSON.
 Json* FindComponentEntry(Json& object, const std::string& desc) {
@@ -39,7 +45,7 @@ Json* FindComponentEntry(Json& object, const std::string& desc) {
     Json* next = nullptr;
     if (cur->contains("children") && (*cur)["children"].is_array())
       for (auto& c : (*cur)["children"])
-        if (c.is_object() && c.value("name", "") == seg) next = &c;
+        if (c.is_object() && StringAt(c, "name") == seg) next = &c;
     if (!next) return nullptr;
     cur = next;
     if (slash == std::string::npos) break;
@@ -47,7 +53,7 @@ Json* FindComponentEntry(Json& object, const std::string& desc) {
   }
   if (!cur->contains("components") || !(*cur)["components"].is_array()) return nullptr;
   for (auto& c : (*cur)["components"])
-    if (c.is_object() && c.value("type", "") == type) return &c;
+    if (c.is_object() && StringAt(c, "type") == type) return &c;
   return nullptr;
 }
 
@@ -287,7 +293,10 @@ class Builder {
 }  // namespace
 
 void BuildScene(Scene& scene, AssetDatabase& assets, const std::string& file) {
-  const Json& j = assets.ReadJson(file);
+  BuildScene(scene, assets, assets.ReadJson(file), file);
+}
+
+void BuildScene(Scene& scene, AssetDatabase& assets, const Json& j, const std::string& file) {
   LoadContext ctx(file, &assets, &scene);
   if (!j.is_object()) {
     ctx.Error("a scene file is an object with \"objects\"");
@@ -333,6 +342,33 @@ void BuildScene(Scene& scene, AssetDatabase& assets, const std::string& file) {
     }
   }
   ctx.ThrowIfErrors();
+}
+
+void CheckTemplate(AssetDatabase& assets, const std::string& templatePath, LoadContext& ctx) {
+  // A template that names itself (directly or through another) is reported by
+  // the build's own depth limit; here only the check is kept from recursing.
+  static std::vector<std::string> checking;
+  for (const auto& p : checking)
+    if (p == templatePath) return;
+  checking.push_back(templatePath);
+  struct Pop {
+    ~Pop() { checking.pop_back(); }
+  } pop;
+
+  // Built into a scene of its own that never wakes; references outside the
+  // template resolve in the scene being loaded, as they will at run time.
+  Scene scratch(nullptr, "(check of " + templatePath + ")");
+  LoadContext tctx(templatePath, &assets, ctx.scene());
+  Scene::BuildGuard building(scratch);
+  Json desc = Json::object();
+  desc["template"] = templatePath;
+  Builder b(scratch, assets, tctx);
+  b.Build(desc, nullptr, 0);
+  tctx.RunDeferred();
+  if (tctx.ok()) return;
+  std::string all;
+  for (const auto& e : tctx.errors()) all += "\n  " + e;
+  ctx.Error("the template \"" + templatePath + "\" is broken:" + all);
 }
 
 GameObject* InstantiateTemplate(Scene& scene, AssetDatabase& assets, const std::string& templatePath,

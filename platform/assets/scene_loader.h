@@ -23,6 +23,13 @@ class GameObject;
 // Fills `scene` from a scene file; throws LoadError naming every problem, in
 // which case the scene must be dropped (nothing in it has woken).
 void BuildScene(Scene& scene, AssetDatabase& assets, const std::string& file);
+// The same from the file's parsed JSON; `file` names it in messages.
+void BuildScene(Scene& scene, AssetDatabase& assets, const Json& j, const std::string& file);
+
+// Builds the template into a throw-away scene and reports its problems to
+// `ctx` (references outside the template resolve in ctx's scene). Fields that
+// name a template use it, so that a broken one stops the load, not the game.
+void CheckTemplate(AssetDatabase& assets, const std::string& templatePath, LoadContext& ctx);
 
 // Builds a template instance into a running scene and wakes it; throws
 // LoadError (and leaves nothing behind) when the template is broken.

@@ -2,6 +2,7 @@
 
 #include "platform/assets/scene_loader.h"
 #include "platform/core/log.h"
+#include "platform/core/text_file.h"
 
 namespace engine {
 namespace {
@@ -22,6 +23,7 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
   scene_.reset();
+  kept_.reset();
   systems_.clear();
   if (g_current == this) g_current = previous_;
 }
@@ -49,16 +51,45 @@ void Engine::MakeCurrent(std::unique_ptr<Scene> s) {
   for (auto& sys : systems_) sys->SceneChanged(*this, *scene_);
 }
 
-Scene& Engine::LoadScene(const std::string& name) { return LoadSceneFile("scenes/" + name + ".json"); }
+Scene& Engine::LoadScene(const std::string& name) {
+  // A scene is named, not located: its file is always scenes/<name>.json.
+  bool plain = !name.empty() && name.find_first_of("/\\") == std::string::npos;
+  if (!plain) throw LoadError("\"" + name + "\" is not a scene name (scenes are named without folders)");
+  return LoadSceneFile("scenes/" + name + ".json");
+}
 
 Scene& Engine::LoadSceneFile(const std::string& relativePath) {
-  const Json& j = assets_.ReadJson(relativePath);
-  std::string name = relativePath;
+  return LoadSceneJson(assets_.ReadJson(relativePath), relativePath);
+}
+
+Scene& Engine::LoadSceneFromPath(const std::string& path) {
+  std::string text;
+  std::string problem = ReadTextFile(path, kMaxDataFileBytes, text);
+  if (!problem.empty()) throw LoadError(path + ": " + problem);
+  return LoadSceneJson(ParseJson(text, path), path);
+}
+
+Scene& Engine::LoadSceneJson(const Json& j, const std::string& file) {
+  std::string name = file;
   if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
   auto s = MakeScene(name);
-  BuildScene(*s, assets_, relativePath);  // throws LoadError; `s` is then dropped unwoken
+  BuildScene(*s, assets_, j, file);  // throws LoadError; `s` is then dropped unwoken
+  std::size_t objects = 0;
+  s->ForEachObject([&objects](GameObject&) { ++objects; });
+  log::Info("loaded scene \"" + name + "\" from " + file + " (" + std::to_string(objects) + " objects)");
   MakeCurrent(std::move(s));
   return *scene_;
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+  if (!object || !object->scene()) return;
+  if (!kept_) {
+    // Kept objects have no physics or navigation: the scene has no facilities.
+    kept_ = std::make_unique<Scene>(this, "DontDestroyOnLoad");
+    kept_->Activate();
+  }
+  if (object->scene() == kept_.get()) return;
+  object->scene()->MoveTree(object, *kept_);
 }
 
 Scene& Engine::NewScene(const std::string& name) {
@@ -77,10 +108,17 @@ void Engine::Frame(float realDt) {
 
   // 1. input
   for (auto& s : systems_) s->BeginFrame(*this);
-  Scene* scene = scene_.get();
-  if (scene) {
+  // Kept objects run before the current scene's, phase by phase.
+  Scene* scenes[2] = {kept_.get(), scene_.get()};
+  auto each = [&](auto&& fn) {
+    for (Scene* s : scenes)
+      if (s) fn(*s);
+  };
+  if (scene_ || kept_) {
     // 2. creation and Start
-    scene->RunStarts();
+    each([](Scene& s) { s.RunStarts(); });
+    // A Start may have kept its object: it runs on from this frame's updates.
+    scenes[0] = kept_.get();
     // 3. fixed steps of scaled time
     fixedAccumulator_ += dt;
     int steps = 0;
@@ -90,23 +128,33 @@ void Engine::Frame(float realDt) {
       ++steps;
       t.inFixedStep = true;
       t.deltaTime = t.fixedDeltaTime;
-      scene->RunFixedUpdate();
-      for (auto& sys : scene->systems()) sys->FixedStep(t.fixedDeltaTime);
+      each([&](Scene& s) {
+        s.RunFixedUpdate();
+        for (auto& sys : s.systems()) sys->FixedStep(t.fixedDeltaTime);
+      });
       t.inFixedStep = false;
       t.deltaTime = dt;
     }
     // Too far behind, or frozen by a step (a goal): drop the rest.
     if ((steps == maxFixedStepsPerFrame && fixedAccumulator_ > step) || t.timeScale <= 0.0f) fixedAccumulator_ = 0.0;
     // 4. Update, then waiting routines
-    scene->RunUpdate();
-    scene->RunRoutines();
+    each([](Scene& s) {
+      s.RunUpdate();
+      s.RunRoutines();
+    });
     // 5. navigation
-    for (auto& sys : scene->systems()) sys->NavigationStep(dt);
+    each([&](Scene& s) {
+      for (auto& sys : s.systems()) sys->NavigationStep(dt);
+    });
     // 6. animation
-    for (auto& sys : scene->systems()) sys->AnimationStep(dt);
+    each([&](Scene& s) {
+      for (auto& sys : s.systems()) sys->AnimationStep(dt);
+    });
     // 7. LateUpdate, then end-of-frame destruction
-    scene->RunLateUpdate();
-    scene->ProcessDestroyed();
+    each([](Scene& s) {
+      s.RunLateUpdate();
+      s.ProcessDestroyed();
+    });
   }
   if (!pendingScene_.empty()) {
     std::string name = std::move(pendingScene_);
@@ -114,7 +162,9 @@ void Engine::Frame(float realDt) {
     try {
       LoadScene(name);
     } catch (const LoadError& e) {
+      // The game cannot go on without the scene it asked for: stop, and say so.
       log::Error(e.what());
+      failure_ = e.what();
       quit_ = true;
     }
   }

@@ -65,11 +65,21 @@ class Engine {
   // nothing of the new scene runs and the current scene stays.
   Scene& LoadScene(const std::string& name);
   Scene& LoadSceneFile(const std::string& relativePath);
+  // A scene file the program names itself (tools and tests), anywhere; what
+  // it refers to still comes from the asset folder.
+  Scene& LoadSceneFromPath(const std::string& path);
   // An empty scene with the engine's facilities, made current (for tests).
   Scene& NewScene(const std::string& name = "Untitled");
   // Loads at the end of the current frame.
   void RequestSceneLoad(const std::string& name) { pendingScene_ = name; }
   Scene* scene() const { return scene_.get(); }
+  // Keeps the object (a root, or made one) and its children across scene
+  // loads: it moves to a scene of kept objects that runs beside the current
+  // one, before it, in every phase. Not for objects with physics, navigation
+  // or animation.
+  void DontDestroyOnLoad(GameObject* object);
+  // The scene of kept objects, or null before the first one.
+  Scene* keptScene() const { return kept_.get(); }
 
   // One frame of `realDt` seconds: input, starts, fixed steps, Update and
   // routines, navigation, animation, LateUpdate and destruction, rendering.
@@ -81,10 +91,14 @@ class Engine {
 
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
+  // Why the engine stopped by itself (a scene load requested in a frame
+  // failed), or "" when it did not: the program then ends with a failure.
+  const std::string& failure() const { return failure_; }
   int maxFixedStepsPerFrame = 8;
 
  private:
   std::unique_ptr<Scene> MakeScene(const std::string& name);
+  Scene& LoadSceneJson(const Json& j, const std::string& file);
   void MakeCurrent(std::unique_ptr<Scene> s);
 
   EngineConfig config_;
@@ -96,8 +110,10 @@ class Engine {
   std::vector<std::function<std::unique_ptr<SceneSystem>(Scene&)>> sceneFactories_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unique_ptr<Scene> scene_;
+  std::unique_ptr<Scene> kept_;
   std::string pendingScene_;
   bool quit_ = false;
+  std::string failure_;
   Engine* previous_ = nullptr;
 };
 

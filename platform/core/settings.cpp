@@ -1,20 +1,70 @@
 #include "platform/core/settings.h"
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
+#include "platform/core/text_file.h"
 
 namespace fs = std::filesystem;
 
 namespace engine {
+namespace {
+
+// A settings file holds a handful of integers; anything bigger is not ours.
+constexpr std::size_t kMaxSettingsBytes = kMiB;
+
+// The file a path names after following its links, so that a settings file
+// kept as a link elsewhere is written where the link points.
+fs::path FollowLinks(fs::path p) {
+  std::error_code ec;
+  for (int hops = 0; hops < 40 && fs::is_symlink(p, ec); ++hops) {
+    fs::path target = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  return p;
+}
+
+// Writes `text` to a temporary file beside `target` (a name of this process
+// alone), syncs it and renames it over `target`. "" or the problem; no
+// temporary file is left behind either way.
+std::string ReplaceFile(const fs::path& target, const std::string& text) {
+  std::string tmp = target.string() + ".tmp-XXXXXX";
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return "cannot make a temporary file beside " + target.string() + ": " + std::strerror(errno);
+  // Keep the permissions the user gave the file.
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+  std::string problem;
+  std::size_t done = 0;
+  while (problem.empty() && done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) problem = std::string("cannot write ") + tmp + ": " + std::strerror(n < 0 ? errno : EIO);
+    else done += static_cast<std::size_t>(n);
+  }
+  if (problem.empty() && ::fsync(fd) != 0) problem = std::string("cannot sync ") + tmp + ": " + std::strerror(errno);
+  if (::close(fd) != 0 && problem.empty()) problem = std::string("cannot write ") + tmp + ": " + std::strerror(errno);
+  if (problem.empty() && std::rename(tmp.c_str(), target.c_str()) != 0)
+    problem = "cannot replace " + target.string() + ": " + std::strerror(errno);
+  if (!problem.empty()) ::unlink(tmp.c_str());
+  return problem;
+}
+
+}  // namespace
 
 Settings::Settings(std::string dir) : dir_(std::move(dir)) {
   if (!dir_.empty()) {
@@ -34,22 +84,28 @@ std::string Settings::DefaultDataDir() {
 void Settings::Load() {
   std::error_code ec;
   if (!fs::exists(file_, ec)) return;
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  bool good = static_cast<bool>(in) || in.eof();
+  std::string text;
+  std::string problem = ReadTextFile(file_, kMaxSettingsBytes, text);
+  if (!problem.empty()) {
+    // Not ours to judge (permissions, a folder, a device): leave it as it is
+    // and store nothing over it in this run.
+    readOnly_ = true;
+    log::Warning("stored settings in " + file_ + " cannot be read (" + problem +
+                 "); the file is left as it is, and settings changed in this run are not stored");
+    return;
+  }
   std::map<std::string, int> values;
-  if (good) {
-    try {
-      auto j = nlohmann::json::parse(ss.str());
-      if (!j.is_object()) throw std::runtime_error("not an object");
-      for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!it.value().is_number_integer()) throw std::runtime_error("not an integer");
-        values[it.key()] = it.value().get<int>();
-      }
-    } catch (const std::exception&) {
-      good = false;
-    }
+  nlohmann::json j;
+  JsonProblem jp;
+  bool good = ParseJsonText(text, j, jp) && j.is_object();
+  for (auto it = j.begin(); good && it != j.end(); ++it) {
+    // Whole numbers that fit: a value beyond an int is not truncated and stored back.
+    const auto& v = it.value();
+    good = v.is_number_integer() &&
+           (v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::numeric_limits<int>::max()
+                                   : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                         v.get<std::int64_t>() <= std::numeric_limits<int>::max());
+    if (good) values[it.key()] = v.get<int>();
   }
   if (good) {
     values_ = std::move(values);
@@ -71,27 +127,14 @@ void Settings::Load() {
 
 void Settings::Save() {
   if (file_.empty()) return;
+  if (readOnly_) return;  // said once, when the file could not be read
   std::error_code ec;
   fs::create_directories(dir_, ec);
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [k, v] : values_) j[k] = v;
-  std::string tmp = file_ + ".tmp";
-  {
-    std::string text = j.dump(2) + "\n";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
-              ::fsync(::fileno(f)) == 0;
-    if (f) std::fclose(f);
-    if (!ok) {
-      if (!warned_) log::Warning("cannot write stored settings to " + tmp);
-      warned_ = true;
-      fs::remove(tmp, ec);
-      return;
-    }
-  }
-  fs::rename(tmp, file_, ec);
-  if (ec && !warned_) {
-    log::Warning("cannot replace stored settings file " + file_ + ": " + ec.message());
+  std::string problem = ReplaceFile(FollowLinks(file_), j.dump(2) + "\n");
+  if (!problem.empty() && !warned_) {
+    log::Warning("cannot store settings in " + file_ + ": " + problem);
     warned_ = true;
   }
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Stored integer settings kept across runs: one small JSON file in the user's
-// data folder, written through a temporary file and a rename so that a crash
-// never leaves it half written. An unreadable file is kept aside, not lost.
+// data folder, written through a temporary file of this process and a rename
+// so that a crash never leaves it half written (a link is written through to
+// the file it points at). A file that is not valid settings is kept aside,
+// not lost; one the game may not read (permissions) is left alone and nothing
+// is stored over it in that run.
 #include <map>
 #include <string>
 
@@ -20,6 +23,8 @@ class Settings {
   const std::string& filePath() const { return file_; }
   // Where a file that could not be read was moved to, if that happened.
   const std::string& keptAside() const { return keptAside_; }
+  // The file could not be read and is left alone: changes stay in memory.
+  bool readOnly() const { return readOnly_; }
 
   // $XDG_DATA_HOME/football, else ~/.local/share/football.
   static std::string DefaultDataDir();
@@ -33,6 +38,7 @@ class Settings {
   std::string keptAside_;
   std::map<std::string, int> values_;
   bool warned_ = false;
+  bool readOnly_ = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "platform/assets/asset_database.h"
+#include "platform/assets/file_numbers.h"
 
 namespace engine {
 
@@ -63,15 +64,18 @@ class InputMapReader {
   }
 
   float Positive(const Json& j, float fallback) {
-    if (!j.is_number() || !(j.get<double>() > 0.0)) {
-      ctx_.Error("expected a number above 0");
+    if (!j.is_number() || !(j.get<double>() > 0.0) || !(j.get<double>() <= kMaxFileNumber)) {
+      ctx_.Error("expected a number above 0 (at most " + NumberText(kMaxFileNumber) + ")");
       return fallback;
     }
     return j.get<float>();
   }
 
+  // A coordinate in screen fractions: finite and within the bound of every number in a file.
+  static bool Coordinate(const Json& v) { return v.is_number() && std::fabs(v.get<double>()) <= kMaxFileNumber; }
+
   Vec2 Point(const Json& j) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
+    if (!j.is_array() || j.size() != 2 || !Coordinate(j[0]) || !Coordinate(j[1])) {
       ctx_.Error("expected a point [x, y] in screen fractions");
       return Vec2{0.0f};
     }
@@ -203,11 +207,11 @@ class InputMapReader {
     bool usesController = !e.gamepadButtons.empty() || !e.gamepadAxes.empty();
     if (j.contains("controller")) {
       auto g = ctx_.Push("controller");
-      const Json& c = j["controller"];
-      if (!c.is_number_integer() || c.get<int>() < 1 || c.get<int>() > kMaxGamepads)
+      int controller = 0;
+      if (!IntegerValue(j["controller"], controller) || controller < 1 || controller > kMaxGamepads)
         ctx_.Error("expected a controller number from 1 to " + std::to_string(kMaxGamepads));
       else
-        e.controller = c.get<int>();
+        e.controller = controller;
     } else if (usesController) {
       ctx_.Error("controller bindings need \"controller\": the number of the game controller");
     }
@@ -266,7 +270,7 @@ class InputMapReader {
         auto g = ctx_.Push("rect");
         const Json& a = r["rect"];
         bool ok = a.is_array() && a.size() == 4 &&
-                  std::all_of(a.begin(), a.end(), [](const Json& v) { return v.is_number(); });
+                  std::all_of(a.begin(), a.end(), Coordinate);
         if (!ok || a[2].get<float>() <= 0.0f || a[3].get<float>() <= 0.0f)
           ctx_.Error("expected a rectangle [x, y, width, height] in screen fractions");
         else
@@ -365,6 +369,30 @@ int InputMap::IndexOf(std::string_view name) const {
 const InputMap::Entry* InputMap::Find(std::string_view name) const {
   int i = IndexOf(name);
   return i < 0 ? nullptr : &entries_[i];
+}
+
+bool InputMap::SetPrimaryKey(std::string_view name, KeyCode key, int sign) {
+  int i = IndexOf(name);
+  if (i < 0 || key == KeyCode::None) return false;
+  Entry& e = entries_[static_cast<std::size_t>(i)];
+  if (!e.isAxis) {
+    if (e.keys.empty())
+      e.keys.push_back(key);
+    else
+      e.keys[0] = key;
+    return true;
+  }
+  if (e.keyPairs.empty()) e.keyPairs.push_back({});
+  (sign > 0 ? e.keyPairs[0].positive : e.keyPairs[0].negative) = key;
+  return true;
+}
+
+KeyCode InputMap::PrimaryKey(std::string_view name, int sign) const {
+  const Entry* e = Find(name);
+  if (!e) return KeyCode::None;
+  if (!e->isAxis) return e->keys.empty() ? KeyCode::None : e->keys[0];
+  if (e->keyPairs.empty()) return KeyCode::None;
+  return sign > 0 ? e->keyPairs[0].positive : e->keyPairs[0].negative;
 }
 
 }  // namespace engine

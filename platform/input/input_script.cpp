@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "platform/assets/file_numbers.h"
+#include "platform/core/json_text.h"
+#include "platform/core/text_file.h"
 #include "platform/input/input_state.h"
 
 namespace engine {
 namespace {
+
+// A script of a whole match with every stick movement stays far below this.
+constexpr std::size_t kMaxScriptBytes = 64 * kMiB;
 
 std::string Trim(const std::string& s) {
   auto b = s.find_first_not_of(" \t\r");
@@ -19,23 +24,21 @@ std::string Trim(const std::string& s) {
 // The problem with one line, or "" when it is a good event.
 std::string ReadEvent(const std::string& line, const InputMap& map, InputScript::Event& ev) {
   Json j;
-  try {
-    j = Json::parse(line);
-  } catch (const Json::parse_error& e) {
-    return "not valid JSON (column " + std::to_string(e.byte) + ")";
-  }
+  JsonProblem p;
+  if (!ParseJsonText(line, j, p)) return p.what + " (column " + std::to_string(p.column) + ")";
   if (!j.is_object()) return "expected an object {\"frame\": N, \"name\": \"...\", \"value\": V}";
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "frame" && it.key() != "name" && it.key() != "value")
       return "unknown field \"" + it.key() + "\" (expected frame, name, value)";
-  if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<long>() < 1)
+  long frame = 0;
+  if (!j.contains("frame") || !FitsInteger(j["frame"], frame) || frame < 1)
     return "\"frame\" must be a whole number from 1 (the first frame)";
   if (!j.contains("name") || !j["name"].is_string()) return "\"name\" must be the name of a button or axis";
   if (!j.contains("value") || !j["value"].is_number()) return "\"value\" must be a number";
   const std::string name = j["name"].get<std::string>();
   ev.entry = map.IndexOf(name);
   if (ev.entry < 0) return "\"" + name + "\" is not a name of the input map " + map.file();
-  ev.frame = j["frame"].get<long>();
+  ev.frame = frame;
   ev.value = j["value"].get<float>();
   if (map.entries()[ev.entry].isAxis) {
     if (!(ev.value >= -1.0f && ev.value <= 1.0f))
@@ -75,11 +78,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file,
 }
 
 InputScript InputScript::Load(const std::string& path, const InputMap& map) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw LoadError(path + ": cannot read the input script");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path, map);
+  std::string text;
+  std::string problem = ReadTextFile(path, kMaxScriptBytes, text);
+  if (!problem.empty()) throw LoadError(path + ": cannot read the input script: " + problem);
+  return Parse(text, path, map);
 }
 
 void InputScript::ApplyUpTo(long frame, InputState& state) {

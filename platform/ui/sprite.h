@@ -5,6 +5,7 @@
 // picture, and again after SetPixels.
 #include <atomic>
 #include <cstdint>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,7 +69,16 @@ class Sprite : public Object {
 // Textures of materials are the same kind of picture.
 using Texture = Sprite;
 
-// A sprite field holds the picture's path; the file must exist.
+// Pictures are small icons and sprites; these bounds keep a broken or hostile
+// file from taking the memory (a tiny PNG can claim a huge size).
+inline constexpr std::size_t kMaxPictureBytes = 16 * 1024 * 1024;
+inline constexpr int kMaxPictureSide = 8192;
+
+// Why `bytes` is not a picture the game can draw, or "".
+std::string PictureProblem(const std::string& bytes);
+
+// A sprite field holds the picture's path; the file must be a picture inside
+// the asset folder (checked when the file that names it loads).
 void ReadValue(std::shared_ptr<Sprite>& out, const Json& j, LoadContext& ctx);
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #include "platform/ui/ui_components.h"
 
+#include <stb_image.h>
+
+#include <limits>
+
 #include "platform/assets/asset_database.h"
 #include "platform/assets/reflect.h"
 #include "platform/register.h"
@@ -16,11 +20,34 @@ void ReadValue(std::shared_ptr<Sprite>& out, const Json& j, LoadContext& ctx) {
     return;
   }
   std::string path = j.get<std::string>();
-  if (ctx.assets() && !ctx.assets()->Exists(path)) {
-    ctx.Error("no picture file \"" + path + "\"");
-    return;
+  if (ctx.assets()) {
+    if (!ctx.assets()->Exists(path)) {
+      ctx.Error("no picture file \"" + path + "\"");
+      return;
+    }
+    std::string problem;
+    try {
+      problem = PictureProblem(ctx.assets()->ReadBytes(path, kMaxPictureBytes));
+    } catch (const LoadError& e) {
+      problem = e.what();
+    }
+    if (!problem.empty()) {
+      ctx.Error("the picture \"" + path + "\" cannot be used: " + problem);
+      return;
+    }
   }
   out = std::make_shared<Sprite>(path);
+}
+
+std::string PictureProblem(const std::string& bytes) {
+  int w = 0, h = 0, n = 0;
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return "the file is too large";
+  if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w,
+                             &h, &n))
+    return std::string("not a picture (") + (stbi_failure_reason() ? stbi_failure_reason() : "unknown format") + ")";
+  if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide)
+    return "the picture is larger than " + std::to_string(kMaxPictureSide) + " pixels a side";
+  return {};
 }
 
 void Canvas::Reflect(TypeBuilder<Canvas>& b) {
@@ -58,11 +85,14 @@ void Text::Reflect(TypeBuilder<Text>& b) {
 }
 
 void Button::Click() {
-  if (interactable && target && !message.empty()) target->SendMessage(message);
+  if (interactable && target && !message.empty()) target->SendMessage(message, argument);
 }
 
 void Button::Reflect(TypeBuilder<Button>& b) {
-  b.Field("target", &Button::target).Field("message", &Button::message).Field("interactable", &Button::interactable);
+  b.Field("target", &Button::target)
+      .Field("message", &Button::message)
+      .Field("argument", &Button::argument)
+      .Field("interactable", &Button::interactable);
 }
 
 void RegisterUiTypes() {

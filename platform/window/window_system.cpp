@@ -71,10 +71,15 @@ std::unique_ptr<WindowSystem> WindowSystem::Open(Engine& engine, const Options& 
   if (offscreen && !o.allowOffscreen) return fail("no display (SDL's video driver is \"" + std::string(driver) + "\")");
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  ScreenRect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), o.width,
+                   o.height};
+  SDL_Rect usable{};
+  const bool fit = o.fitToScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+  const ScreenRect usableRect{usable.x, usable.y, usable.w, usable.h};
+  if (fit) place = FitWindow(o.width, o.height, usableRect, kTypicalFrame);
   for (bool multisample : {true, false}) {
     AskForContext(multisample);
-    w->sdl_->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                       o.height, flags);
+    w->sdl_->window = SDL_CreateWindow(o.title.c_str(), place.x, place.y, place.w, place.h, flags);
     if (!w->sdl_->window) continue;
     w->sdl_->context = SDL_GL_CreateContext(w->sdl_->window);
     if (w->sdl_->context) break;
@@ -83,11 +88,12 @@ std::unique_ptr<WindowSystem> WindowSystem::Open(Engine& engine, const Options& 
   }
   if (!w->sdl_->window) return fail(std::string("cannot open a window: ") + SDL_GetError());
   if (!w->sdl_->context) return fail(std::string("no OpenGL ES 3.0 context: ") + SDL_GetError());
+  if (fit) w->RefitToFrame(usableRect, o.width, o.height);
   SDL_GL_MakeCurrent(w->sdl_->window, w->sdl_->context);
   SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
 
   std::string why;
-  w->hud_ = HudLayer::Create(fonts::kHudFont, &why);
+  w->hud_ = HudLayer::Create(fonts::HudFont().c_str(), &why);
   if (!w->hud_) return fail(why);
   if (!ImGui_ImplSDL2_InitForOpenGL(w->sdl_->window, w->sdl_->context)) return fail("ImGui cannot use the window");
   w->sdl_->platformBackend = true;
@@ -101,8 +107,27 @@ std::unique_ptr<WindowSystem> WindowSystem::Open(Engine& engine, const Options& 
   int ww = 0, wh = 0;
   SDL_GetWindowSize(w->sdl_->window, &ww, &wh);
   Screen::SetSize(ww, wh);
+  w->windowedSize_[0] = ww;
+  w->windowedSize_[1] = wh;
+  Screen::SetFullScreenState(false);
+  if (o.fullscreen) w->SetFullscreen(true);
+  log::Info("window: " + std::to_string(ww) + "x" + std::to_string(wh) +
+            (fit ? " on a screen with " + std::to_string(usable.w) + "x" + std::to_string(usable.h) + " free" : ""));
   w->lastFrameStart_ = Now();
   return w;
+}
+
+void WindowSystem::RefitToFrame(const ScreenRect& usable, int wantW, int wantH) {
+  // The window manager's real frame is known once the window is shown.
+  SDL_PumpEvents();
+  WindowFrame frame;
+  if (SDL_GetWindowBordersSize(sdl_->window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) return;
+  if (frame.top <= kTypicalFrame.top && frame.left <= kTypicalFrame.left && frame.bottom <= kTypicalFrame.bottom &&
+      frame.right <= kTypicalFrame.right)
+    return;
+  ScreenRect r = FitWindow(wantW, wantH, usable, frame);
+  SDL_SetWindowSize(sdl_->window, r.w, r.h);
+  SDL_SetWindowPosition(sdl_->window, r.x, r.y);
 }
 
 WindowSystem::~WindowSystem() {
@@ -113,6 +138,7 @@ WindowSystem::~WindowSystem() {
   hud_.reset();
   sdl_.reset();
   Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+  Screen::SetFullScreenState(false);
 }
 
 int WindowSystem::AddEventListener(EventListener listener) {
@@ -125,6 +151,14 @@ void WindowSystem::RemoveEventListener(int id) { listeners_.erase(id); }
 
 void WindowSystem::SetFullscreen(bool on) {
   if (SDL_SetWindowFullscreen(sdl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+  Screen::SetFullScreenState(fullscreen_);
+}
+
+void WindowSystem::SetWindowSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  windowedSize_[0] = width;
+  windowedSize_[1] = height;
+  if (!fullscreen_) SDL_SetWindowSize(sdl_->window, width, height);
 }
 
 std::string WindowSystem::rendererName() const {
@@ -139,6 +173,11 @@ void WindowSystem::HandleWindowEvent(Engine& engine, const SDL_Event& e) {
     case SDL_QUIT: engine.Quit(); break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine.Quit();
+      // The size to come back to when full screen ends.
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen_) {
+        windowedSize_[0] = e.window.data1;
+        windowedSize_[1] = e.window.data2;
+      }
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
@@ -153,6 +192,11 @@ void WindowSystem::BeginFrame(Engine& engine) {
   // Buttons clicked while the last frame was drawn act now, with the frame's input.
   for (const Ref<Button>& b : hud_->TakeClicks())
     if (b && b->isActiveAndEnabled()) b->Click();
+
+  // What game code asked of the screen since the last frame.
+  Screen::Requests asked = Screen::TakeRequests();
+  if (asked.width > 0) SetWindowSize(asked.width, asked.height);
+  if (asked.fullScreen >= 0 && (asked.fullScreen == 1) != fullscreen_) SetFullscreen(asked.fullScreen == 1);
 
   hud_->MakeCurrent();
   SDL_Event e;

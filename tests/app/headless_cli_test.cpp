@@ -1,7 +1,11 @@
 // The program as a user runs it: headless matches, reports and broken files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -47,7 +51,9 @@ TEST(HeadlessCli, AHeadlessMatchContinuesASecondAfterEachGoal) {
   ASSERT_EQ(r.code, 0) << r.out;
   auto j = nlohmann::json::parse(r.out.substr(r.out.find('{')));
   EXPECT_EQ(j["score"], nlohmann::json::parse("[1, 1]"));
-  const auto& events = j["events"];
+  nlohmann::json events = nlohmann::json::array();
+  for (const auto& e : j["events"])
+    if (e["type"] == "goal") events.push_back(e);
   ASSERT_EQ(events.size(), 2u) << j.dump();
   EXPECT_EQ(events[0]["team"], "Team_A");
   EXPECT_EQ(events[1]["team"], "Team_B");
@@ -71,4 +77,82 @@ TEST(HeadlessCli, BrokenSceneFilesStopTheProgramWithTheirPosition) {
 TEST(HeadlessCli, RejectsUnknownTeamDrivers) {
   Outcome r = Football("--headless --team-a robot");
   EXPECT_NE(r.code, 0);
+}
+
+namespace {
+
+// The game's data folder copied to a throw-away place, with one file replaced.
+class BrokenAssets {
+ public:
+  BrokenAssets(const std::string& file, const std::string& text) {
+    static int made = 0;
+    root_ = std::filesystem::temp_directory_path() /
+            ("football_broken_assets_" + std::to_string(::getpid()) + "_" + std::to_string(++made));
+    std::filesystem::copy(FOOTBALL_ASSET_DIR, root_, std::filesystem::copy_options::recursive);
+    std::ofstream(root_ / file) << text;
+  }
+  ~BrokenAssets() { std::filesystem::remove_all(root_); }
+  std::string root() const { return root_.string(); }
+
+ private:
+  std::filesystem::path root_;
+};
+
+struct CliCase {
+  std::string args;
+  int code;
+  std::string expect;
+};
+
+void CheckCli(const std::vector<CliCase>& cases) {
+  for (const auto& c : cases) {
+    Outcome r = Football(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.expect), std::string::npos) << c.args << "\n" << r.out;
+    if (c.code != 0) {
+      EXPECT_EQ(r.out.find("score"), std::string::npos) << c.args << ": it played on\n" << r.out;
+    }
+  }
+}
+
+}  // namespace
+
+TEST(HeadlessCli, ArgumentsOutOfRangeAreRefusedInTheUsersTermsBeforeAnythingRuns) {
+  CheckCli({
+      {"--headless --seconds -1", 2, "--seconds: expected game seconds from 0 to 86400, not -1"},
+      {"--headless --seconds nan", 2, "--seconds: expected game seconds from 0 to 86400, not nan"},
+      {"--headless --seconds 1e30", 2, "not 1e30"},
+      {"--headless --seconds 1e12", 2, "not 1e12"},
+      {"--headless --frames 0", 2, "--frames: expected a number of frames from 1 to 1000000, not 0"},
+      {"--headless --seed -1", 2, "--seed: expected a whole number from 0 to 18446744073709551615, not -1"},
+      {"--headless --seed 18446744073709551616", 2, "not 18446744073709551616"},
+      {"--headless --seconds 1 --report /no-such-folder/r.json", 2,
+       "cannot write the report to /no-such-folder/r.json: the folder /no-such-folder does not exist"},
+      {"--headless --assets /no-such-folder", 2, "the data folder /no-such-folder (--assets) does not exist"},
+      {"--headless --assets /tmp", 2, "/tmp (--assets) is not the game's data folder: it has no scenes/ folder"},
+      {"--headless --scene ../scenes/MathController", 1, "\"../scenes/MathController\" is not a scene name"},
+      {"--headless --seconds 0.1 --input-script /dev/zero", 2, "/dev/zero: cannot read the input script: not a regular file"},
+      {"--help", 0, "In a window it starts at the menu"},
+      {"--headless --seconds 0.1 --verbose", 0, "loaded scene \"MathController\" from scenes/MathController.json"},
+  });
+}
+
+TEST(HeadlessCli, AReportThatCannotBeWrittenWholeIsAFailure) {
+  Outcome r = Football("--headless --seconds 0.1 --report /dev/full");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("cannot write the report to /dev/full: No space left on device"), std::string::npos) << r.out;
+}
+
+TEST(HeadlessCli, ABrokenShippedFileStopsTheRunNamingTheFile) {
+  BrokenAssets selector("templates/Selector.json", R"({"name": "Selector", "components": [{"type": "MeshRenderer", "shape": "Blob"}]})");
+  BrokenAssets overflow("skills/abilities/kick.json", R"({"type": "ActionAbility", "skill": {"maxValue": 1e400}})");
+  BrokenAssets device("skills/profiles/defender.json", R"({"type": "PlayerProfile", "playerClass": "/dev/zero"})");
+  BrokenAssets radius("templates/Player.json", R"({"name": "P", "components": [{"type": "SphereCollider", "radius": 1e38}]})");
+  CheckCli({
+      {"--headless --seconds 0.1 --assets " + selector.root(), 1, "the template \"templates/Selector.json\" is broken"},
+      {"--headless --seconds 0.1 --assets " + overflow.root(), 1,
+       "skills/abilities/kick.json:1:49: the number 1e400 is beyond the range of a double"},
+      {"--headless --seconds 0.1 --assets " + device.root(), 1, "\"/dev/zero\""},
+      {"--headless --seconds 0.1 --assets " + radius.root(), 1, "radius: the number 1e+38 is out of range"},
+  });
 }

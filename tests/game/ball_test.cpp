@@ -31,6 +31,7 @@ class BallTest : public ::testing::Test {
   }
   // Holds every player still where it stands.
   void Freeze() {
+    pitch.KeepPlayersStill();
     for (auto* p : {a1, a2, b1, b2}) {
       p->Body()->setKinematic(true);
       p->Agent()->setEnabled(false);
@@ -335,7 +336,7 @@ TEST_F(BallTest, ASceneLeftInTheMiddleOfAMoveStartsTheNextWithATouchableBall) {
   int players = engine::Layers::NameToLayer("SoccerPlayer");
   int balls = engine::Layers::NameToLayer("SoccerBall");
   ASSERT_TRUE(engine::Physics::GetIgnoreLayerCollision(players, balls));
-  engine::Scene& next = pitch.eng->LoadSceneFile("../tests/data/scenes/small_pitch.json");
+  engine::Scene& next = pitch.eng->LoadSceneFromPath(FOOTBALL_TEST_DATA "/scenes/small_pitch.json");
   EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(players, balls));
   // A player put on the new ball takes it by touch.
   pitch.eng->Frame(1.0f / 60.0f);

@@ -1,22 +1,32 @@
 #pragma once
 // Shared set-up of game tests: an engine on the test data folder (or the
 // game's own assets) with every game type registered.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
+#include "ball/ball_controller.h"
 #include "control/input_names.h"
 #include "game/register_game.h"
+#include "match/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/register.h"
+#include "platform/render/camera.h"
+#include "ui/camera_controller.h"
+#include "player/player_controller.h"
+#include "player/player_controller_extensions.h"
 
 namespace football::test {
 
-inline std::unique_ptr<engine::Engine> MakeEngine(const std::string& root = FOOTBALL_TEST_DATA) {
+// `dataDir` empty: stored settings live in memory only.
+inline std::unique_ptr<engine::Engine> MakeEngine(const std::string& root = FOOTBALL_TEST_DATA,
+                                                  const std::string& dataDir = "") {
   RegisterGameTypes();
-  auto e = std::make_unique<engine::Engine>(engine::EngineConfig{root, "", 1});
+  auto e = std::make_unique<engine::Engine>(engine::EngineConfig{root, dataDir, 1});
   engine::InstallSceneSystems(*e);
   return e;
 }
@@ -32,6 +42,17 @@ inline engine::InputSystem& InstallInput(engine::Engine& e) {
   engine::InputSystem& ref = *sys;
   e.AddSystem(std::move(sys));
   return ref;
+}
+
+// The match camera follows the ball down the pitch (+x). Tests that read the
+// stick or the picture against a camera standing still put it back where the
+// match's first camera stood: over the south touchline, looking north (+z).
+inline void HoldCameraLookingNorth() {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return;
+  if (auto* follow = cam->GetComponent<CameraController>()) follow->setEnabled(false);
+  cam->transform().setPosition(engine::Vec3(0.0f, 34.0f, -58.0f));
+  cam->transform().setEulerAngles(engine::Vec3(30.0f, 0.0f, 0.0f));
 }
 
 // Collects engine error lines while alive.
@@ -56,6 +77,10 @@ namespace football::test {
 // A running scene on the game's assets, with the game's input map on no
 // device (keys are pressed through `input->state()`).
 struct RunningScene {
+  RunningScene() = default;
+  // With stored settings in `dataDir`.
+  explicit RunningScene(const std::string& dataDir) : eng(MakeEngine(FOOTBALL_ASSET_DIR, dataDir)) {}
+
   std::unique_ptr<engine::Engine> eng = MakeGameEngine();
   engine::InputSystem* input = &InstallInput(*eng);
   engine::Scene* scene = nullptr;
@@ -69,19 +94,72 @@ struct RunningScene {
       return g ? g->GetComponent<T>() : nullptr;
   }
   void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) eng->Frame(1.0f / 60.0f);
+    for (int i = 0; i < frames; ++i) {
+      for (PlayerController* p : scene->FindObjectsOfType<PlayerController>())
+        if (Still(p)) p->SetManual();
+      eng->Frame(1.0f / 60.0f);
+    }
   }
   void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
+  // Puts a player in place, facing a point, his body simulated (a move the
+  // computer started may have left it kinematic).
+  static void Place(PlayerController* p, const engine::Vec3& at, const engine::Vec3& lookAt) {
+    p->UnsetKinematic();
+    p->transform().setPosition(at);
+    p->transform().LookAt(engine::Vec3(lookAt.x, at.y, lookAt.z));
+  }
+  // Hands the ball to a player at once, whoever had it.
+  static void Give(PlayerController* p) {
+    BallController::instance->timeToSetOwner = 1.0f;
+    BallController::SetOwner(p);
+  }
+  // From now on the players of `teams` stand where a test puts them: their
+  // teams are human and nobody drives them (the computer would run them
+  // about), but for those in `computer`, which the computer drives while they
+  // are not selected. The other team goes back to the computer.
+  void KeepPlayersStill(std::vector<PlayerController*> computer = {},
+                        std::vector<CampTeam> teams = {CampTeam::Team_A, CampTeam::Team_B}) {
+    GameManager& gm = *GameManager::instance;
+    auto human = [&](CampTeam t) { return std::find(teams.begin(), teams.end(), t) != teams.end(); };
+    gm.teamRecord1().inputType =
+        human(gm.teamRecord1().team) ? ControllerInputType::Controller1 : ControllerInputType::ControllerCPU;
+    gm.teamRecord2().inputType =
+        human(gm.teamRecord2().team) ? ControllerInputType::Controller2 : ControllerInputType::ControllerCPU;
+    // Every still player runs the person's controller: handing the selection
+    // over by itself would set them going, so those teams select by hand.
+    for (auto* record : {&gm.teamRecord1(), &gm.teamRecord2()})
+      if (human(record->team)) record->selectionMode = GameOptionMode::manual;
+    stillTeams_ = std::move(teams);
+    free_ = std::move(computer);
+  }
+
+ private:
+  bool Still(PlayerController* p) const {
+    const CampTeam team = PlayerControllerExtensions::GetCampTeam(p);
+    return std::find(stillTeams_.begin(), stillTeams_.end(), team) != stillTeams_.end() &&
+           std::find(free_.begin(), free_.end(), p) == free_.end();
+  }
+  std::vector<CampTeam> stillTeams_;
+  std::vector<PlayerController*> free_;
 };
 
 // The small pitch of tests/data/scenes/small_pitch.json: two players a side.
 struct SmallPitch : RunningScene {
-  SmallPitch() { scene = &eng->LoadSceneFile("../tests/data/scenes/small_pitch.json"); }
+  SmallPitch() { scene = &eng->LoadSceneFromPath(FOOTBALL_TEST_DATA "/scenes/small_pitch.json"); }
 };
 
 // The match scene as shipped.
 struct MatchPitch : RunningScene {
   MatchPitch() { scene = &eng->LoadScene("MathController"); }
+};
+
+// The match scene, computer against computer unless a test says otherwise.
+struct MatchScene : MatchPitch {
+  MatchScene() {
+    GameManager::instance->teamRecord1().inputType = ControllerInputType::ControllerCPU;
+    GameManager::instance->teamRecord2().inputType = ControllerInputType::ControllerCPU;
+  }
+  PlayerController* P(const char* name) const { return Get<PlayerController>(name); }
 };
 
 }  // namespace football::test

@@ -17,22 +17,18 @@ namespace {
 class MatchScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng = test::MakeGameEngine();
-    scene = &eng->LoadScene("MathController");
+    match.KeepPlayersStill();
     Step(40);  // past the first half second
   }
-  PlayerController* P(const char* name) { return scene->Find(name)->GetComponent<PlayerController>(); }
-  void Step(int frames) {
-    for (int i = 0; i < frames; ++i) eng->Frame(1.0f / 60.0f);
-  }
-  // A person drives the player; the computer leaves it alone.
+  PlayerController* P(const char* name) { return match.P(name); }
+  void Step(int frames) { match.Step(frames); }
+  // A person drives the player.
   void Hand(PlayerController* p) {
     p->IsIA = false;
     Step(1);
   }
   void Hold(PlayerController* p, Vec3 at, Vec3 lookAt) {
     p->Body()->setKinematic(true);
-    p->Agent()->setEnabled(false);
     p->transform().setPosition(at);
     p->transform().LookAt(Vec3(lookAt.x, at.y, lookAt.z));
   }
@@ -42,8 +38,8 @@ class MatchScenario : public ::testing::Test {
     ASSERT_TRUE(BallController::IsOwner(p));
     Step(120);  // carried into place in front of the owner
   }
-  std::unique_ptr<engine::Engine> eng;
-  engine::Scene* scene = nullptr;
+  test::MatchScene match;
+  engine::Scene* scene = match.scene;
 };
 }  // namespace
 

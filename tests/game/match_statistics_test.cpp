@@ -21,22 +21,14 @@ namespace {
 class MatchStatisticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng = test::MakeGameEngine();
-    scene = &eng->LoadScene("MathController");
-    GameManager::instance->teamRecord1().inputType = ControllerInputType::Controller1;
-    GameManager::instance->teamRecord2().inputType = ControllerInputType::Controller2;
+    match.KeepPlayersStill();
     Step(40);  // past the ball's first half second
     stats = MatchStatistics::instance.get();
     ASSERT_NE(stats, nullptr);
     ball = BallController::instance.get();
   }
-  PlayerController* P(const char* name) { return scene->Find(name)->GetComponent<PlayerController>(); }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      for (PlayerController* p : GameManager::instance->GetPlayers()) p->SetManual();
-      eng->Frame(1.0f / 60.0f);
-    }
-  }
+  PlayerController* P(const char* name) { return match.P(name); }
+  void Step(int frames = 1) { match.Step(frames); }
   void Give(PlayerController* p) {
     ball->timeToSetOwner = 1.0f;
     BallController::SetOwner(p);
@@ -57,8 +49,7 @@ class MatchStatisticsTest : public ::testing::Test {
     return none;
   }
 
-  std::unique_ptr<engine::Engine> eng;
-  engine::Scene* scene = nullptr;
+  test::MatchScene match;
   MatchStatistics* stats = nullptr;
   BallController* ball = nullptr;
 };
@@ -98,6 +89,7 @@ TEST_F(MatchStatisticsTest, PassesTacklesAndPossessionFollowTheOwnerChanges) {
 
 TEST_F(MatchStatisticsTest, LongKicksAtTheGoalAreShotsAndAGoalNamesItsScorer) {
   PlayerController* shooter = P("A_9");
+  BallController::ScoreA = 0;  // the counters set back for a new match
   Place(P("B_0"), {50, 0, 20}, {0, 0, 0});  // the keeper steps aside
   Place(shooter, {36, 0, 1}, {0, 0, 1});     // facing his own goal: a clearance
   Give(shooter);

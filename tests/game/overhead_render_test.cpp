@@ -28,14 +28,13 @@ constexpr int kHeight = 360;
 class OverheadRender : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(engine::fonts::kHudFont, ec))
-      GTEST_SKIP() << "the HUD font is missing (package " << engine::fonts::kPackage << ")";
+    if (engine::fonts::HudFont().empty())
+      GTEST_SKIP() << "fontconfig finds no HUD font (package " << engine::fonts::kPackage << ")";
     std::string why;
     context = engine::OffscreenContext::Create(kWidth, kHeight, &why);
     if (!context) GTEST_SKIP() << "no OpenGL ES 3.0 here, so nothing can be drawn: " << why;
     engine::Screen::SetSize(kWidth, kHeight);
-    hud = engine::HudLayer::Create(engine::fonts::kHudFont, &why);
+    hud = engine::HudLayer::Create(engine::fonts::HudFont().c_str(), &why);
     ASSERT_TRUE(hud && hud->InitRenderer(&why)) << why;
     eng = test::MakeGameEngine();
     renderer = std::make_unique<engine::SceneRenderer>(&eng->assets(), engine::SceneRenderer::Settings{1024, true});
@@ -114,6 +113,8 @@ TEST_F(OverheadRender, ATrippedPlayerShowsHisTimerPanelFacingTheCamera) {
 }
 
 TEST_F(OverheadRender, TheCrowdMovesFromOneSecondToTheNext) {
+  // Looking across at the north stand.
+  test::HoldCameraLookingNorth();
   Step(30);
   auto before = Draw("crowd_before.png");
   Step(60);

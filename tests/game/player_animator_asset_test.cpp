@@ -293,7 +293,7 @@ TEST(PlayerAnimatorLoadTest, ThePlayerTemplateWithTheRelayAndThePlayersAnimatorL
         {"type": "PlayerAnimatorEvents"}, {"type": "Animator", "controller": "animation/player.controller.json"}]}]})";
   engine::Engine e;  // the game's own asset folder
   engine::InstallAnimation(e);
-  engine::Scene& s = e.LoadSceneFile(scene.string());
+  engine::Scene& s = e.LoadSceneFromPath(scene.string());
   std::filesystem::remove_all(dir);
   auto* a = s.Find("P1")->GetComponent<Animator>();
   ASSERT_TRUE(a && a->hasController());

@@ -99,13 +99,15 @@ TEST_F(PlayerControllerTest, AContactTacklesOnlyForAPlayerThatPassesItsOwnTests)
 
 TEST_F(PlayerControllerTest, RealContactBetweenTwoPlayersStartsTheTackle) {
   // Two human-driven players run into each other.
-  a1->IsIA = false;
-  b1->IsIA = false;
+  pitch.KeepPlayersStill();
+  // Face to face along z (the computer may have turned them before).
+  a1->transform().setRotation(engine::math::kIdentity);
   b1->transform().setPosition(a1->transform().position() + Vec3(0, 0, 3));
   b1->transform().setRotation(engine::math::Euler(0, 180, 0));
   bool tackled = false;
   for (int i = 0; i < 90 && !tackled; ++i) {
     a1->speed = 1.0f;
+    a1->dir = b1->dir = b1->speed = 0.0f;
     pitch.Step();
     tackled = a1->Locomotion()->inEntry();
   }

@@ -91,10 +91,11 @@ TEST_F(Selection, AMateWhoReceivesAPassBecomesSelectedAndAnOpponentsBallChangesN
   PlayerController* mate = P("A_7");
   Step(40);
   Hold(passer, {0, 0, -20}, {1, 0, -20});
-  Hold(mate, {8, 0, -20}, {0, 0, -20});
   GiveBall(passer);
   EXPECT_EQ(Selected(CampTeam::Team_A), passer);
   Step(120);  // carried into place in front of the passer
+  // The computer runs the mate to his attack spot meanwhile: he comes back for the pass.
+  Hold(mate, {8, 0, -20}, {0, 0, -20});
   passer->SetKinematic();
   BallController::SetPass(16.0f);
   for (int i = 0; i < 240 && !BallController::IsOwner(mate); ++i) Step(1);

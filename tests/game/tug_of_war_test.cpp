@@ -6,6 +6,7 @@
 #include "ball/ball_controller.h"
 #include "duels/tug_of_war.h"
 #include "game_test_support.h"
+#include "match/game_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/ik/biped_ik.h"
 #include "platform/physics/fixed_joint.h"
@@ -22,7 +23,12 @@ namespace {
 
 class TugOfWarTest : public ::testing::Test, public test::SmallPitch {
  protected:
-  void SetUp() override { Step(40); }  // past the first half second
+  // Nobody drives the players but the tests (the computer would run them
+  // about); past the first half second.
+  void SetUp() override {
+    KeepPlayersStill();
+    Step(40);
+  }
   PlayerController* P(const char* name) { return Get<PlayerController>(name); }
   static TugOfWar* Tug(PlayerController* p) { return p->GetComponent<TugOfWar>(); }
   static engine::BipedSolvers& Hands(PlayerController* p) { return p->GetComponent<engine::BipedIK>()->solvers; }
@@ -48,7 +54,7 @@ class TugOfWarTest : public ::testing::Test, public test::SmallPitch {
 }  // namespace
 
 TEST_F(TugOfWarTest, AHoldJoinsAnOpponentOnlyInRangeAndInTheHoldAnimation) {
-  PlayerController* holder = P("B_1");  // a computer player: no hold command of its own
+  PlayerController* holder = P("B_1");  // nobody presses his team's kick button: no hold command
   // The person's player: no navigation agent that would keep him 0.6 away.
   PlayerController* target = P("A_2");
   struct Case {
@@ -163,6 +169,9 @@ TEST_F(TugOfWarTest, APersonHoldsOnTheKickButtonWhileTheMeterFills) {
   PlayerController* holder = P("A_2");  // team A's selected player
   PlayerController* held = P("B_2");
   ASSERT_FALSE(holder->IsIA);
+  // He holds seconds away from the ball: the automatic hand-over would give
+  // the person another player, so this team selects by hand.
+  GameManager::instance->teamRecord1().selectionMode = GameOptionMode::manual;
   SkillVar* meter = PlayerSkillsExtensions::GetSkill_BasicActionOne(holder);
   auto* anim = holder->AnimatorOf();
   const int holdTug = engine::Animator::StringToHash("HoldTug");
@@ -204,7 +213,10 @@ namespace {
 
 class TugOfWarMatch : public ::testing::Test, public test::MatchPitch {
  protected:
-  void SetUp() override { Step(40); }
+  void SetUp() override {
+    KeepPlayersStill();
+    Step(40);
+  }
   PlayerController* P(const char* name) { return Get<PlayerController>(name); }
   static TugOfWar* Tug(PlayerController* p) { return p->GetComponent<TugOfWar>(); }
   static void Face(PlayerController* p, Vec3 at, Vec3 toward) {
@@ -239,7 +251,7 @@ TEST_F(TugOfWarMatch, APersonHoldsAnOpponentWhoDragsHimAlongAndStumblesWhenLetGo
     held->speed = 1.0f;
     Step(1);
     float now = engine::math::Distance(holder->transform().position(), held->transform().position());
-    // The held player's agent moves him after the physics: the holder trails by that frame's run.
+    // The holder trails by that frame's run.
     ASSERT_NEAR(now, gap, 0.25f) << "frame " << i;
   }
   EXPECT_GT(engine::math::Distance(holder->transform().position(), start), 1.0f);

@@ -60,6 +60,9 @@ constexpr float kDt = 1.0f / 60.0f;
   R"("positions": [[0, 0, 0], [0, 0, 0], [1, 0, 2], [1, 0, 2]]}, "events": [{"time": 0, "call": "Start"}, )" \
   R"({"time": 0.5, "call": "Mid"}, {"time": 1, "call": "End"}, {"time": 0.5, "call": "Say", "argument": "left"}]})"
 
+// Half a second turning right a third of the way round.
+#define TURN R"({"length": 0.5, "loop": false, "root": {"times": [0, 1], "headings": [0, 120]}})"
+
 const char* kController = R"({
   "parameters": [
     {"name": "Speed", "type": "float"},
@@ -67,7 +70,8 @@ const char* kController = R"({
     {"name": "Hold", "type": "bool"},
     {"name": "Side", "type": "float", "default": 1},
     {"name": "Rate", "type": "float", "default": 1},
-    {"name": "Push", "type": "trigger"}
+    {"name": "Push", "type": "trigger"},
+    {"name": "Swing", "type": "trigger"}
   ],
   "layers": [{
     "default": "Idle",
@@ -78,6 +82,8 @@ const char* kController = R"({
       {"name": "Move", "motion": {"blend": "Side", "sampleOnEnter": true, "children": [
         {"threshold": -1, "motion": {"clip": )" MOVE R"(, "mirror": true}},
         {"threshold": 1, "motion": {"clip": )" MOVE R"(}}]}},
+      {"name": "Swing", "motion": {"blend": "Rate", "by": "turn", "scale": 60, "sampleOnEnter": true, "children": [
+        {"clip": )" TURN R"(, "mirror": true}, {"clip": )" TURN R"(}]}},
       {"machine": "Down", "default": "Fall", "states": [
         {"name": "Fall", "motion": {"clip": {"length": 0.5, "loop": false}}},
         {"name": "Lie", "motion": {"clip": {"length": 1, "loop": true}}}]}
@@ -87,6 +93,8 @@ const char* kController = R"({
       {"from": "Down.Fall", "to": "Down.Lie", "exitTime": 1},
       {"from": "Down.Lie", "to": "Idle", "conditions": ["!Hold"], "duration": 0.2},
       {"from": "Idle", "to": "Move", "conditions": ["Go"]},
+      {"from": "Idle", "to": "Swing", "conditions": ["Swing"]},
+      {"from": "Swing", "to": "Idle", "exitTime": 1},
       {"from": "Move", "to": "Idle", "exitTime": 1, "duration": 0.25},
       {"from": "Idle", "to": "Run", "conditions": ["Speed > 0.5"], "duration": 0.1},
       {"from": "Run", "to": "Idle", "conditions": ["Speed < 0.1"], "duration": 0.1}
@@ -328,6 +336,22 @@ TEST_F(AnimatorTest, ALoopsRootMotionCarriesOnFromWhereEachPlayEnded) {
   RootDelta half = clip.RootMotion(0.0, 0.5);
   EXPECT_NEAR(g->transform().position().z, half.position.z, 1e-3f);
   EXPECT_NEAR(g->transform().position().x, half.position.x, 1e-3f);
+}
+
+TEST_F(AnimatorTest, ALungeTurningByAParameterTakesItsValueAsTheStateIsEntered) {
+  struct Case {
+    float rate, turned;
+  } cases[] = {{1.5f, 90.0f}, {-0.5f, -30.0f}, {3.0f, 120.0f}};
+  for (const Case& c : cases) {
+    Animator* a = MakeAnimator(false, "Swing" + std::to_string(c.rate));
+    a->SetFloat("Rate", c.rate);
+    a->SetTrigger("Swing");
+    Frames(2);
+    a->SetFloat("Rate", 0.0f);  // later changes do not count
+    Frames(40);
+    float yaw = math::ToEuler(a->gameObject()->transform().rotation()).y;
+    EXPECT_NEAR(std::remainder(yaw - c.turned, 360.0f), 0.0f, 0.01f) << "rate " << c.rate;
+  }
 }
 
 TEST_F(AnimatorTest, AnUpperLayerStateWithMotionTakesTheRootOverByItsWeight) {

@@ -116,7 +116,10 @@ TEST(InputScript, BrokenLinesAreRefusedWithFileLineAndProblem) {
     const char* problem;
   };
   const Case cases[] = {
-      {R"({"frame": 2, "name": "Jump", "value": 1)", "not valid JSON"},
+      {R"({"frame": 2, "name": "Jump", "value": 1)", "invalid JSON"},
+      {R"({"frame": 2, "name": "MoveX", "value": 1e400})", "the number 1e400 is beyond the range of a double"},
+      {R"({"frame": 2, "name": "Jump", "value": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
+       "nested deeper than 64"},
       {R"([2, "Jump", 1])", "expected an object"},
       {R"({"frame": 0, "name": "Jump", "value": 1})", "\"frame\" must be a whole number from 1"},
       {R"({"frame": 2.5, "name": "Jump", "value": 1})", "\"frame\" must be a whole number from 1"},
@@ -155,5 +158,14 @@ TEST(InputScript, LoadsFromAFileAndNamesAMissingOne) {
     FAIL() << "a missing script loaded";
   } catch (const LoadError& e) {
     EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
+  }
+  // A device would be read for ever.
+  try {
+    InputScript::Load("/dev/zero", TestMap());
+    FAIL() << "a device loaded";
+  } catch (const LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("/dev/zero: cannot read the input script: not a regular file"),
+              std::string::npos)
+        << e.what();
   }
 }

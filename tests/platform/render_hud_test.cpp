@@ -40,14 +40,13 @@ class RenderHudTest : public ::testing::Test {
       return true;
     }();
     (void)registered;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(fonts::kHudFont, ec))
-      GTEST_SKIP() << "the HUD font " << fonts::kHudFont << " is missing (package " << fonts::kPackage << ")";
+    if (fonts::HudFont().empty())
+      GTEST_SKIP() << "fontconfig finds no HUD font (package " << fonts::kPackage << ")";
     std::string why;
     context = OffscreenContext::Create(kWidth, kHeight, &why);
     if (!context) GTEST_SKIP() << "no OpenGL ES 3.0 here, so nothing can be drawn: " << why;
     Screen::SetSize(kWidth, kHeight);
-    hud = HudLayer::Create(fonts::kHudFont, &why);
+    hud = HudLayer::Create(fonts::HudFont().c_str(), &why);
     ASSERT_TRUE(hud) << why;
     ASSERT_TRUE(hud->InitRenderer(&why)) << why;
     renderer = std::make_unique<SceneRenderer>(&engine.assets(), SceneRenderer::Settings{256, false});

@@ -5,7 +5,11 @@
 #include <SDL2/SDL.h>
 #include <stb/stb_image.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/core/engine.h"
@@ -17,6 +21,20 @@
 using namespace engine;
 
 namespace {
+
+// Mesa's software driver keeps a little memory of the window's GL context for
+// good and is unloaded before the leak checker looks, which then cannot tell
+// whose the memory is. Kept loaded, the leak carries the driver's name, and
+// the sanitizer run's suppression (tests/lsan.supp) names only that driver.
+void KeepGlDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
 
 class RenderWindowTest : public ::testing::Test {
  protected:
@@ -66,6 +84,7 @@ TEST_F(RenderWindowTest, EventsReachListenersAndFramesAreSaved) {
   std::string why;
   auto opened = WindowSystem::Open(engine, Small(true), &why);
   if (!opened) GTEST_SKIP() << "no window with OpenGL ES 3.0 here: " << why;
+  KeepGlDriversLoaded();
   WindowSystem* window = opened.get();
   engine.AddSystem(std::move(opened));
   EXPECT_EQ(Screen::width(), 320);

@@ -1,8 +1,14 @@
 // Stored integer settings: kept across runs, written whole, never lost to a bad file.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
@@ -54,4 +60,110 @@ TEST_F(SettingsTest, AnUnreadableFileIsKeptAsideNotOverwritten) {
     EXPECT_EQ(Settings(dir.string()).GetInt("Menu"), 2);
     fs::remove(s.keptAside());
   }
+}
+
+namespace {
+// Runs `check` as a user who may not read a file its owner locked (root may
+// read anything: the check then runs in a child that drops to "nobody").
+// Returns false (and skips) when no such user can be had.
+bool AsUnprivilegedUser(const std::function<bool()>& check) {
+  if (::geteuid() != 0) return check();
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(77);
+    ::_exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return false;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the check failed as an unprivileged user";
+  return true;
+}
+
+std::string TextOf(const fs::path& p) {
+  std::ifstream in(p);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Leftovers(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().find(".tmp") != std::string::npos) out.push_back(e.path().string());
+  return out;
+}
+
+struct QuietLog {
+  QuietLog() : old(engine::log::SetSink([this](engine::log::Level, const std::string& m) { text += m + "\n"; })) {}
+  ~QuietLog() { engine::log::SetSink(std::move(old)); }
+  std::string text;
+  engine::log::Sink old;
+};
+}  // namespace
+
+TEST_F(SettingsTest, AFileTheGameMayNotReadIsLeftAloneAndTheProblemSaid) {
+  fs::create_directories(dir);
+  fs::permissions(dir, fs::perms::all);  // the unprivileged user may write here, so could replace the file
+  std::ofstream(dir / "settings.json") << "{\"Menu\": 2}";
+  fs::permissions(dir / "settings.json", fs::perms::owner_write);
+  bool ran = AsUnprivilegedUser([&] {
+    QuietLog log;
+    Settings s(dir.string());
+    s.SetInt("Menu", 1);  // kept for this run only
+    return s.readOnly() && s.GetInt("Menu") == 1 && s.keptAside().empty() &&
+           log.text.find("settings.json cannot be read (cannot open file: Permission denied); the file is left as "
+                         "it is") != std::string::npos;
+  });
+  if (!ran) GTEST_SKIP() << "no unprivileged user to try this as";
+  fs::permissions(dir / "settings.json", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(TextOf(dir / "settings.json"), "{\"Menu\": 2}");
+  EXPECT_TRUE(Leftovers(dir).empty());
+}
+
+TEST_F(SettingsTest, AValueBeyondAnIntIsNotTruncatedButTheFileKeptAside) {
+  fs::create_directories(dir);
+  std::ofstream(dir / "settings.json") << "{\"Menu\": 4294967297}";
+  QuietLog log;
+  Settings s(dir.string());
+  EXPECT_EQ(s.GetInt("Menu", -1), -1);
+  ASSERT_FALSE(s.keptAside().empty());
+  EXPECT_EQ(TextOf(s.keptAside()), "{\"Menu\": 4294967297}");
+}
+
+TEST_F(SettingsTest, WritesUseATemporaryFileOfTheirOwnAndLeaveNoneBehind) {
+  fs::create_directories(dir);
+  // Another process's temporary file (here a folder, so nobody can take its
+  // name) does not stop this one from storing.
+  fs::create_directories(dir / "settings.json.tmp");
+  {
+    Settings s(dir.string());
+    s.SetInt("Menu", 1);
+  }
+  EXPECT_EQ(Settings(dir.string()).GetInt("Menu"), 1);
+  fs::remove(dir / "settings.json.tmp");
+  EXPECT_TRUE(Leftovers(dir).empty());
+
+  // The rename fails (the file became a folder meanwhile): the problem is
+  // said and the temporary file removed.
+  Settings s(dir.string());
+  fs::remove(dir / "settings.json");
+  fs::create_directories(dir / "settings.json" / "in-the-way");
+  QuietLog log;
+  s.SetInt("Menu", 2);
+  EXPECT_NE(log.text.find("cannot store settings in"), std::string::npos) << log.text;
+  EXPECT_TRUE(Leftovers(dir).empty());
+}
+
+TEST_F(SettingsTest, ALinkedSettingsFileStaysALinkAndIsWrittenThrough) {
+  fs::create_directories(dir / "dotfiles");
+  std::ofstream(dir / "dotfiles" / "football.json") << "{\"Menu\": 1}";
+  fs::create_directories(dir / "data");
+  fs::create_symlink("../dotfiles/football.json", dir / "data" / "settings.json");
+  Settings s((dir / "data").string());
+  EXPECT_EQ(s.GetInt("Menu"), 1);
+  s.SetInt("Menu", 2);
+  EXPECT_TRUE(fs::is_symlink(dir / "data" / "settings.json"));
+  EXPECT_EQ(Settings((dir / "data").string()).GetInt("Menu"), 2);
+  EXPECT_NE(TextOf(dir / "dotfiles" / "football.json").find("\"Menu\": 2"), std::string::npos);
+  EXPECT_TRUE(Leftovers(dir / "data").empty());
+  EXPECT_TRUE(Leftovers(dir / "dotfiles").empty());
 }

@@ -13,6 +13,17 @@
 
 namespace engine::test {
 
+// The start of a PNG of `width` x `height`: enough for the loaders' picture
+// check, which reads only the header.
+inline std::string PngHeader(unsigned width, unsigned height) {
+  std::string b("\x89PNG\r\n\x1a\n", 8);
+  b += std::string("\0\0\0\x0dIHDR", 8);
+  for (unsigned v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xff);
+  b += std::string("\x08\x06\0\0\0\0\0\0\0", 9);  // 8-bit RGBA, then a CRC nobody checks
+  return b;
+}
+
 class TempAssets {
  public:
   explicit TempAssets(const std::string& tag, std::initializer_list<const char*> folders = {"scenes"}) {

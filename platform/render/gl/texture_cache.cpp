@@ -6,6 +6,8 @@
 
 #include "platform/assets/asset_database.h"
 #include "platform/core/log.h"
+#include "platform/core/text_file.h"
+#include "platform/ui/sprite.h"
 
 namespace engine::gl {
 
@@ -75,24 +77,50 @@ GLuint TextureCache::white() {
   return white_.id;
 }
 
+namespace {
+
+// The file's bytes, or "" with `problem` said.
+std::string PictureBytes(const AssetDatabase* assets, const std::string& path, std::string& problem) {
+  std::string bytes;
+  if (!assets) {
+    problem = ReadTextFile(path, kMaxPictureBytes, bytes);
+    return bytes;
+  }
+  try {
+    bytes = assets->ReadBytes(path, kMaxPictureBytes);
+  } catch (const LoadError& e) {
+    problem = e.what();
+  }
+  return bytes;
+}
+}  // namespace
+
 const TextureInfo& TextureCache::Get(const std::string& path) {
   auto it = textures_.find(path);
   if (it != textures_.end()) return it->second;
   TextureInfo info;
-  std::string full = assets_ ? assets_->FullPath(path) : path;
+  std::string problem;
+  std::string bytes = PictureBytes(assets_, path, problem);
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int size = static_cast<int>(bytes.size());
   int w = 0, h = 0, n = 0;
-  // Rows top first, as GL's texture coordinates count v from the first row.
-  stbi_set_flip_vertically_on_load(0);
-  unsigned char* px = stbi_load(full.c_str(), &w, &h, &n, 4);
-  if (px && w > 0 && h > 0) {
+  unsigned char* px = nullptr;
+  if (problem.empty()) problem = PictureProblem(bytes);
+  if (problem.empty()) {
+    // Rows top first, as GL's texture coordinates count v from the first row.
+    stbi_set_flip_vertically_on_load(0);
+    px = stbi_load_from_memory(data, size, &w, &h, &n, 4);
+    if (!px) problem = stbi_failure_reason() ? stbi_failure_reason() : "unknown";
+  }
+  if (px) {
     info.id = UploadRgba(px, w, h);
     info.width = w;
     info.height = h;
+    stbi_image_free(px);
   } else {
-    log::Error("cannot read the picture \"" + full + "\": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
+    log::Error("cannot read the picture \"" + path + "\": " + problem);
     info.id = white();
   }
-  if (px) stbi_image_free(px);
   return textures_.emplace(path, info).first->second;
 }
 

@@ -1,0 +1,228 @@
+// The computer controller's answers to its player's animation events and its
+// subscriptions: the body goes kinematic while a move plays, the ball is
+// protected while the owner turns or tackles, and the ok moments of kicks,
+// passes, flicks and slides act on the ball and the opponents.
+#include <algorithm>
+
+#include "ai/ai_controller.h"
+#include "ai/soccer_ai_generic.h"
+#include "ball/ball_controller.h"
+#include "match/camp_position.h"
+#include "match/game_manager.h"
+#include "match/game_manager_extensions.h"
+#include "platform/core/gameobject.h"
+#include "platform/core/math.h"
+#include "player/controller_locomotion.h"
+#include "player/player_animator_events.h"
+#include "player/player_controller.h"
+#include "player/player_controller_extensions.h"
+#include "player/utility_extensions.h"
+
+namespace football {
+
+namespace {
+
+using Handler = PlayerAnimatorEvents::EvntAnimatorArgs;
+using SetOwnerHandler = engine::Delegate<void(PlayerController*, PlayerController*)>;
+using RemoveOwnerHandler = engine::Delegate<void(PlayerController*)>;
+
+// Opponents within this distance stumble when the owner changes direction.
+constexpr float kStumbleRadius = 2.5f;
+// A pass without a known receiver, and the ball a falling owner loses.
+constexpr float kBlindPass = 12.0f;
+constexpr float kLooseBall = 8.0f;
+
+// Moves play on figures outside a match too (no ball): then nobody owns it.
+bool OwnsBall(const PlayerController* p) { return BallController::instance && BallControllerExtensions::IsMyBall(p); }
+
+// Holding somebody, or held by one of his opponents.
+bool InTugOfWar(const PlayerController* p) {
+  if (p->Locomotion()->isJoint()) return true;
+  const CampTeam holders = CampPositionExtensions::Enemy(PlayerControllerExtensions::GetCampTeam(p));
+  const std::vector<PlayerController*> list = GameManagerExtensions::GetPlayers(holders);
+  return std::any_of(list.begin(), list.end(),
+                     [p](PlayerController* h) { return h->Locomotion()->JoitedPlayer() == p; });
+}
+
+void Protect(PlayerController* p) {
+  if (BallController::instance) BallController::instance->SetBallProtectedTo(p);
+}
+void Unprotect(PlayerController* p) {
+  if (BallController::instance) BallController::instance->SetBallDesprotectTo(p);
+}
+
+}  // namespace
+
+// ---- subscriptions ----------------------------------------------------------------------------
+
+template <class Apply>
+void AIController::ForEachAnimatorBinding(Apply apply) {
+  PlayerAnimatorEvents* r = player ? PlayerControllerExtensions::GetAnimatorEvents(player.get()) : nullptr;
+  if (!r) return;
+  apply(r->OnChangeDirStart, Handler::Of<&AIController::EvChangeDirectionStart>(this));
+  apply(r->OnChangeDirOk, Handler::Of<&AIController::EvChangeDirectionOk>(this));
+  apply(r->OnChangeDirFinish, Handler::Of<&AIController::EvChangeDirectionFinish>(this));
+  apply(r->OnTurnStart, Handler::Of<&AIController::EvTurnDirectionStart>(this));
+  apply(r->OnTurnFinish, Handler::Of<&AIController::EvTurnDirectionFinish>(this));
+  apply(r->OnKickOk, Handler::Of<&AIController::EvLongKickOk>(this));
+  apply(r->OnKickFinish, Handler::Of<&AIController::EvKickFinish>(this));
+  apply(r->OnEnttryStart, Handler::Of<&AIController::EvEntryStart>(this));
+  apply(r->OnEnttryFinish, Handler::Of<&AIController::EvEntryFinish>(this));
+  apply(r->OnPassStart, Handler::Of<&AIController::EvShortPassStart>(this));
+  apply(r->OnPassOk, Handler::Of<&AIController::EvShortPassOk>(this));
+  apply(r->OnPassFinish, Handler::Of<&AIController::EvShortPassFinish>(this));
+  apply(r->OnStumblesStart, Handler::Of<&AIController::EvStumbleStart>(this));
+  apply(r->OnStumblesFinish, Handler::Of<&AIController::EvStumbleFinish>(this));
+  apply(r->OnTrackingStart, Handler::Of<&AIController::EvTrakStart>(this));
+  apply(r->OnTrackingOk, Handler::Of<&AIController::EvTrakOkt>(this));
+  apply(r->OnTrackingFinish, Handler::Of<&AIController::EvTrakFinish>(this));
+  apply(r->OnTripingStart, Handler::Of<&AIController::EvTripStart>(this));
+  apply(r->OnTripingFinish, Handler::Of<&AIController::EvTripFinish>(this));
+  apply(r->OnOnStandingupFinish, Handler::Of<&AIController::EvStandup>(this));
+}
+
+void AIController::SignEvents() {
+  if (!animatorSigned_) {
+    animatorSigned_ = true;
+    ForEachAnimatorBinding([](auto& event, const Handler& h) { event += h; });
+  }
+  StartRoutine(IESignevents());
+}
+
+void AIController::UnsignEvents() {
+  if (animatorSigned_) {
+    animatorSigned_ = false;
+    ForEachAnimatorBinding([](auto& event, const Handler& h) { event -= h; });
+  }
+  UnsignBallEvents();
+}
+
+engine::Routine AIController::IESignevents() {
+  while (!BallController::instance) co_await engine::NextFrame{};
+  SignBallEvents();
+}
+
+void AIController::SignBallEvents() {
+  BallController* ball = BallController::instance.get();
+  // A routine left over from an earlier enabling finds the work done.
+  if (!ball || !enabled() || ballSigned_.get() == ball) return;
+  UnsignBallEvents();
+  ball->onSetMyOwner += SetOwnerHandler::Of<&AIController::OnBallSetOwner>(this);
+  ball->onRemoveMyOwner += RemoveOwnerHandler::Of<&AIController::OnBallRemoveOwner>(this);
+  ballSigned_ = ball;
+}
+
+void AIController::UnsignBallEvents() {
+  if (BallController* ball = ballSigned_.get()) {
+    ball->onSetMyOwner -= SetOwnerHandler::Of<&AIController::OnBallSetOwner>(this);
+    ball->onRemoveMyOwner -= RemoveOwnerHandler::Of<&AIController::OnBallRemoveOwner>(this);
+  }
+  ballSigned_ = nullptr;
+}
+
+// ---- animation events --------------------------------------------------------------------------
+
+void AIController::EvChangeDirectionStart() {
+  player->SetKinematic();
+  if (!OwnsBall(player.get()) || !player->isOk() || !GameManager::isReady()) return;
+  Protect(player.get());
+  BallController::ChangeDirection();
+  for (PlayerController* e : GameManagerExtensions::GetEnemysNear(player.get(), kStumbleRadius))
+    if (!e->Locomotion()->inAir() && !InTugOfWar(e)) e->Locomotion()->TriggerStumb();
+}
+
+void AIController::EvChangeDirectionFinish() {
+  Unprotect(player.get());
+  player->UnsetKinematic();
+}
+
+void AIController::EvTurnDirectionStart() {
+  player->SetKinematic();
+  if (OwnsBall(player.get()) && player->isOk()) Protect(player.get());
+}
+
+void AIController::EvTurnDirectionFinish() {
+  Unprotect(player.get());
+  player->UnsetKinematic();
+}
+
+void AIController::EvLongKickOk() {
+  if (player && OwnsBall(player.get())) BallController::SetKick();
+}
+
+void AIController::EvKickFinish() { player->Locomotion()->ResetTrip(); }
+
+void AIController::EvEntryStart() {
+  if (OwnsBall(player.get())) Protect(player.get());
+  player->SetKinematic();
+}
+
+void AIController::EvEntryFinish() {
+  Unprotect(player.get());
+  player->UnsetKinematic();
+}
+
+void AIController::FaceReceiver() {
+  PlayerController* to = AiToPass ? AiToPass->player.get() : nullptr;
+  if (!to) return;
+  engine::Vec3 d = to->transform().position() - player->transform().position();
+  d.y = 0.0f;
+  if (engine::math::Length(d) > 1e-4f) player->transform().setRotation(engine::math::LookRotation(d));
+}
+
+void AIController::EvShortPassStart() {
+  player->SetKinematic();
+  FaceReceiver();
+}
+
+void AIController::EvShortPassOk() {
+  if (OwnsBall(player.get())) {
+    float distance = kBlindPass;
+    if (AIController* receiver = AiToPass.get()) {
+      FaceReceiver();
+      receiver->waitingToPass = true;
+      if (receiver->SelectedAIState) receiver->SelectedAIState->StopHandleStates();
+      distance = 2.0f * UtilityExtensions::Distance(receiver->player.get(), player.get());
+    }
+    BallController::SetPass(distance);
+  }
+  AiToPass = nullptr;
+}
+
+void AIController::EvShortPassFinish() {
+  player->UnsetKinematic();
+  player->Locomotion()->ResetTrip();
+}
+
+// A stumble and a trip start alike: the ball goes loose and no move stays armed.
+void AIController::FallStart() {
+  if (OwnsBall(player.get())) {
+    Unprotect(player.get());
+    BallController::SetPass(kLooseBall);
+  }
+  player->Locomotion()->ResetTriggers();
+  player->SetKinematic();
+}
+
+void AIController::EvStumbleStart() { FallStart(); }
+
+void AIController::EvStumbleFinish() { player->UnsetKinematic(); }
+
+void AIController::EvTrakStart() {
+  player->Locomotion()->ResetTriggers();
+  player->UnsetKinematic();
+}
+
+void AIController::EvTrakOkt() {
+  if (!GameManager::isReady()) return;
+  for (PlayerController* e : GameManagerExtensions::GetEnemysNear(player.get(), distanceToDrop))
+    if (!e->Locomotion()->inAir()) e->Locomotion()->SetTrip();
+}
+
+void AIController::EvTrakFinish() { player->Locomotion()->ResetTrip(); }
+
+void AIController::EvTripStart() { FallStart(); }
+
+void AIController::EvStandup() { player->UnsetKinematic(); }
+
+}  // namespace football

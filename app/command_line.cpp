@@ -1,0 +1,109 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/run_report.h"
+
+namespace app {
+namespace {
+
+// A number from `lo` to `hi` (whole when `whole`), said in the user's terms.
+CLI::Validator Within(double lo, double hi, bool whole, const std::string& what) {
+  auto text = [](double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return std::string(buf);
+  };
+  std::string expected = "expected " + what + " from " + text(lo) + " to " + text(hi);
+  return CLI::Validator(
+      [=](std::string& s) -> std::string {
+        const char* begin = s.c_str();
+        char* end = nullptr;
+        errno = 0;
+        double v = std::strtod(begin, &end);
+        bool number = end != begin && *end == '\0' && errno != ERANGE && std::isfinite(v);
+        if (!number || v < lo || v > hi || (whole && v != std::floor(v))) return expected + ", not " + s;
+        return {};
+      },
+      "");
+}
+
+// A seed: a whole number from 0, written without a sign (a "-1" must not wrap).
+CLI::Validator SeedValue() {
+  return CLI::Validator(
+      [](std::string& s) -> std::string {
+        bool digits = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+        errno = 0;
+        if (digits) std::strtoull(s.c_str(), nullptr, 10);
+        bool fits = digits && errno != ERANGE;
+        return fits ? std::string() : "expected a whole number from 0 to 18446744073709551615, not " + s;
+      },
+      "");
+}
+
+}  // namespace
+
+int ParseCommandLine(int argc, char** argv, Options& o) {
+  CLI::App cli{
+      "football: a football match game. In a window it starts at the menu; "
+      "headless, or without a display, it simulates the match, computer against computer, and prints the "
+      "result."};
+  cli.add_flag("--headless", o.headless, "simulate the match scene, computer against computer, print the result");
+  cli.add_option("--scene", o.scene,
+                 "scene to start in: MainMenu, SelectTeam, selectStadium, Options or the match MathController "
+                 "(default: the menu in a window, the match headless)");
+  cli.add_option("--seconds", o.seconds, "game seconds to simulate headless (default 90)")
+      ->check(Within(0.0, kMaxSeconds, false, "game seconds"));
+  cli.add_option("--seed", o.seed, "random seed (a whole number from 0)")->check(SeedValue());
+  cli.add_option("--team-a", o.teamA, "who drives team A")->check(CLI::IsMember({"cpu", "p1", "p2"}));
+  cli.add_option("--team-b", o.teamB, "who drives team B")->check(CLI::IsMember({"cpu", "p1", "p2"}));
+  cli.add_option("--input-script", o.inputScript, "drive the named inputs from a file instead of devices")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--report", o.report,
+                 "write a JSON report (score, frames, game and wall seconds, events); - for standard output");
+  cli.add_option("--screenshot", o.screenshot, "render --frames frames in a window, save a PNG, exit");
+  cli.add_option("--frames", o.frames, "frames to render for --screenshot (default 120)")
+      ->check(Within(1, kMaxFrames, true, "a number of frames"));
+  cli.add_option("--data-dir", o.dataDir, "where stored settings live (default $XDG_DATA_HOME/football)");
+  cli.add_option("--assets", o.assetDir, "the game's data folder (default: the one next to the program)");
+  cli.add_flag("--verbose", o.verbose, "informational log lines too");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int rc = cli.exit(e);
+    return rc == 0 ? 0 : 2;
+  }
+  return -1;
+}
+
+bool CheckTargets(const Options& o) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!o.assetDir.empty()) {
+    if (!fs::is_directory(o.assetDir, ec)) {
+      std::fprintf(stderr, "football: the data folder %s (--assets) does not exist or is not a folder\n",
+                   o.assetDir.c_str());
+      return false;
+    }
+    if (!fs::is_directory(fs::path(o.assetDir) / "scenes", ec)) {
+      std::fprintf(stderr, "football: %s (--assets) is not the game's data folder: it has no scenes/ folder\n",
+                   o.assetDir.c_str());
+      return false;
+    }
+  }
+  std::string problem = ReportTargetProblem(o.report);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "football: cannot write the report to %s: %s\n", o.report.c_str(), problem.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

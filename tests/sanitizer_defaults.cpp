@@ -1,0 +1,10 @@
+// Defaults of the sanitizer run (FOOTBALL_SANITIZE); unused in other builds.
+//
+// Leaks: Mesa's software GL driver keeps a little memory of a window's context
+// for good. It is the only leak allowed, and only by the driver's library name
+// (the window test keeps the driver loaded so that its name can be seen).
+extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\n"; }
+
+// Undefined behaviour stops the program at the first report (the build says
+// -fno-sanitize-recover); the stack says where.
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
