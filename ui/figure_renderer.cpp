@@ -15,8 +15,10 @@ using engine::Vec3;
 using engine::Vec4;
 namespace slot = figure_slot;
 
-// The skeleton a figure without an animator stands in (kit previews).
+// The skeleton a figure without an animator stands in (kit previews), and
+// the material with the numbers' picture.
 constexpr const char* kSkeleton = "animation/humanoid.skeleton.json";
+constexpr const char* kMaterial = "figures/player.material.json";
 
 float Luma(const Vec4& c) { return 0.3f * c.x + 0.59f * c.y + 0.11f * c.z; }
 
@@ -62,16 +64,29 @@ std::shared_ptr<const engine::Mesh> FigureRenderer::SkinnedMesh(const engine::Sk
   return FootballerMesh(skeleton);
 }
 
-std::shared_ptr<engine::Skeleton> FigureRenderer::OwnSkeleton() {
-  if (skeleton_) return skeleton_;
+template <class T>
+std::shared_ptr<T> FigureRenderer::Asset(const char* path) {
   engine::Engine* e = gameObject()->scene() ? gameObject()->scene()->engine() : engine::Engine::Current();
   if (!e) return nullptr;
   try {
-    skeleton_ = e->assets().Load<engine::Skeleton>(kSkeleton);
+    return e->assets().Load<T>(path);
   } catch (const engine::LoadError& err) {
     engine::log::Error(err.what());
   }
+  return nullptr;
+}
+
+std::shared_ptr<engine::Skeleton> FigureRenderer::OwnSkeleton() {
+  if (!skeletonSought_) skeleton_ = Asset<engine::Skeleton>(kSkeleton);
+  skeletonSought_ = true;
   return skeleton_;
+}
+
+std::shared_ptr<const engine::Material> FigureRenderer::DrawMaterial() {
+  if (material()) return material();
+  if (!materialSought_) defaultMaterial_ = Asset<engine::Material>(kMaterial);
+  materialSought_ = true;
+  return defaultMaterial_;
 }
 
 void FigureRenderer::Reflect(engine::TypeBuilder<FigureRenderer>& b) {

@@ -4,8 +4,8 @@
 // player's palette: shirt, shorts and socks of his kit, collar and cuffs,
 // skin, hair of one of four styles, boots, and his number on the back (in
 // `numberColor`, or in black or white when that would not show on the
-// shirt). The numbers come from the material's picture (the figures'
-// material file); `height` scales the body.
+// shirt). The numbers come from the material's picture: the figures'
+// material file unless the renderer names another; `height` scales the body.
 #include <memory>
 
 #include "platform/render/skinned_mesh_renderer.h"
@@ -43,11 +43,16 @@ class FigureRenderer : public engine::SkinnedMeshRenderer {
   std::shared_ptr<const engine::Mesh> SkinnedMesh(const engine::Skeleton& skeleton) override;
   std::shared_ptr<engine::Skeleton> OwnSkeleton() override;
   const engine::Palette* DrawPalette() override { return &palette(); }
+  std::shared_ptr<const engine::Material> DrawMaterial() override;
   float DrawScale() const override { return height / 1.8f; }
 
  private:
   engine::Palette palette_;
+  template <class T>
+  std::shared_ptr<T> Asset(const char* path);
   std::shared_ptr<engine::Skeleton> skeleton_;
+  std::shared_ptr<engine::Material> defaultMaterial_;
+  bool skeletonSought_ = false, materialSought_ = false;  // a missing file is said once
 };
 
 }  // namespace football

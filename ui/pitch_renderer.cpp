@@ -22,17 +22,29 @@ float Noise(int x, int y) {
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-// Two stripes (light, then dark) of grass with a little unevenness: fine
-// blades and larger patches.
+// Value noise that tiles every `period` texels, smooth between its lattice points.
+float Smooth(int x, int y, int period, int seed) {
+  const int cells = std::max(1, 256 / period);
+  auto at = [&](int i, int j) { return Noise((i % cells + cells) % cells + seed * 131, (j % cells + cells) % cells); };
+  const float fx = static_cast<float>(x) / static_cast<float>(period), fy = static_cast<float>(y) / static_cast<float>(period);
+  const int i = static_cast<int>(std::floor(fx)), j = static_cast<int>(std::floor(fy));
+  float u = fx - static_cast<float>(i), v = fy - static_cast<float>(j);
+  u = u * u * (3.0f - 2.0f * u);
+  v = v * v * (3.0f - 2.0f * v);
+  return (at(i, j) * (1.0f - u) + at(i + 1, j) * u) * (1.0f - v) + (at(i, j + 1) * (1.0f - u) + at(i + 1, j + 1) * u) * v;
+}
+
+// Two stripes (light, then dark) of grass with a little unevenness: blades,
+// tufts and larger patches, tiling seamlessly.
 engine::Pixels Grass(const Vec4& light, const Vec4& dark) {
-  constexpr int kSide = 64;
+  constexpr int kSide = 256;
   engine::Pixels p{kSide, kSide, 4, {}};
   p.pixels.resize(kSide * kSide * 4);
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x) {
       // Rows top first: the upper half is the second stripe along the length.
       const Vec4& c = y < kSide / 2 ? dark : light;
-      float grain = 0.95f + Noise(x, y) * 0.06f + Noise(x / 8 + 97, y / 8 + 31) * 0.05f;
+      float grain = 0.94f + Noise(x, y) * 0.035f + Smooth(x, y, 8, 1) * 0.04f + Smooth(x, y, 64, 2) * 0.05f;
       std::uint8_t* px = &p.pixels[static_cast<std::size_t>(y * kSide + x) * 4];
       for (int k = 0; k < 3; ++k) px[k] = Byte(c[k] * grain);
       px[3] = 255;
@@ -50,8 +62,7 @@ void PitchRenderer::Build() {
 
   material_ = std::make_shared<engine::Material>();
   material_->SetTexture(engine::Material::kMainTexture,
-                        std::make_shared<engine::Texture>("pitch grass", Grass(grassColor, grassColorAlt),
-                                                          engine::Sampling{true, false}));
+                        std::make_shared<engine::Texture>("pitch grass", Grass(grassColor, grassColorAlt)));
   // Two stripes a picture, the first starting at the goal line.
   const float stripe = length / static_cast<float>(std::max(1, stripes));
   const float across = total[0] / (2.0f * stripe), along = total[1] / (2.0f * stripe);

@@ -42,7 +42,7 @@ void SkinnedMeshRenderer::Collect(DrawList& out, const RenderView&) {
 
   DrawItem it;
   it.mesh = std::move(mesh);
-  it.material = material();
+  it.material = DrawMaterial();
   it.model = TrsMatrix(drawnAt_, drawnRotation_, Vec3(drawnScale_));
   it.castShadows = castShadows;
   it.palette = DrawPalette();

@@ -33,6 +33,7 @@ class SkinnedMeshRenderer : public Renderer {
   virtual std::shared_ptr<const Mesh> SkinnedMesh(const Skeleton& skeleton) = 0;
   virtual std::shared_ptr<Skeleton> OwnSkeleton() { return nullptr; }
   virtual const Palette* DrawPalette() { return nullptr; }
+  virtual std::shared_ptr<const Material> DrawMaterial() { return material(); }
   virtual float DrawScale() const { return 1.0f; }
 
  private:
