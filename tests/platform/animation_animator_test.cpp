@@ -149,11 +149,6 @@ class AnimatorTest : public ::testing::Test {
   Mover* mover = nullptr;
 };
 
-int Count(const std::string& what) {
-  int n = 0;
-  for (const auto& h : g_heard) n += h == what;
-  return n;
-}
 
 }  // namespace
 
@@ -230,10 +225,20 @@ TEST_F(AnimatorTest, TransitionsBlendAndReportCurrentAndNextStates) {
   EXPECT_GT(lie.normalizedTime, 0.0f);
 }
 
-TEST_F(AnimatorTest, LoopingStatesRaiseTheirEventsOnceEveryCycle) {
+TEST_F(AnimatorTest, LoopingStatesRaiseTheirEventsOnceEveryCycleAtTheirTime) {
   Animator* a = MakeAnimator();
-  Frames(60 * 3 + 1);  // three seconds of a 1 s idle with an event at 0.5
-  EXPECT_EQ(Count("Tick"), 3);
+  // The normalized time of the frame each Tick (at 0.5 of a 1 s loop) went out in.
+  std::vector<float> at;
+  for (int i = 0; i < 60 * 3 + 1; ++i) {
+    std::size_t before = g_heard.size();
+    Frames(1);
+    if (g_heard.size() > before) at.push_back(a->GetCurrentAnimatorStateInfo(0).normalizedTime);
+  }
+  ASSERT_EQ(at.size(), 3u);
+  for (std::size_t k = 0; k < at.size(); ++k) {
+    EXPECT_GE(at[k], static_cast<float>(k) + 0.5f) << "not before its time";
+    EXPECT_LT(at[k], static_cast<float>(k) + 0.5f + kDt + 1e-4f) << "in the frame that crosses it";
+  }
   EXPECT_GT(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 3.0f) << "normalized time keeps growing";
 }
 
@@ -338,7 +343,7 @@ TEST_F(AnimatorTest, ALoopsRootMotionCarriesOnFromWhereEachPlayEnded) {
   EXPECT_NEAR(g->transform().position().x, half.position.x, 1e-3f);
 }
 
-TEST_F(AnimatorTest, ALungeTurningByAParameterTakesItsValueAsTheStateIsEntered) {
+TEST_F(AnimatorTest, ATurnBlendedByAParameterTakesItsValueAsTheStateIsEntered) {
   struct Case {
     float rate, turned;
   } cases[] = {{1.5f, 90.0f}, {-0.5f, -30.0f}, {3.0f, 120.0f}};
