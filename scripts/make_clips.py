@@ -155,8 +155,8 @@ def stride(phase, effort, ball=False, lean_turn=0.0):
         through = max(0.0, sg * c)  # the leg swings forward through under the body
         leg(p, side, swing=swing, knee=6.0 + fold * through ** 1.4,
             foot=14.0 * max(0.0, -sg * s) * min(e, 1.0) - 6.0 * max(0.0, sg * s))
-        arm_amp = 0.8 * amp * (0.6 if ball else 1.0)
-        arm(p, side, swing=-sg * arm_amp * s, elbow=20.0 + 60.0 * min(e, 1.2),
+        arm_amp = 0.62 * amp * (0.6 if ball else 1.0)
+        arm(p, side, swing=-sg * arm_amp * s + 4.0 * e, elbow=28.0 + 52.0 * min(e, 1.2),
             out=(16.0 if ball else 6.0) + 4.0 * e)
     lean = 3.0 + 9.0 * min(e, 1.3) + (4.0 if ball else 0.0)
     body(p, lean=lean, yaw=5.0 * e * s, roll=-lean_turn, spine=2.0 * e, chest=1.0 * e,
@@ -376,12 +376,14 @@ def falls():
 
     def slide(t):
         run = stride(0.25, 1.0)
+        # Down on the left hip: the right leg reaching for the ball, the left
+        # folded flat under it, the left hand on the grass.
         down = stance()
-        body(down, lean=-70.0, spine=20.0, chest=6.0, head=30.0)
-        leg(down, "R", swing=4.0, knee=4.0, out=6.0, foot=18.0)
-        leg(down, "L", swing=-12.0, knee=148.0, out=12.0)
-        arm(down, "L", swing=-40.0, elbow=20.0, out=55.0)
-        arm(down, "R", swing=30.0, elbow=20.0, out=45.0)
+        body(down, lean=-66.0, roll=14.0, spine=22.0, chest=8.0, head=30.0)
+        leg(down, "R", swing=10.0, knee=4.0, out=4.0, foot=18.0)
+        leg(down, "L", swing=34.0, knee=100.0, out=28.0, twist=10.0)
+        arm(down, "L", swing=-30.0, elbow=10.0, out=38.0)
+        arm(down, "R", swing=40.0, elbow=30.0, out=40.0)
         rise = down.copy()
         body(rise, lean=45.0, spine=-8.0)
         leg(rise, "L", swing=62.0, knee=-28.0)
@@ -506,10 +508,10 @@ def duels():
     def hold(t):
         tug = math.sin(t * TWO_PI * 2.0)
         p = Pose()
-        arm(p, "L", swing=80.0, elbow=26.0 + 8.0 * tug, out=12.0)
-        arm(p, "R", swing=80.0, elbow=26.0 - 8.0 * tug, out=12.0)
-        p.turn("Spine", -9.0 - 3.0 * tug)
-        p.turn("Chest", -4.0)
+        arm(p, "L", swing=62.0, elbow=30.0 + 8.0 * tug, out=10.0)
+        arm(p, "R", swing=62.0, elbow=30.0 - 8.0 * tug, out=10.0)
+        p.turn("Spine", -14.0 - 3.0 * tug)
+        p.turn("Chest", -6.0)
         p.turn("Head", 8.0)
         p.ground = 0.0
         return p

@@ -168,7 +168,7 @@ class Body {
     const Vec3 s = At(upper), e = At(lower), w = At(hand);
     // Short sleeve over a rounded shoulder, a cuff at its end.
     Part(slot::kShirt, Vec4(1.0f), {shoulder, upper, Bone(HumanBone::Chest)});
-    builder_.Place(s + Vec3(-side * 0.012f, -0.01f, 0.0f)).Ellipsoid(Vec3(0.064f, 0.062f, 0.062f), 12, 8);
+    builder_.Place(s + Vec3(-side * 0.03f, -0.018f, 0.0f)).Ellipsoid(Vec3(0.06f, 0.052f, 0.058f), 12, 8);
     const Vec3 cuff = s + (e - s) * 0.5f;
     Part(slot::kShirt, Vec4(1.0f), {shoulder, upper});
     Limb(s, cuff, {{0.0f, Vec2(0.058f)}, {1.0f, Vec2(0.056f)}});
@@ -187,7 +187,7 @@ class Body {
     const int neck = Bone(HumanBone::Neck), head = Bone(HumanBone::Head), chest = Bone(HumanBone::Chest);
     const Vec3 n = At(neck), h = At(head);
     Part(slot::kSkin, Vec4(1.0f), {chest, neck, head});
-    Limb(n - Vec3(0.0f, 0.02f, 0.0f), h + Vec3(0.0f, 0.05f, 0.0f), {{0.0f, Vec2(0.052f, 0.05f)}, {1.0f, Vec2(0.046f, 0.047f)}},
+    Limb(n - Vec3(0.0f, 0.02f, 0.0f), h + Vec3(0.0f, 0.05f, 0.0f), {{0.0f, Vec2(0.06f, 0.056f)}, {1.0f, Vec2(0.052f, 0.052f)}},
          12);
     const Vec3 c = h + Vec3(0.0f, 0.11f, 0.005f);  // the skull's middle
     const Vec3 skull(0.088f, 0.112f, 0.1f);

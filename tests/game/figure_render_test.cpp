@@ -2,7 +2,7 @@
 // players' animator: the kit shows where the animated chest is, a lying
 // player lies low, a number shows on the back, and one mesh in one material
 // draws them all in one call. Set RENDER_TEST_OUTPUT to a folder to look at
-// the frames (figures_*.png).
+// the frames (figures_*.png); ALL_CLOSEUPS=1 draws a close-up of every state.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -127,7 +127,7 @@ class FigureRender : public ::testing::Test {
 }  // namespace
 
 TEST_F(FigureRender, CloseUpsOfARunningKickingSlidingAndLyingPlayerShowTheKitWhereTheChestIs) {
-  for (std::size_t i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < (std::getenv("ALL_CLOSEUPS") ? kPoses.size() : 4); ++i) {
     const Held& h = kPoses[i];
     SCOPED_TRACE(h.name);
     FigureRenderer* f = Player(h, Vec3(0.0f), 7);
