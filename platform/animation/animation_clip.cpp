@@ -69,8 +69,21 @@ float AnimationClip::RootHeading(float t) const {
 }
 
 RootDelta AnimationClip::Span(float a, float b) const {
-  float ha = RootHeading(a);
-  return {math::AngleAxis(-ha, math::kUp) * (RootPosition(b) - RootPosition(a)), RootHeading(b) - ha};
+  // One search of the keys a time: position and heading share them.
+  auto at = [this](float t, Vec3& p, float& h) {
+    const auto& ps = root_.positions;
+    const auto& hs = root_.headings;
+    std::size_t i = 0;
+    float f = 0.0f;
+    if (root_.times.size() > 1) Locate(root_.times, t, i, f);
+    p = ps.empty() ? Vec3(0.0f) : ps.size() == 1 ? ps[0] : ps[i] + (ps[i + 1] - ps[i]) * f;
+    h = hs.empty() ? 0.0f : hs.size() == 1 ? hs[0] : hs[i] + (hs[i + 1] - hs[i]) * f;
+  };
+  Vec3 pa, pb;
+  float ha, hb;
+  at(a, pa, ha);
+  at(b, pb, hb);
+  return {math::AngleAxis(-ha, math::kUp) * (pb - pa), hb - ha};
 }
 
 RootDelta AnimationClip::RootMotion(double from, double to, bool mirror) const {

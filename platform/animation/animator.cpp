@@ -268,7 +268,7 @@ void Animator::Advance(int layer, Playback& p, float dt, std::vector<PendingEven
   // This step's root motion: the weighted moves of the clips' root curves.
   for (std::size_t i = 0; i < p.weights.size(); ++i) {
     float w = p.weights[i];
-    if (w <= 0.0f) continue;
+    if (w <= 1e-5f) continue;
     const MotionLeaf& leaf = m.leaves[i];
     RootDelta d = leaf.clip->RootMotion(prev, now, leaf.mirror);
     p.step.position += d.position * w;
