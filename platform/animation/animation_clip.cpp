@@ -26,6 +26,16 @@ void Locate(const std::vector<float>& times, float t, std::size_t& i, float& f) 
     f = 1.0f;
     return;
   }
+  // Keys evenly spread from 0 to 1 (what a generator writes): no search.
+  const std::size_t n = times.size();
+  const float step = 1.0f / static_cast<float>(n - 1);
+  if (times.front() == 0.0f && std::fabs(times[1] - step) < 1e-6f && times.back() == 1.0f) {
+    i = std::min(static_cast<std::size_t>(t * static_cast<float>(n - 1)), n - 2);
+    if (times[i] <= t && t <= times[i + 1]) {
+      f = (t - times[i]) / (times[i + 1] - times[i]);
+      return;
+    }
+  }
   auto it = std::upper_bound(times.begin(), times.end(), t);
   i = static_cast<std::size_t>(it - times.begin()) - 1;
   f = (t - times[i]) / (times[i + 1] - times[i]);
@@ -83,7 +93,9 @@ RootDelta AnimationClip::Span(float a, float b) const {
   float ha, hb;
   at(a, pa, ha);
   at(b, pb, hb);
-  return {math::AngleAxis(-ha, math::kUp) * (pb - pa), hb - ha};
+  // Straight clips keep heading 0: no turn to undo.
+  const Vec3 d = pb - pa;
+  return {ha == 0.0f ? d : math::AngleAxis(-ha, math::kUp) * d, hb - ha};
 }
 
 RootDelta AnimationClip::RootMotion(double from, double to, bool mirror) const {

@@ -233,10 +233,7 @@ void Animator::EvaluateTransitions(int layer) {
 void Animator::Advance(int layer, Playback& p, float dt, std::vector<PendingEvent>& events) {
   const AnimatorState& s = controller_->layers()[layer].states[p.state];
   const Motion& m = s.motion;
-  if (!p.fresh) {
-    m.UpdateInputs(values_, dt, p.inputs);
-    Weigh(m, p);
-  }
+  if (!p.fresh && m.UpdateInputs(values_, dt, p.inputs)) Weigh(m, p);
   float spd = StateSpeed(s);
   double prev = p.time;
   double now = prev + static_cast<double>(dt) * spd / p.length;

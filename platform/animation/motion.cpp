@@ -41,16 +41,23 @@ void Motion::InitialInputs(const std::vector<float>& parameters, std::vector<Vec
   for (std::size_t i = 0; i < nodes.size(); ++i) inputs[i] = Point(nodes[i], parameters);
 }
 
-void Motion::UpdateInputs(const std::vector<float>& parameters, float dt, std::vector<Vec2>& inputs) const {
+bool Motion::UpdateInputs(const std::vector<float>& parameters, float dt, std::vector<Vec2>& inputs) const {
+  bool changed = false;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const MotionNode& n = nodes[i];
     if (n.kind == MotionNode::Kind::Clip || n.sampleOnEnter) continue;
-    Vec2 target = Point(n, parameters);
-    if (n.damp > 0.0f && dt > 0.0f)
+    const Vec2 target = Point(n, parameters);
+    if (target == inputs[i]) continue;
+    if (n.damp > 0.0f && dt > 0.0f) {
       inputs[i] += (target - inputs[i]) * (1.0f - std::exp(-dt / n.damp));
-    else
+      // Arrived for all that shows: the far side of the blend stops playing.
+      if (glm::length(target - inputs[i]) < 1e-3f) inputs[i] = target;
+    } else {
       inputs[i] = target;
+    }
+    changed = true;
   }
+  return changed;
 }
 
 void Motion::Weights(const std::vector<Vec2>& inputs, std::vector<float>& weights) const {

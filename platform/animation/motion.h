@@ -45,8 +45,8 @@ class Motion {
   // Each blend node's parameter point as the state is entered.
   void InitialInputs(const std::vector<float>& parameters, std::vector<Vec2>& inputs) const;
   // Moves the inputs toward the parameters over `dt` (damped nodes ease,
-  // nodes sampled on entering keep theirs).
-  void UpdateInputs(const std::vector<float>& parameters, float dt, std::vector<Vec2>& inputs) const;
+  // nodes sampled on entering keep theirs); false when none changed.
+  bool UpdateInputs(const std::vector<float>& parameters, float dt, std::vector<Vec2>& inputs) const;
   // Each leaf's weight (they sum to 1) for these inputs.
   void Weights(const std::vector<Vec2>& inputs, std::vector<float>& weights) const;
   // The leaf of greatest weight (the first among equals); -1 when empty.
