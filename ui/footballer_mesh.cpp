@@ -92,7 +92,7 @@ class Body {
                    {hip + 0.32f, Vec2(0.180f, 0.116f), Vec2(0.0f, 0.01f)},
                    {shoulder - 0.07f, Vec2(0.192f, 0.116f), Vec2(0.0f, 0.004f)},
                    {shoulder - 0.01f, Vec2(0.180f, 0.102f), Vec2(0.0f)},
-                   {shoulder + 0.025f, Vec2(0.125f, 0.082f), Vec2(0.0f)},
+                   {shoulder + 0.03f, Vec2(0.13f, 0.085f), Vec2(0.0f)},
                    {neck + 0.01f, Vec2(0.062f, 0.055f), Vec2(0.0f, 0.005f)}},
                   18, true, false);
     // The collar, round the neck.
@@ -168,7 +168,7 @@ class Body {
     const Vec3 s = At(upper), e = At(lower), w = At(hand);
     // Short sleeve over a rounded shoulder, a cuff at its end.
     Part(slot::kShirt, Vec4(1.0f), {shoulder, upper, Bone(HumanBone::Chest)});
-    builder_.Place(s + Vec3(-side * 0.03f, -0.018f, 0.0f)).Ellipsoid(Vec3(0.06f, 0.052f, 0.058f), 12, 8);
+    builder_.Place(s + Vec3(-side * 0.035f, -0.025f, 0.0f)).Ellipsoid(Vec3(0.056f, 0.048f, 0.056f), 12, 8);
     const Vec3 cuff = s + (e - s) * 0.5f;
     Part(slot::kShirt, Vec4(1.0f), {shoulder, upper});
     Limb(s, cuff, {{0.0f, Vec2(0.058f)}, {1.0f, Vec2(0.056f)}});
@@ -189,7 +189,7 @@ class Body {
     Part(slot::kSkin, Vec4(1.0f), {chest, neck, head});
     Limb(n - Vec3(0.0f, 0.02f, 0.0f), h + Vec3(0.0f, 0.05f, 0.0f), {{0.0f, Vec2(0.06f, 0.056f)}, {1.0f, Vec2(0.052f, 0.052f)}},
          12);
-    const Vec3 c = h + Vec3(0.0f, 0.11f, 0.005f);  // the skull's middle
+    const Vec3 c = h + Vec3(0.0f, 0.095f, 0.008f);  // the skull's middle
     const Vec3 skull(0.088f, 0.112f, 0.1f);
     Part(slot::kSkin, Vec4(1.0f), {head});
     builder_.Place(c).Ellipsoid(skull, 18, 12);
@@ -205,7 +205,15 @@ class Body {
     Part(slot::kHairCrop, Vec4(1.0f), {head});
     builder_.Place(c + Vec3(0.0f, 0.002f, -0.002f)).Dome(skull + Vec3(0.005f), 0.12f, 24.0f, 18, 6);
     Part(slot::kHairCurly, Vec4(1.0f), {head});
-    builder_.Place(c + Vec3(0.0f, 0.02f, -0.012f)).Dome(skull + Vec3(0.03f, 0.028f, 0.03f), -0.2f, 34.0f, 18, 8);
+    const Vec3 curly = skull + Vec3(0.026f, 0.024f, 0.026f);
+    builder_.Place(c + Vec3(0.0f, 0.016f, -0.012f)).Dome(curly, -0.2f, 34.0f, 18, 8);
+    // Tufts over the crown and round the back.
+    for (int i = 0; i < 14; ++i) {
+      const float a = static_cast<float>(i) * 2.4f, up = 0.35f + 0.6f * static_cast<float>(i % 5) / 4.0f;
+      const float side = std::sqrt(std::max(0.0f, 1.0f - up * up));
+      Vec3 d(side * std::sin(a), up, -std::fabs(side * std::cos(a)) * 0.9f + 0.1f * side);
+      builder_.Place(c + Vec3(0.0f, 0.016f, -0.012f) + d * curly * 0.97f).Ellipsoid(Vec3(0.026f), 6, 4);
+    }
   }
 
   // The number on the back: two digits side by side, or one in the middle,
