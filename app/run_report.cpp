@@ -55,6 +55,7 @@ int WriteRunReport(engine::Engine& eng, const MatchWatcher& watcher, const Optio
     const RenderFigures& r = *s.render;
     report["render_ms_avg"] = r.msAverage;
     report["render"] = {{"ms_avg", r.msAverage},
+                        {"frame_ms_avg", r.frameMsAverage},
                         {"draw_calls_max", r.drawCallsMax},
                         {"draw_calls_avg", r.drawCallsAverage},
                         {"shadow_draw_calls_max", r.shadowDrawCallsMax},

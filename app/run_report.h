@@ -16,7 +16,8 @@ namespace app {
 
 // What drawing the frames took, in a window.
 struct RenderFigures {
-  double msAverage = 0.0;
+  double msAverage = 0.0;       // drawing, up to the buffer swap
+  double frameMsAverage = 0.0;  // the whole frame, the swap included
   int drawCallsMax = 0;
   double drawCallsAverage = 0.0;
   int shadowDrawCallsMax = 0;

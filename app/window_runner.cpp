@@ -107,8 +107,8 @@ int RunWindow(engine::Engine& eng, const Options& o) {
     summary.frames = frames;
     summary.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     const engine::WindowSystem::DrawTotals& d = win->drawTotals();
-    summary.render = RenderFigures{win->renderMsAverage(), d.drawCallsMax, d.drawCallsAverage(), d.shadowDrawCallsMax,
-                                   d.itemsMax, d.frames};
+    summary.render = RenderFigures{win->renderMsAverage(), win->frameMsAverage(), d.drawCallsMax,
+                                   d.drawCallsAverage(), d.shadowDrawCallsMax, d.itemsMax, d.frames};
     int reportRc = WriteRunReport(eng, watcher, o, summary, false);
     if (rc == 0) rc = reportRc;
   }

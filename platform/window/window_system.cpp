@@ -189,6 +189,7 @@ void WindowSystem::HandleWindowEvent(Engine& engine, const SDL_Event& e) {
 }
 
 void WindowSystem::BeginFrame(Engine& engine) {
+  frameStart_ = Now();
   // Buttons clicked while the last frame was drawn act now, with the frame's input.
   for (const Ref<Button>& b : hud_->TakeClicks())
     if (b && b->isActiveAndEnabled()) b->Click();
@@ -265,6 +266,7 @@ void WindowSystem::Render(Engine& engine) {
   renderMsTotal_ += (Now() - start) * 1000.0;
   ++renderFrames_;
   SDL_GL_SwapWindow(sdl_->window);
+  frameMsTotal_ += (Now() - frameStart_) * 1000.0;
 }
 
 void WindowSystem::RequestScreenshot(const std::string& path) {

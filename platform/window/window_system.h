@@ -68,6 +68,9 @@ class WindowSystem : public EngineSystem {
   // Average time of the render phase (scene and HUD, without the wait for
   // the display), ms; 0 before the first frame.
   double renderMsAverage() const { return renderFrames_ ? renderMsTotal_ / renderFrames_ : 0.0; }
+  // Average time of a whole frame, from its input to the end of the buffer
+  // swap (where a software renderer does most of its drawing), ms.
+  double frameMsAverage() const { return renderFrames_ ? frameMsTotal_ / renderFrames_ : 0.0; }
   // What the scene renderer's frames took so far: draw calls (the shadow
   // map's included) at most and on average, and the most draw items.
   struct DrawTotals {
@@ -101,6 +104,8 @@ class WindowSystem : public EngineSystem {
   std::string screenshotPath_;
   bool screenshotWritten_ = false;
   double renderMsTotal_ = 0.0;
+  double frameMsTotal_ = 0.0;
+  double frameStart_ = 0.0;  // when this frame's input began
   long renderFrames_ = 0;
   DrawTotals drawTotals_;
   std::vector<float> frameHistory_ = std::vector<float>(120, 0.0f);

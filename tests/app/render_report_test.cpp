@@ -33,4 +33,7 @@ TEST(RenderReport, TheWindowedReportSaysTheDrawCallsOfTheMatchsFrames) {
   EXPECT_LE(render["draw_calls_avg"].get<double>(), render["draw_calls_max"].get<double>());
   EXPECT_GT(render["items_max"].get<int>(), 22) << "every player is an item";
   EXPECT_LE(render["shadow_draw_calls_max"].get<int>(), render["draw_calls_max"].get<int>());
+  // The whole frame holds the drawing and the buffer swap after it.
+  EXPECT_GT(render["frame_ms_avg"].get<double>(), render["ms_avg"].get<double>());
+  EXPECT_EQ(render["ms_avg"], report["render_ms_avg"]);
 }
