@@ -98,10 +98,51 @@ class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
   std::uint32_t mask_;
 };
 
-// Where a ray meets a box or a sphere, solved exactly; Bullet's iterative
-// cast is used for every other shape and for a box's rounded edges (its
-// margin). Exact hits keep a flat face's normal exact: the iterative cast
-// tilted a player's ground normal by up to 1e-4. False: not solved here.
+// The first t in [0, 1] where a + t d (starting outside) meets the sphere of
+// radius r around c, if before `best`.
+bool SphereEntry(const btVector3& a, const btVector3& d, const btVector3& c, btScalar r, btScalar& best) {
+  const btVector3 o = a - c;
+  const btScalar dd = d.length2();
+  const btScalar k = o.length2() - r * r;
+  const btScalar b = o.dot(d);
+  const btScalar disc = b * b - dd * k;
+  if (b >= 0.0f || disc < 0.0f) return false;  // moving away, or passing by
+  const btScalar t = (-b - std::sqrt(disc)) / dd;
+  if (t > best) return false;
+  best = t;
+  return true;
+}
+
+// The same for a capsule around the segment p0..p1 (outside it): the round
+// side's entry where it lies between the ends, else an end's sphere.
+bool CapsuleEntry(const btVector3& a, const btVector3& d, const btVector3& p0, const btVector3& p1, btScalar r,
+                  btScalar& best) {
+  const btVector3 axis = p1 - p0, o = a - p0;
+  const btScalar aa = axis.length2(), ad = axis.dot(d), ao = axis.dot(o);
+  const btScalar A = aa * d.length2() - ad * ad;
+  const btScalar B = aa * o.dot(d) - ao * ad;
+  const btScalar C = aa * o.length2() - ao * ao - r * r * aa;
+  bool hit = false;
+  if (A > 1.0e-12f * aa) {  // not along the axis
+    const btScalar disc = B * B - A * C;
+    if (disc >= 0.0f && B < 0.0f) {
+      const btScalar t = (-B - std::sqrt(disc)) / A;
+      const btScalar along = ao + t * ad;
+      if (along > 0.0f && along < aa && t <= best) {
+        best = t;
+        hit = true;
+      }
+    }
+  }
+  hit = SphereEntry(a, d, p0, r, best) || hit;
+  return SphereEntry(a, d, p1, r, best) || hit;
+}
+
+// Where a ray meets a box, a sphere or a capsule, solved exactly; Bullet's
+// iterative cast is used for every other shape and for a box's rounded edges
+// (its margin). Exact hits keep a flat face's normal exact: the iterative
+// cast tilted a player's ground normal by up to 1e-4, and it cost many times
+// more for a capsule (players stand close together). False: not solved here.
 bool ExactRayHit(const btCollisionObject& o, const btVector3& from, const btVector3& to, btScalar& fraction,
                  btVector3& normal, bool& hits) {
   const btCollisionShape* shape = o.getCollisionShape();
@@ -109,18 +150,34 @@ bool ExactRayHit(const btCollisionObject& o, const btVector3& from, const btVect
   const btVector3 a = pose.invXform(from);
   const btVector3 d = pose.invXform(to) - a;  // rotation only: the pose has no scale
   hits = false;
+  if (!(d.length2() > 0.0f)) return false;
   if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
     const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
-    const btScalar dd = d.length2();
-    const btScalar c = a.length2() - r * r;
-    if (!(dd > 0.0f) || c <= 0.0f) return false;  // starts inside
-    const btScalar b = a.dot(d);
-    const btScalar disc = b * b - dd * c;
-    if (b >= 0.0f || disc < 0.0f) return true;  // moving away, or passing by
-    const btScalar t = (-b - std::sqrt(disc)) / dd;
-    if (t > 1.0f) return true;
+    if (a.length2() <= r * r) return false;  // starts inside
+    btScalar t = 1.0f;
+    if (!SphereEntry(a, d, btVector3(0, 0, 0), r, t)) return true;
     fraction = t;
     normal = pose.getBasis() * ((a + d * t) / r);
+    hits = true;
+    return true;
+  }
+  if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+    const btScalar r = capsule->getRadius();
+    if (!(capsule->getHalfHeight() > 0.0f)) return false;  // a ball: Bullet's cast
+    btVector3 p1(0, 0, 0);
+    p1[capsule->getUpAxis()] = capsule->getHalfHeight();
+    const btVector3 p0 = -p1;
+    // The nearest point of the axis to the start: inside is left to Bullet.
+    const btVector3 axis = p1 - p0;
+    const btScalar s = std::clamp((a - p0).dot(axis) / axis.length2(), btScalar(0), btScalar(1));
+    if ((a - (p0 + axis * s)).length2() <= r * r) return false;
+    btScalar t = 1.0f;
+    if (!CapsuleEntry(a, d, p0, p1, r, t)) return true;
+    const btVector3 p = a + d * t;
+    const btScalar at = std::clamp((p - p0).dot(axis) / axis.length2(), btScalar(0), btScalar(1));
+    fraction = t;
+    normal = pose.getBasis() * (p - (p0 + axis * at)).normalized();
     hits = true;
     return true;
   }

@@ -144,14 +144,22 @@ TEST_F(PhysicsQueryTest, ChildCollidersBelongToTheNearestParentBodyWithTheirOffs
 }
 
 
-TEST_F(PhysicsQueryTest, RaysMeetTurnedBoxesAndSpheresExactly) {
-  // A 2 x 1 x 4 box turned 30 degrees about up and 20 about x, and a ball.
+TEST_F(PhysicsQueryTest, RaysMeetTurnedBoxesSpheresAndCapsulesExactly) {
+  // A 2 x 1 x 4 box turned 30 degrees about up and 20 about x, a ball, and a
+  // player's capsule (1.8 high, radius 0.3) leaning 30 degrees sideways.
   const Quat turn = math::Euler({20.0f, 30.0f, 0.0f});
   GameObject* box = Object("Box", {5.0f, 2.0f, 0.0f});
   box->transform().setRotation(turn);
   Box(box, {2.0f, 1.0f, 4.0f});
   GameObject* ball = Object("Ball", {-5.0f, 2.0f, 0.0f});
   Sphere(ball, 0.5f);
+  const Quat lean = math::Euler({0.0f, 0.0f, 30.0f});
+  GameObject* player = Object("Player", {0.0f, 1.0f, 8.0f});
+  player->transform().setRotation(lean);
+  Capsule(player);
+  const Vec3 axis = lean * math::kUp, side = lean * math::kRight;
+  const Vec3 middle = Vec3(0.0f, 1.0f, 8.0f) + axis * 0.9f, top = middle + axis * 0.6f;
+  const float capHeight = std::sqrt(0.3f * 0.3f - 0.15f * 0.15f);  // 0.15 off the axis
 
   struct Case {
     const char* what;
@@ -176,6 +184,10 @@ TEST_F(PhysicsQueryTest, RaysMeetTurnedBoxesAndSpheresExactly) {
       {"ball from the side", {-5.0f, 2.0f, 3.0f}, {0.0f, 0.0f, -1.0f}, ball, 2.5f, {0.0f, 0.0f, 1.0f}, 1e-5f},
       {"ball off its centre", {-5.0f, 2.3f, 3.0f}, {0.0f, 0.0f, -1.0f}, ball, 3.0f - 0.4f, {0.0f, 0.6f, 0.8f},
        1e-5f},
+      {"capsule's side", middle + side * 3.0f, -side, player, 2.7f, side, 1e-5f},
+      {"capsule's end", middle + axis * 3.0f, -axis, player, 2.1f, axis, 1e-5f},
+      {"capsule's end off its axis", top + axis * 3.0f + math::kForward * 0.15f, -axis, player, 3.0f - capHeight,
+       math::Normalized(math::kForward * 0.15f + axis * capHeight), 1e-5f},
   };
   for (const Case& k : cases) {
     RaycastHit hit;
@@ -191,6 +203,8 @@ TEST_F(PhysicsQueryTest, RaysMeetTurnedBoxesAndSpheresExactly) {
   EXPECT_FALSE(Physics::Raycast(c + up * 3.0f + right * 1.1f, -up, hit, 20.0f));
   EXPECT_FALSE(Physics::Raycast(c + up * 3.0f, up, hit, 20.0f));
   EXPECT_FALSE(Physics::Raycast({-5.0f, 2.6f, 3.0f}, {0.0f, 0.0f, -1.0f}, hit, 20.0f));
+  EXPECT_FALSE(Physics::Raycast(middle + side * 0.31f + axis * 3.0f, -axis, hit, 20.0f));
+  EXPECT_FALSE(Physics::Raycast(middle + side * 3.0f, -side, hit, 2.69f));
 }
 
 TEST_F(PhysicsQueryTest, QueriesSeeMovesAndLayerChangesMadeSinceTheLastQuery) {
