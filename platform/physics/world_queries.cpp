@@ -233,6 +233,11 @@ class RayWalk final : public btBroadphaseRayCallback {
 
   bool process(const btBroadphaseProxy* proxy) override {
     if (cb_.m_closestHitFraction == 0.0f) return false;
+    // The tree's boxes are kept roomy ahead of moving bodies: the body's own
+    // box first, which its shape lies in.
+    const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+    btScalar enter = 0.0f;
+    if (!btRayAabb2(from_, m_rayDirectionInverse, m_signs, bounds, enter, 0.0f, m_lambda_max)) return true;
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (!cb_.needsCollision(o->getBroadphaseHandle())) return true;
     btScalar fraction = 1.0f;
