@@ -1,6 +1,7 @@
 #pragma once
 // A component: behaviour attached to a scene object, called by the frame loop
 // through the hooks below (each does nothing unless overridden).
+#include <cstdint>
 #include <string>
 
 #include "platform/core/math.h"
@@ -35,6 +36,9 @@ class Component : public Object {
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
+  // Grows whenever any component's enabled flag changes: with the scene's
+  // structure version it tells that no isActiveAndEnabled() answer changed.
+  static std::uint64_t enabledChanges() { return enabledChanges_; }
   // Enabled, and its object active with all its parents.
   inline bool isActiveAndEnabled() const;  // defined with GameObject
 
@@ -77,6 +81,7 @@ class Component : public Object {
   friend class Scene;
   void SyncEnabledState();
 
+  inline static std::uint64_t enabledChanges_ = 0;
   GameObject* gameObject_ = nullptr;
   const ComponentType* type_ = nullptr;
   long sequence_ = 0;

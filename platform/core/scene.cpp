@@ -298,7 +298,12 @@ void Scene::RunStarts() {
                std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()),
                std::back_inserter(merged), byOrder);
     waitingStart_ = std::move(merged);
+  } else if (waitingAskedEnables_ == Component::enabledChanges() && waitingAskedStructure_ == structureVersion_) {
+    return;
   }
+  // Taken before the starts, which may enable others: those are asked next frame.
+  waitingAskedEnables_ = Component::enabledChanges();
+  waitingAskedStructure_ = structureVersion_;
   StartOrKeep(waitingStart_, &Scene::StartIfEnabled);
 }
 

@@ -167,6 +167,10 @@ class Scene {
   long nextSequence_ = 0;
   std::vector<Ref<Component>> pendingStart_;   // woken since the last frame
   std::vector<Ref<Component>> waitingStart_;   // woken but not yet enabled, in order
+  // What the waiting ones were last asked at: none was enabled then, and
+  // none can be until a flag, an activation or the structure changes.
+  std::uint64_t waitingAskedEnables_ = ~std::uint64_t{0};
+  std::uint64_t waitingAskedStructure_ = ~std::uint64_t{0};
   // Held as references: destroying a parent frees children queued after it.
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;

@@ -123,6 +123,27 @@ TEST_F(LifecycleTest, ADisabledComponentStartsWhenFirstEnabledInExecutionOrder) 
   g_calls.clear();
   engine.Frame(0.02f);
   EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "late.Start"), 0);
+
+  // Enabled alone after frames of waiting, and enabled while its object is
+  // inactive: it starts in the frame it is enabled, or its object activated.
+  auto* alone = Add<Recorder>(s, "C", "alone");
+  alone->setEnabled(false);
+  auto* hidden = Add<Recorder>(s, "D", "hidden");
+  hidden->setEnabled(false);
+  engine.Frame(0.02f);
+  engine.Frame(0.02f);
+  hidden->gameObject()->SetActive(false);
+  hidden->setEnabled(true);
+  g_calls.clear();
+  engine.Frame(0.02f);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "hidden.Start"), 0);
+  alone->setEnabled(true);
+  engine.Frame(0.02f);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "alone.Start"), 1);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "hidden.Start"), 0);
+  hidden->gameObject()->SetActive(true);
+  engine.Frame(0.02f);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "hidden.Start"), 1);
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
