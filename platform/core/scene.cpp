@@ -307,16 +307,28 @@ void Scene::RunStarts() {
   StartOrKeep(waitingStart_, &Scene::StartIfEnabled);
 }
 
-#define ENGINE_RUN_PHASE(Hook)                                          \
-  Ordered();                                                            \
-  std::vector<Component*> list = phaseLists_[k##Hook##Phase];           \
-  for (Component* c : list)                                             \
-    if (c->alive() && c->started_ && !c->destroyQueued_ && c->isActiveAndEnabled()) c->Hook();
+template <class Hook>
+void Scene::RunPhase(int phase, Hook hook) {
+  Ordered();
+  std::vector<Component*> nested;
+  const bool outer = !phaseRunning_[phase];
+  std::vector<Component*>& list = outer ? phaseRuns_[phase] : nested;
+  list = phaseLists_[phase];
+  phaseRunning_[phase] = true;
+  for (Component* c : list)
+    if (c->alive() && c->started_ && !c->destroyQueued_ && c->isActiveAndEnabled()) hook(*c);
+  if (outer) phaseRunning_[phase] = false;
+}
 
-void Scene::RunFixedUpdate() { ENGINE_RUN_PHASE(FixedUpdate) }
-void Scene::RunUpdate() { ENGINE_RUN_PHASE(Update) }
-void Scene::RunLateUpdate() { ENGINE_RUN_PHASE(LateUpdate) }
-#undef ENGINE_RUN_PHASE
+void Scene::RunFixedUpdate() {
+  RunPhase(kFixedUpdatePhase, [](Component& c) { c.FixedUpdate(); });
+}
+void Scene::RunUpdate() {
+  RunPhase(kUpdatePhase, [](Component& c) { c.Update(); });
+}
+void Scene::RunLateUpdate() {
+  RunPhase(kLateUpdatePhase, [](Component& c) { c.LateUpdate(); });
+}
 
 void Scene::StartRoutine(Component* owner, Routine r) {
   if (r.done() || tearingDown_) return;

@@ -146,6 +146,8 @@ class Scene {
  private:
   friend class GameObject;
   const std::vector<Component*>& Ordered();
+  template <class Hook>
+  void RunPhase(int phase, Hook hook);
   // Components for which `cast` answers non-null, as FindObjectsOfType lists them.
   const std::vector<void*>& TypeList(const void* key, bool includeInactive, void* (*cast)(Component*)) const;
   void WakeComponent(Component* c);
@@ -163,6 +165,10 @@ class Scene {
   std::vector<Component*> ordered_;
   enum { kFixedUpdatePhase, kUpdatePhase, kLateUpdatePhase, kPhases };
   std::vector<Component*> phaseLists_[kPhases];
+  // The copy a phase walks (components may come and go meanwhile), kept to
+  // spare an allocation each frame; a phase run inside another copies anew.
+  std::vector<Component*> phaseRuns_[kPhases];
+  bool phaseRunning_[kPhases] = {};
   bool orderedDirty_ = true;
   long nextSequence_ = 0;
   std::vector<Ref<Component>> pendingStart_;   // woken since the last frame
