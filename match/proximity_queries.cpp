@@ -87,10 +87,17 @@ PlayerController* GameManager::GetPlayerNearBall(CampTeam team, CampActionAttrib
 }
 
 std::vector<PlayerController*> GameManager::GetPlayersNearBall(CampTeam team, float near) const {
-  List l = GetPlayers(team);
-  DropNotAble(l);
-  DropIf(l, [near](PlayerController* p) { return BallDistance(p) > near; });
+  List l;
+  GetPlayersNearBall(team, near, l);
   return l;
+}
+
+void GameManager::GetPlayersNearBall(CampTeam team, float near, std::vector<PlayerController*>& out) const {
+  out.clear();
+  for (const auto& ref : GetTeamManager(team)->playersList()) {
+    PlayerController* p = ref.get();
+    if (p && p->isOk() && BallDistance(p) <= near) out.push_back(p);
+  }
 }
 
 PlayerController* GameManager::GetTeamPlayerNear(const PlayerController* controller) const {
