@@ -165,6 +165,11 @@ void AIController::GoToPosition(const engine::Vec3& position, engine::Transform*
 
 void AIController::OnBallSetOwner(PlayerController* owner, PlayerController* lasOwner) {
   if (owner && owner == player.get()) {
+    // A receiver chosen for a pass that never left (the move was cut short)
+    // belongs to an earlier possession; the pass move of this one starts
+    // without any, or it would send the ball to wherever he stands now at
+    // twice that distance.
+    AiToPass = nullptr;
     // A computer player off the mesh takes the ball without a tackle and keeps waiting.
     if (player->IsIA && (!agent || !agent->isOnNavMesh())) return;
     if (lasOwner && UtilityExtensions::Distance(lasOwner, player.get()) <= distanceToEntry)

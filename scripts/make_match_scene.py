@@ -94,6 +94,7 @@ def team_record(team, side, input_type, goal, selector):
 
 MARGIN = 4.0          # run-off around the pitch, walkable
 WALL_HEIGHT = 1.2     # advertising boards that keep the ball in play
+FENCE_HEIGHT = 4.0    # with the (undrawn) net above them, for a ball kicked high
 BALL_RADIUS = 0.11
 PICKUP_RADIUS = 0.15  # a touch beyond the ball: noticed just before the body meets a player
 
@@ -143,7 +144,7 @@ def boards():
     walls = [("BoardNorth", (0.0, lz), (2 * lx, 0.4)), ("BoardSouth", (0.0, -lz), (2 * lx, 0.4)),
              ("BoardEast", (lx, 0.0), (0.4, 2 * lz)), ("BoardWest", (-lx, 0.0), (0.4, 2 * lz))]
     return [{"name": n, "position": vec(x, WALL_HEIGHT / 2, z),
-             "components": [box((sx, WALL_HEIGHT, sz)),
+             "components": [box((sx, FENCE_HEIGHT, sz), center=(0.0, (FENCE_HEIGHT - WALL_HEIGHT) / 2, 0.0)),
                             {"type": "MeshRenderer", "shape": "Box", "size": vec(sx, WALL_HEIGHT, sz),
                              "color": [0.92, 0.92, 0.95, 1]}]}
             for n, (x, z), (sx, sz) in walls]

@@ -19,6 +19,8 @@
 #include "player/player_controller.h"
 #include "player/player_controller_extensions.h"
 #include "player/utility_extensions.h"
+#include "skills/player_skills_extensions.h"
+#include "skills/skill_var.h"
 
 using namespace football;
 using engine::Vec3;
@@ -131,6 +133,8 @@ TEST_F(AIControllerTest, APassIsPlayedWithTwiceTheDistanceAndTheMateWaitsForItAn
     Place(passer, {-30, 0, -28}, {0, 0, -28});
     if (receiver) Place(receiver, {-23, 0, -28}, {-30, 0, -28});  // 7 ahead of the passer
     Give(passer);
+    // The carrier would choose passes of his own while the skill is ready.
+    PlayerSkillsExtensions::GetSkill_BasicPass(passer)->TriggerCooldown();
     match.Step(20);
 
     bool played = false, waiting = false;

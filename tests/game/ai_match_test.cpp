@@ -34,7 +34,7 @@ TEST(ComputerAgainstComputer, AMinuteOfPlayMovesEverybodyKeepsTheShapeAndChanges
   ASSERT_EQ(s.players.size(), 22u);
   for (const PlayerStatistics& p : s.players) EXPECT_GT(p.distanceMetres, 20.0) << p.name << " moved";
   EXPECT_GE(s.possessionChanges, 2);
-  EXPECT_GE(s.teams[0].shots + s.teams[1].shots, 2) << "carriers reach the shooting spots";
+  EXPECT_GE(s.teams[0].passesCompleted + s.teams[1].passesCompleted, 4) << "carriers find their mates";
   EXPECT_GT(s.teams[0].possession, 0.1);
   EXPECT_GT(s.teams[1].possession, 0.1);
 }
