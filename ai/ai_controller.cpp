@@ -165,11 +165,12 @@ void AIController::GoToPosition(const engine::Vec3& position, engine::Transform*
 
 void AIController::OnBallSetOwner(PlayerController* owner, PlayerController* lasOwner) {
   if (owner && owner == player.get()) {
-    // A receiver chosen for a pass that never left (the move was cut short)
-    // belongs to an earlier possession; the pass move of this one starts
-    // without any, or it would send the ball to wherever he stands now at
-    // twice that distance.
+    // A receiver chosen for a pass that never left (the ball was lost before
+    // the carrier faced him, or the move was cut short) belongs to an earlier
+    // possession: passed to now, wherever he stands, at twice that distance,
+    // the ball would fly off the pitch. A new possession chooses afresh.
     AiToPass = nullptr;
+    SoccerAIGenericExtensions::ToWithBall(AIWithBall.get())->ForgetPass();
     // A computer player off the mesh takes the ball without a tackle and keeps waiting.
     if (player->IsIA && (!agent || !agent->isOnNavMesh())) return;
     if (lasOwner && UtilityExtensions::Distance(lasOwner, player.get()) <= distanceToEntry)

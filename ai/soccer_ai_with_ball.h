@@ -47,6 +47,9 @@ class SoccerAIwithBall : public SoccerAIGeneric {
   bool GetToPass(PlayerController*& playerPassed);
   // The pass animation has finished: no receiver any more.
   void OnPassFinish() { toPass = nullptr; }
+  // The player has just taken the ball: a receiver chosen while he had it
+  // before is forgotten.
+  void ForgetPass() { toPass = nullptr; }
   void Handle_ToGoalStateOLD() {}
 
  private:
