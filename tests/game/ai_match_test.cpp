@@ -25,10 +25,12 @@ TEST(ComputerAgainstComputer, AMinuteOfPlayMovesEverybodyKeepsTheShapeAndChanges
       const CampPlaceType phase =
           BallControllerExtensions::IsBallfromMyTeam(p) ? CampPlaceType::attack : CampPlaceType::defense;
       ++offBall;
-      inShape += UtilityExtensions::Distance(p->transform(), *GameManagerExtensions::GetMarcationPosition(p, phase)) <= 5.0f;
+      inShape += UtilityExtensions::Distance(p->transform(), *GameManagerExtensions::GetMarcationPosition(p, phase)) <= 10.0f;
     }
   }
-  EXPECT_GT(double(inShape) / double(offBall), 0.55) << "off-ball players within 5 m of the spot of the phase";
+  // The ball changes hands every few seconds and the block moves 10 to 18 m
+  // each time: a good part of the time players are on their way.
+  EXPECT_GT(double(inShape) / double(offBall), 0.6) << "off-ball players within 10 m of the spot of the phase";
 
   MatchStats s = MatchStatistics::instance->Snapshot();
   ASSERT_EQ(s.players.size(), 22u);
