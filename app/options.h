@@ -22,7 +22,8 @@ struct Options {
   bool verbose = false;           // informational log lines too
 };
 
-// The match scene's name.
+// The match scene's name, and the start menu's.
 inline constexpr const char* kMatchScene = "MathController";
+inline constexpr const char* kMenuScene = "MainMenu";
 
 }  // namespace app

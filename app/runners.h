@@ -20,12 +20,17 @@ int RunWindow(engine::Engine& engine, const Options& options);
 // Returns false (with a message printed) when the script or map is broken.
 bool InstallInput(engine::Engine& engine, const Options& options, bool withDevices);
 
-// Loads the scene to start in (--scene, else the match); prints the error and
-// returns false when it cannot be loaded.
-bool LoadStartScene(engine::Engine& engine, const Options& options);
+// Prints which game controllers were found and which team each player
+// (controller slot) drives with which devices.
+void DescribeInput(engine::Engine& engine, const Options& options, bool windowed, bool touchScreen);
+
+// Loads the scene to start in (--scene, else `defaultScene`); prints the error
+// and returns false when it cannot be loaded.
+bool LoadStartScene(engine::Engine& engine, const Options& options, const char* defaultScene);
 
 // Applies --team-a / --team-b to the loaded match scene; teams without a
 // choice become computer-driven when `computerByDefault` (headless matches).
+// RunSetup calls it for every match scene of a run.
 bool ApplyTeamOverrides(engine::Engine& engine, const Options& options, bool computerByDefault);
 
 }  // namespace app

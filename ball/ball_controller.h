@@ -133,6 +133,11 @@ class BallController : public engine::Component {
   engine::Ref<PlayerController> owner;
 
  private:
+  // Moves an owned ball by its owner's movement since the last frame.
+  void CarryAlong(PlayerController* o);
+  engine::Ref<PlayerController> carrier_;
+  engine::Vec3 carrierAt_{0.0f};
+
   // The collider of the ball's body: the first on its own object that is
   // not the pick-up trigger (the load refuses a ball without one).
   engine::Collider* BodyCollider() const;

@@ -75,6 +75,23 @@ void BallController::UnsetKinematic() {
   if (rigidbody) rigidbody->setKinematic(false);
 }
 
+void BallController::CarryAlong(PlayerController* o) {
+  // The ball first moves as far as its owner did since the last frame, then
+  // eases to its place in front of him; easing alone left it trailing behind
+  // a running owner (about 0.4 m behind him at 6 m/s). A teleport of the
+  // owner (back to his start after a goal) is not followed.
+  constexpr float kLongestCarryStep = 2.0f;
+  if (!o) {
+    carrier_ = nullptr;
+    return;
+  }
+  const engine::Vec3 at = o->transform().position();
+  if (carrier_.get() == o && engine::math::Distance(at, carrierAt_) < kLongestCarryStep)
+    transform().setPosition(transform().position() + (at - carrierAt_));
+  carrier_ = o;
+  carrierAt_ = at;
+}
+
 void BallController::DropStaleHolds() {
   if (held_ && !owner) UnsetmeOwner();
   if (protected_ && (!owner || !protectedTo)) SetBallDesprotectTo();
@@ -91,6 +108,7 @@ void BallController::Update() {
   const float dt = engine::Time::deltaTime();
   engine::Transform& t = transform();
   PlayerController* o = owner.get();
+  CarryAlong(o);
   if (o && o->isMovie()) {
     const engine::Transform& ot = o->transform();
     t.setPosition(engine::math::Lerp(t.position(), runOffset.GetMult(ot), speed_forward * dt));

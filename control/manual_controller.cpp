@@ -1,23 +1,256 @@
+// The person's player, frame by frame: selection hand-over, stamina upkeep,
+// the stick and the five action buttons of the player's team.
 #include "control/manual_controller.h"
 
+#include "ai/ai_controller.h"
+#include "ball/ball_controller.h"
+#include "control/controller_input.h"
+#include "match/game_manager.h"
+#include "match/game_manager_extensions.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/reflect.h"
+#include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
 #include "player/player_controller.h"
+#include "player/player_controller_extensions.h"
+#include "player/utility_extensions.h"
+#include "skills/player_skills_extensions.h"
+#include "skills/skill_var.h"
 
 namespace football {
+namespace {
+
+// The automatic hand-over waits this long, then gives the selection away
+// while the player is farther than kKeepBallDistance from the ball.
+constexpr float kSelectAfter = 1.5f;
+constexpr float kKeepBallDistance = 3.5f;
+// A mate this far ahead who faces the carrier is asked to step aside, to a
+// spot this far behind him.
+constexpr float kLaneLength = 5.5f;
+constexpr float kStepAside = 4.5f;
+// Mates within this range can be aimed at; the aim is dropped beyond the second.
+constexpr float kPassRange = 10.5f;
+constexpr float kPassAimLost = 11.5f;
+// Sprinting and the first frame of a strafe speed the root motion up.
+constexpr float kMoveFaster = 1.2f;
+
+CampTeam TeamOf(const PlayerController* p) { return PlayerControllerExtensions::GetCampTeam(p); }
+
+}  // namespace
+
+// ---- properties -------------------------------------------------------------------
+
+ControllerLocomotion* ManualController::locomotion() const { return player ? player->Locomotion() : nullptr; }
+float ManualController::dir() const { return player ? player->dir : 0.0f; }
+void ManualController::setDir(float d) {
+  if (player) player->dir = d;
+}
+float ManualController::speed() const { return player ? player->speed : 0.0f; }
+void ManualController::setSpeed(float s) {
+  if (player) player->speed = s;
+}
+
+SkillVar* ManualController::GetSkillsActioOne() const {
+  return OwnsBall() ? PlayerSkillsExtensions::GetSkill_BasicKick(player.get())
+                    : PlayerSkillsExtensions::GetSkill_BasicActionOne(player.get());
+}
+
+SkillVar* ManualController::GetSkillsActionTwo() const {
+  return OwnsBall() ? PlayerSkillsExtensions::GetSkill_BasicPass(player.get())
+                    : PlayerSkillsExtensions::GetSkill_BasicActionTwo(player.get());
+}
+
+bool ManualController::OwnsBall() const {
+  return player && BallController::isReady() && BallControllerExtensions::IsMyBall(player.get());
+}
+
+void ManualController::ClearPassAim() {
+  playerToPass = nullptr;
+  if (GameManager::instance) GameManager::instance->ResetIndicator();
+}
+
+// ---- lifecycle -----------------------------------------------------------------------
 
 void ManualController::Awake() { player = GetComponent<PlayerController>(); }
 
 void ManualController::OnEnable() {
   if (!player) player = GetComponent<PlayerController>();
   if (player) player->Locomotion()->motionType = LocomotionType::normal;
+  SignEvents();
 }
 
 void ManualController::OnDisable() {
-  if (!player) return;
-  if (auto* body = player->Body()) body->setVelocity(engine::Vec3(0.0f));
-  if (auto* anim = player->AnimatorOf()) anim->setRootPosition(player->transform().position());
+  if (player) {
+    if (auto* body = player->Body()) body->setVelocity(engine::Vec3(0.0f));
+    if (auto* anim = player->AnimatorOf()) anim->setRootPosition(player->transform().position());
+  }
+  // A subscription still waiting for the ball must not arrive after this.
+  StopAllRoutines();
+  UnsignEvents();
+}
+
+// ---- each frame ------------------------------------------------------------------------
+
+void ManualController::Update() {
+  if (!player || !GameManager::instance || !BallController::isReady()) return;
+  if (HandOverSelection()) return;
+  KeepMotionOnStamina();
+
+  ControllerLocomotion* loco = player->Locomotion();
+  if (loco->inStumble()) {
+    // Frozen while he stumbles.
+    loco->ResetSpeedMultiples();
+    player->speed = 0.0f;
+    player->dir = 0.0f;
+    return;
+  }
+  ClearLaneForBall();
+  if (playerToPass && UtilityExtensions::Distance(playerToPass.get(), player.get()) > kPassAimLost) ClearPassAim();
+  ReadStick();
+  ReadButtons();
+}
+
+bool ManualController::HandOverSelection() {
+  const CampTeam team = TeamOf(player.get());
+  ControllerLocomotion* loco = player->Locomotion();
+  if (GameManagerExtensions::GetSelectionMode(team) != GameOptionMode::automatric) return false;
+  if (!GameManagerExtensions::HasPlayerOk(team) || loco->inHoldTug() || loco->isJoint() || playerToPass) return false;
+  // The timer runs on until a hand-over happens: once past the wait, every
+  // frame tests again.
+  timeToSelect += engine::Time::deltaTime();
+  if (timeToSelect <= kSelectAfter) return false;
+  if (UtilityExtensions::Distance(player.get(), BallController::GetPosition()) <= kKeepBallDistance && player->isOk())
+    return false;
+  PlayerController* candidate = GameManager::instance->GetPlayerNearBall(team);
+  if (!candidate || candidate == player.get()) return false;
+  player->speed = 0.0f;
+  player->dir = 0.0f;
+  GameManagerExtensions::SelectME(candidate);
+  timeToSelect = 0.0f;
+  return true;
+}
+
+void ManualController::KeepMotionOnStamina() {
+  ControllerLocomotion* loco = player->Locomotion();
+  if (loco->inStrafe()) {
+    // A strafe keeps facing the ball; the extra speed lasts its first frame only.
+    loco->ResetSpeedMultiples();
+    engine::Vec3 ball = BallController::GetPosition();
+    engine::Vec3 at = player->transform().position();
+    if (engine::math::Length(engine::Vec3(ball.x - at.x, 0.0f, ball.z - at.z)) > 1e-4f)
+      player->transform().LookAt(engine::Vec3(ball.x, at.y, ball.z));
+  }
+  if (loco->inSoccer()) {
+    SkillVar* stamina = PlayerSkillsExtensions::GetSkill_Stamina(player.get());
+    if (stamina) stamina->mode = SkillVarMode::autoSubtract;
+    if ((stamina && stamina->IsMin()) || !player->isOk()) {
+      if (stamina) stamina->mode = SkillVarMode::autoRegen;
+      loco->ResetSpeedMultiples();
+      loco->motionType = LocomotionType::normal;
+    }
+  }
+}
+
+void ManualController::ClearLaneForBall() {
+  if (!OwnsBall()) return;
+  PlayerController* mate = nullptr;
+  if (!player->IsHitForwad(kLaneLength, mate, TeamOf(player.get())) || !mate) return;
+  if (!PlayerControllerExtensions::IsLookAt(mate, player.get())) return;
+  AIController* ai = PlayerControllerExtensions::GetAiControlelr(mate);
+  if (!ai) return;
+  const engine::Transform& m = mate->transform();
+  engine::Vec3 spot = m.position() + (-m.forward()) * kStepAside;
+  engine::Vec3 target = ControllerLocomotion::GetRandomNavCircle(spot, kStepAside);
+  ai->GoToPosition(target, &BallController::instance->transform());
+}
+
+void ManualController::ReadStick() {
+  engine::Vec2 axis = player->Locomotion()->GetDirectionAxis1();
+  player->dir = axis.x;
+  player->speed = axis.y;
+}
+
+void ManualController::ReadButtons() {
+  const PlayerInput* inputs = GameManagerExtensions::GetInputs(player.get());
+  if (!inputs) return;
+  const ControllerInputType type = GameManagerExtensions::GetInputType(player.get());
+  auto pressed = [type](ButtomInputType b) { return ControllerInput::GetButtonDown(type, b); };
+  auto released = [type](ButtomInputType b) { return ControllerInput::GetButtonUp(type, b); };
+  auto held = [type](ButtomInputType b) { return ControllerInput::GetButton(type, b); };
+
+  ControllerLocomotion* loco = player->Locomotion();
+  SkillVar* kick = PlayerSkillsExtensions::GetSkill_BasicKick(player.get());
+  SkillVar* stamina = PlayerSkillsExtensions::GetSkill_Stamina(player.get());
+  SkillVar* pass = PlayerSkillsExtensions::GetSkill_BasicPass(player.get());
+  SkillVar* actionTwo = PlayerSkillsExtensions::GetSkill_BasicActionTwo(player.get());
+
+  // Kick: the press latches the charge, the release shoots.
+  if (pressed(inputs->Input_Kick())) {
+    if (OwnsBall() && kick) {
+      kick->SetToggle();
+      if (kick->IsReady()) kick->mode = SkillVarMode::autoRegen;
+    }
+    ClearPassAim();
+  }
+  if (released(inputs->Input_Kick())) {
+    loco->ResetHoldTugAnimator();
+    if (kick) {
+      if (OwnsBall() && kick->isToggle() && kick->IsReady() && loco->TriggerKick()) kick->TriggerCooldown();
+      kick->mode = SkillVarMode::nothing;
+      kick->SetCurrentValue(0.0f);
+      kick->ResetTogle();
+    }
+    ClearPassAim();
+  }
+
+  // Sprint, on stamina: tried again every frame while held.
+  if (held(inputs->Input_Stamina()) && (!stamina || !stamina->IsCritical()) && player->isOk()) {
+    loco->motionType = LocomotionType::soccer;
+    loco->SetSpeedMultiplies(kMoveFaster);
+  }
+  if (released(inputs->Input_Stamina())) {
+    loco->ResetSpeedMultiples();
+    loco->motionType = LocomotionType::normal;
+    if (stamina) stamina->mode = SkillVarMode::autoRegen;
+  }
+
+  // Strafe, facing the ball.
+  if (pressed(inputs->Input_Strafe())) {
+    loco->motionType = LocomotionType::strafe;
+    loco->SetSpeedMultiplies(kMoveFaster);
+  }
+  if (released(inputs->Input_Strafe())) {
+    loco->ResetSpeedMultiples();
+    loco->motionType = LocomotionType::normal;
+  }
+
+  // Pass: held with the ball aims at the mate most in line with the facing;
+  // without the ball the press plays action two.
+  if (held(inputs->Input_Pass()) && OwnsBall() && loco->inNormal()) {
+    std::vector<PlayerController*> mates = GameManagerExtensions::GetPlayersNear(player.get(), kPassRange);
+    if (!mates.empty()) {
+      PlayerController* target = UtilityExtensions::MinAngle(mates, player.get(), player->transform().forward());
+      playerToPass = target;
+      GameManager::instance->IndicatePlayer(target);
+    }
+  }
+  if (pressed(inputs->Input_Pass()) && !OwnsBall() && loco->inNormal()) {
+    if (actionTwo && actionTwo->IsReady() && loco->TriggerActionTwo()) actionTwo->TriggerCooldown();
+  }
+  if (released(inputs->Input_Pass())) {
+    if (!pass || !pass->IsReady() || !OwnsBall()) {
+      ClearPassAim();
+    } else if (loco->inNormal()) {
+      // The aim stays set for the pass animation.
+      if (loco->TriggerPass())
+        pass->TriggerCooldown();
+      else
+        ClearPassAim();
+    }
+  }
+
+  if (pressed(inputs->Input_Jump())) loco->jump = true;
+  if (released(inputs->Input_Jump())) loco->jump = false;
 }
 
 void ManualController::Reflect(engine::TypeBuilder<ManualController>& b) {

@@ -1,6 +1,12 @@
 #pragma once
-// Drives the selected player of a human team from the sticks and buttons.
+// Drives the selected player of a human team from the sticks and buttons:
+// hands the selection on when the player loses touch with the ball, keeps the
+// sprint and strafe on stamina, turns stick 1 into the drive values, reads
+// the team's kick, sprint, strafe, pass and jump buttons, and answers the
+// player's animation events (the moments of kicks, passes, tackles, slides,
+// stumbles, trips and turns) and the ball's owner changes.
 #include "platform/core/component.h"
+#include "platform/core/routine.h"
 
 namespace engine {
 template <class T>
@@ -9,7 +15,9 @@ class TypeBuilder;
 
 namespace football {
 
+class ControllerLocomotion;
 class PlayerController;
+class SkillVar;
 
 class ManualController : public engine::Component {
  public:
@@ -19,16 +27,75 @@ class ManualController : public engine::Component {
   float distanceToDrop = 1.5f;
 
   engine::Ref<PlayerController> player;
+  // The mate a pass is aimed at, shown by the match's indicator.
   engine::Ref<PlayerController> playerToPass;
+  // Seconds gathered toward an automatic hand-over of the selection.
   float timeToSelect = 0.0f;
 
+  // ---- properties ------------------------------------------------------------
+  ControllerLocomotion* locomotion() const;
+  float dir() const;
+  void setDir(float d);
+  float speed() const;
+  void setSpeed(float s);
+
   void Awake() override;
-  // Enabling starts the player in normal motion; disabling stops the body and
-  // re-anchors the animation where the body stands.
+  // Enabling starts the player in normal motion and subscribes to its
+  // animation events and, once the ball exists, to the ball's owner changes.
   void OnEnable() override;
+  // Disabling stops the body, re-anchors the animation where the body stands
+  // and unsubscribes.
   void OnDisable() override;
+  void Update() override;
+
+  // ---- subscriptions -----------------------------------------------------------
+  void SignEvents();
+  void UnsignEvents();
+  // Waits frame by frame for the ball, then subscribes to its owner changes.
+  engine::Routine IESignevents();
+
+  // ---- the ball's owner changes ----------------------------------------------
+  void OnBallSetOwner(PlayerController* owner, PlayerController* lasOwner);
+  void OnBallRemoveOwner(PlayerController* lasOwner);
+
+  // ---- the player's animation events ------------------------------------------
+  void EvChangeDirectionStart();
+  void EvChangeDirectionOk();
+  void EvChangeDirectionFinish();
+  void EvTurnDirectionStart();
+  void EvTurnDirectionFinish();
+  void EvLongKickOk();
+  void EvKickFinish();
+  void EvPassStart();
+  void EvPassOk();
+  void EvPassFinish();
+  void EvEntryStart();
+  void EvEntryFinish();
+  void EvStumbleStart();
+  void EvStumbleFinish();
+  void EvTrakStart();
+  void EvTrakOkt();
+  void EvTrakFinish();
+  void EvTripStart();
+  void EvTripFinish();
+  void EvStandup();
+
+  // The kick with the ball, else action one; the pass with the ball, else action two.
+  SkillVar* GetSkillsActioOne() const;
+  SkillVar* GetSkillsActionTwo() const;
 
   static void Reflect(engine::TypeBuilder<ManualController>& b);
+
+ private:
+  bool OwnsBall() const;
+  // Hides the pass indicator and forgets its mate.
+  void ClearPassAim();
+  // The per-frame steps. A hand-over ends the frame (true).
+  bool HandOverSelection();
+  void KeepMotionOnStamina();
+  void ClearLaneForBall();
+  void ReadStick();
+  void ReadButtons();
 };
 
 }  // namespace football

@@ -87,6 +87,17 @@ bool ControllerLocomotion::inAir() const {
 
 // ---- parameters and root motion -------------------------------------------------------
 
+namespace {
+// 1 / responseTime, as the share of the remaining angle a turn closes over a
+// frame of dt: a turn of direction x this rate x dt leaves exp(-dt / response)
+// of the angle, the same decay at any frame rate.
+float ResponseRate(float responseTime, float dt) {
+  if (!(responseTime > 0.0f)) return 0.0f;
+  if (!(dt > 0.0f)) return 1.0f / responseTime;
+  return -std::expm1(-dt / responseTime) / dt;
+}
+}  // namespace
+
 void ControllerLocomotion::DoAnimator(float speed, float direction, bool ownerBall, bool isAI) {
   if (inStumble() || inTrip() || inTrack()) return;
   m_ai = isAI;
@@ -107,7 +118,7 @@ void ControllerLocomotion::DoAnimator(float speed, float direction, bool ownerBa
   float legSign = cycle < 0.5f ? 1.0f : -1.0f;
 
   a.SetFloat(m_SpeedId, speed, speedDamp, dt);
-  a.SetFloat(m_AgularSpeedId, direction / directionResponseTime, angularDamp, dt);
+  a.SetFloat(m_AgularSpeedId, direction * ResponseRate(directionResponseTime, dt), angularDamp, dt);
   a.SetFloat(m_DirectionId, direction, directionDamp, dt);
 
   a.SetBool(m_GroundedId, grounded);
@@ -146,7 +157,9 @@ void ControllerLocomotion::OnAnimatorMove() {
   Vec3 v = a.deltaPosition() * animSpeedMultiplier / dt;
   Vec3 current = m_Rigidbody->velocity();
   Vec3 target(v.x, current.y, v.z);
-  float k = math::Clamp01(animatorSpeedDamp * dt);
+  // The gap to the animation's velocity closes at animatorSpeedDamp per
+  // second whatever the frame time.
+  float k = 1.0f - std::exp(-animatorSpeedDamp * dt);
   if (m_ai && m_Agent) {
     Vec3 agentV = m_Agent->velocity();
     m_Agent->setVelocity(agentV + (target - agentV) * k);
@@ -157,10 +170,9 @@ void ControllerLocomotion::OnAnimatorMove() {
   } else {
     m_Rigidbody->setVelocity(current + (target - current) * k);
   }
-  if (motionType != LocomotionType::normal)
-    body.setRotation(a.rootRotation());
-  else
-    body.setRotation(math::Slerp(body.rotation(), a.rootRotation(), k));
+  // The body turns as the animation turns. (Blending toward the root by a
+  // share of each frame made the turn rate grow with the frame time.)
+  body.setRotation(a.rootRotation());
 }
 
 // ---- drive values ---------------------------------------------------------------------

@@ -209,6 +209,7 @@ Animator::Playback Animator::Enter(int layer, int state, float offset) const {
   p.time = offset;
   const RootMotion& m = controller_->layers()[layer].states[state].clip.motion;
   p.mirror = m.mirrorBy >= 0 && values_[m.mirrorBy] < 0.0f;
+  p.lungeTurn = m.turnBy.parameter >= 0 ? AxisValue(m.turnBy, values_) : m.turnDegrees;
   return p;
 }
 
@@ -317,7 +318,7 @@ void Animator::Advance(int layer, Playback& p, float dt, std::vector<PendingEven
                                     (m.windowEnd - m.windowStart));
     float sign = p.mirror ? -1.0f : 1.0f;
     p.move = Vec3(m.move.x * sign, m.move.y, m.move.z) * frac;
-    p.yaw = m.turnDegrees * sign * frac;
+    p.yaw = p.lungeTurn * sign * frac;
   }
   p.fresh = false;
 }

@@ -119,6 +119,7 @@ class Animator : public Component {
     double time = 0.0;   // normalized; double so that long-running loops keep their precision
     bool fresh = true;   // not advanced yet: events at the start time are still due
     bool mirror = false;
+    float lungeTurn = 0.0f;  // degrees, fixed when the state is entered
     Vec3 move{0.0f};     // this step's motion, body frame
     float yaw = 0.0f;    // this step's turn, degrees
   };

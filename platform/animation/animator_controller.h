@@ -72,6 +72,9 @@ struct RootMotion {
   // evenly over the normalized window [windowStart, windowEnd] of the clip.
   Vec3 move{0.0f};
   float turnDegrees = 0.0f;
+  // When it names a parameter, the lunge's turn is this axis's value as the
+  // state is entered instead of turnDegrees (a turn as wide as asked for).
+  RootMotionAxis turnBy;
   float windowStart = 0.0f;
   float windowEnd = 1.0f;
   // A float parameter whose sign, when the state is entered, mirrors the

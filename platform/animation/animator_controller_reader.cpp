@@ -217,7 +217,7 @@ void ReadMotion(const AnimatorController& c, const Json& m, RootMotion& out, Loa
     ReadNumber(m, "maxSpeed", out.maxSpeed, ctx, kNonNegative);
   } else if (model == "lunge") {
     out.model = RootMotion::Model::Lunge;
-    CheckKeys(m, {"model", "move", "turn", "window", "mirrorBy"}, "a lunge motion", ctx);
+    CheckKeys(m, {"model", "move", "turn", "turnBy", "window", "mirrorBy"}, "a lunge motion", ctx);
     if (m.contains("move")) {
       auto g = ctx.Push("move");
       Vec3 v{0.0f};
@@ -228,6 +228,8 @@ void ReadMotion(const AnimatorController& c, const Json& m, RootMotion& out, Loa
         out.move = v;
     }
     ReadNumber(m, "turn", out.turnDegrees, ctx);
+    if (m.contains("turn") && m.contains("turnBy")) ctx.Error("a lunge turns by \"turn\" or by \"turnBy\", not both");
+    ReadAxis(c, m, "turnBy", out.turnBy, ctx);
     if (m.contains("window")) {
       auto g = ctx.Push("window");
       Vec2 w{0.0f, 1.0f};

@@ -293,6 +293,44 @@ void Scene::ProcessDestroyed() {
   }
 }
 
+void Scene::MoveTree(GameObject* root, Scene& target) {
+  if (!root || root->scene_ != this || &target == this) return;
+  if (root->parent()) root->transform().SetParent(nullptr, true);
+  std::vector<GameObject*> tree;
+  CollectPending(tree, root);
+  auto inTree = [&](const GameObject* g) { return std::find(tree.begin(), tree.end(), g) != tree.end(); };
+  auto ownedByTree = [&](const Component* c) { return c && inTree(c->gameObject()); };
+
+  for (GameObject* g : tree) {
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [g](const std::unique_ptr<GameObject>& o) { return o.get() == g; });
+    target.objects_.push_back(std::move(*it));
+    objects_.erase(it);
+    g->scene_ = &target;
+    for (auto& c : g->components_) target.RegisterComponent(c.get());
+  }
+  roots_.erase(std::remove(roots_.begin(), roots_.end(), root), roots_.end());
+  target.roots_.push_back(root);
+
+  auto moveRefs = [&](auto& from, auto& to, auto owned) {
+    for (auto it = from.begin(); it != from.end();) {
+      if (owned(*it)) {
+        to.push_back(std::move(*it));
+        it = from.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  moveRefs(pendingStart_, target.pendingStart_, [&](const Ref<Component>& r) { return ownedByTree(r.get()); });
+  moveRefs(routines_, target.routines_, [&](const RoutineEntry& e) { return ownedByTree(e.owner.get()); });
+  moveRefs(destroyComponents_, target.destroyComponents_,
+           [&](const Ref<Component>& r) { return ownedByTree(r.get()); });
+  moveRefs(destroyObjects_, target.destroyObjects_, [&](const Ref<GameObject>& r) { return r && inTree(r.get()); });
+  orderedDirty_ = true;
+  target.orderedDirty_ = true;
+}
+
 void Scene::DestroyNow(GameObject* root) {
   std::vector<GameObject*> all;
   CollectPending(all, root);

@@ -133,6 +133,11 @@ class Scene {
   void WakeTree(GameObject* root);
   // Removes an object and its children at once (loaders undoing a failed build).
   void DestroyImmediate(GameObject* g) { DestroyNow(g); }
+  // Hands the tree of `root` (made a root first) to `target` with its pending
+  // starts, routines and queued destruction; it runs there from now on. Only
+  // for objects without physics, navigation or animation, which belong to
+  // this scene's facilities.
+  void MoveTree(GameObject* root, Scene& target);
 
  private:
   friend class GameObject;

@@ -25,7 +25,16 @@ bool InputSystem::EnableDevices() {
     return false;
   }
   devices_ = true;
+  // Their "added" events follow on the first poll and find them open.
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
   return true;
+}
+
+std::vector<ConnectedController> InputSystem::controllers() const {
+  std::vector<ConnectedController> out;
+  for (int i = 0; i < kMaxGamepads; ++i)
+    if (pads_[i]) out.push_back({i + 1, padNames_[i]});
+  return out;
 }
 
 void InputSystem::UseScript(InputScript script) { script_ = std::move(script); }
@@ -52,7 +61,8 @@ void InputSystem::OpenController(int deviceIndex) {
   pads_[slot] = gc;
   padIds_[slot] = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc));
   const char* name = SDL_GameControllerName(gc);
-  log::Info("input: controller " + std::to_string(slot + 1) + ": " + (name ? name : "unnamed"));
+  padNames_[slot] = name ? name : "unnamed";
+  log::Info("input: controller " + std::to_string(slot + 1) + ": " + padNames_[slot]);
 }
 
 void InputSystem::CloseController(long instanceId) {
@@ -61,6 +71,7 @@ void InputSystem::CloseController(long instanceId) {
   SDL_GameControllerClose(static_cast<SDL_GameController*>(pads_[slot]));
   pads_[slot] = nullptr;
   padIds_[slot] = -1;
+  padNames_[slot].clear();
   // The others keep their numbers; the next one plugged in takes the free one.
   state_.GamepadDisconnected(slot + 1);
 }

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/input/input_map.h"
@@ -24,14 +26,24 @@ union SDL_Event;
 
 namespace engine {
 
+// A game controller that is open, with the number it plays under.
+struct ConnectedController {
+  int number = 0;  // 1.., as the input map counts them
+  std::string name;
+};
+
 class InputSystem : public EngineSystem {
  public:
   explicit InputSystem(InputMap map);
   ~InputSystem() override;
 
-  // Lets SDL's game-controller support start (needs SDL; only with a window).
-  // Returns false when SDL refuses, with the reason in the log.
+  // Lets SDL's game-controller support start (needs SDL; only with a window)
+  // and opens the controllers plugged in already. Returns false when SDL
+  // refuses, with the reason in the log.
   bool EnableDevices();
+  bool devicesEnabled() const { return devices_; }
+  // The open game controllers, by number.
+  std::vector<ConnectedController> controllers() const;
   // The script drives the named inputs from now on; device events are ignored.
   void UseScript(InputScript script);
   bool scripted() const { return script_.has_value(); }
@@ -60,6 +72,7 @@ class InputSystem : public EngineSystem {
   // Open controllers by slot (slot 0 is controller 1).
   std::array<void*, kMaxGamepads> pads_{};
   std::array<long, kMaxGamepads> padIds_{};
+  std::array<std::string, kMaxGamepads> padNames_{};
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "run_football.h"
 
 namespace {
@@ -37,4 +39,30 @@ TEST(InputCli, AScriptDrivesAHeadlessRunAndABrokenOneStopsIt) {
       << broken.out;
   std::filesystem::remove(good);
   std::filesystem::remove(bad);
+}
+
+namespace {
+// The farthest any player of `team` ran, from a report's statistics.
+double FarthestRun(const std::string& out, const std::string& team) {
+  auto start = out.find('{');
+  if (start == std::string::npos) return -1.0;
+  auto report = nlohmann::json::parse(out.substr(start));
+  double best = 0.0;
+  for (const auto& p : report["stats"]["players"])
+    if (p["team"] == team) best = std::max(best, p["distance_m"].get<double>());
+  return best;
+}
+}  // namespace
+
+TEST(InputCli, PlayerOnesScriptRunsTheSelectedPlayerAndSaysWhoDrivesWhom) {
+  std::string up = WriteScript("up_", "{\"frame\": 1, \"name\": \"P1_Vertical1\", \"value\": 1}\n");
+  Outcome scripted = Football("--headless --seconds 2.5 --team-a p1 --input-script " + up + " --report -");
+  ASSERT_EQ(scripted.code, 0) << scripted.out;
+  EXPECT_NE(scripted.out.find("player 1 (input script " + up + ") drives Team_A"), std::string::npos) << scripted.out;
+  EXPECT_GT(FarthestRun(scripted.out, "Team_A"), 8.0) << scripted.out;
+
+  Outcome idle = Football("--headless --seconds 2.5 --team-a p1 --report -");
+  ASSERT_EQ(idle.code, 0) << idle.out;
+  EXPECT_NE(idle.out.find("player 1 drives Team_A, but without a window only an --input-script plays him"), std::string::npos) << idle.out;
+  std::filesystem::remove(up);
 }

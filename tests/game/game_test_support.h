@@ -17,14 +17,18 @@
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/register.h"
+#include "platform/render/camera.h"
+#include "ui/camera_controller.h"
 #include "player/player_controller.h"
 #include "player/player_controller_extensions.h"
 
 namespace football::test {
 
-inline std::unique_ptr<engine::Engine> MakeEngine(const std::string& root = FOOTBALL_TEST_DATA) {
+// `dataDir` empty: stored settings live in memory only.
+inline std::unique_ptr<engine::Engine> MakeEngine(const std::string& root = FOOTBALL_TEST_DATA,
+                                                  const std::string& dataDir = "") {
   RegisterGameTypes();
-  auto e = std::make_unique<engine::Engine>(engine::EngineConfig{root, "", 1});
+  auto e = std::make_unique<engine::Engine>(engine::EngineConfig{root, dataDir, 1});
   engine::InstallSceneSystems(*e);
   return e;
 }
@@ -40,6 +44,17 @@ inline engine::InputSystem& InstallInput(engine::Engine& e) {
   engine::InputSystem& ref = *sys;
   e.AddSystem(std::move(sys));
   return ref;
+}
+
+// The match camera follows the ball down the pitch (+x). Tests that read the
+// stick or the picture against a camera standing still put it back where the
+// match's first camera stood: over the south touchline, looking north (+z).
+inline void HoldCameraLookingNorth() {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return;
+  if (auto* follow = cam->GetComponent<CameraController>()) follow->setEnabled(false);
+  cam->transform().setPosition(engine::Vec3(0.0f, 34.0f, -58.0f));
+  cam->transform().setEulerAngles(engine::Vec3(30.0f, 0.0f, 0.0f));
 }
 
 // Collects engine error lines while alive.
@@ -64,6 +79,10 @@ namespace football::test {
 // A running scene on the game's assets, with the game's input map on no
 // device (keys are pressed through `input->state()`).
 struct RunningScene {
+  RunningScene() = default;
+  // With stored settings in `dataDir`.
+  explicit RunningScene(const std::string& dataDir) : eng(MakeEngine(FOOTBALL_ASSET_DIR, dataDir)) {}
+
   std::unique_ptr<engine::Engine> eng = MakeGameEngine();
   engine::InputSystem* input = &InstallInput(*eng);
   engine::Scene* scene = nullptr;
@@ -117,6 +136,10 @@ struct RunningScene {
         human(gm.teamRecord1().team) ? ControllerInputType::Controller1 : ControllerInputType::ControllerCPU;
     gm.teamRecord2().inputType =
         human(gm.teamRecord2().team) ? ControllerInputType::Controller2 : ControllerInputType::ControllerCPU;
+    // Every still player runs the person's controller: handing the selection
+    // over by itself would set them going, so those teams select by hand.
+    for (auto* record : {&gm.teamRecord1(), &gm.teamRecord2()})
+      if (human(record->team)) record->selectionMode = GameOptionMode::manual;
     stillTeams_ = std::move(teams);
     free_ = std::move(computer);
   }

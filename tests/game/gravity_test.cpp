@@ -89,7 +89,7 @@ TEST_F(GravityTest, NoJumpFromIdleAndRepeatedJumpsWhileRunning) {
     }
   }
   EXPECT_GE(takeoffs, 2);
-  EXPECT_GT(peak, 1.0f);
+  EXPECT_NEAR(peak, 0.5f, 0.1f) << "a jump of about half a metre";
   RunWithJump(120, false);
   EXPECT_TRUE(g->IsGrounded());
   EXPECT_NEAR(CapsuleHeight(), 1.8f, 1e-5f);

@@ -105,18 +105,22 @@ TEST_F(LocomotionTest, DriveValuesReachTheParametersDampedAsTheStateWants) {
   Drive(1.0f, 0.0f, 1.0f, p);
   ASSERT_TRUE(p->Locomotion()->inWalkRun());
   ASSERT_FALSE(a->IsInTransition(0));
-  // Running: speed (0.1 s) and turn rate (0.25 s) are damped, the direction is not.
-  Drive(0.5f, 0.4f, 1.0f / 60, p);
+  // Running: speed (0.1 s) and turn rate (the player's angular damp time) are
+  // damped, the direction is not. The turn rate aims at the direction over the
+  // response time, as the share of it closed over one frame.
+  const ControllerLocomotion& tuned = *p->Locomotion();
+  const float dt = 1.0f / 60, response = tuned.directionResponseTime, damp = tuned.anguarSpeedDampTime;
+  const float rate = 0.4f * (1.0f - std::exp(-dt / response)) / dt;  // about 0.4 / response
+  Drive(0.5f, 0.4f, dt, p);
   float speed = a->GetFloat("Speed");
   float turn = a->GetFloat("AngularSpeed");
   EXPECT_GT(speed, 0.85f);
   EXPECT_LT(speed, 0.95f);
-  EXPECT_GT(turn, 0.05f);
-  EXPECT_LT(turn, 0.2f) << "0.4 / 0.2 s of response time is 2, approached over 0.25 s";
+  EXPECT_NEAR(turn, rate * (1.0f - std::exp(-dt / damp)), 0.01f) << "one frame of the approach";
   EXPECT_FLOAT_EQ(a->GetFloat("Direction"), 0.4f);
   Drive(0.5f, 0.4f, 1.5f, p);
   EXPECT_NEAR(a->GetFloat("Speed"), 0.5f, 0.01f);
-  EXPECT_NEAR(a->GetFloat("AngularSpeed"), 2.0f, 0.05f);
+  EXPECT_NEAR(a->GetFloat("AngularSpeed"), rate, 0.05f);
 
   // A turn on the spot in the sprint keeps the direction it started with.
   ControllerLocomotion* l = p->Locomotion();

@@ -184,16 +184,16 @@ TEST_F(PlayerAnimatorAssetTest, ASprintIsFasterAndSharpTurnsTurnOnTheSpotOrPlant
   });
   EXPECT_EQ(State(), "Locomotion.Sprint");
   float turned = std::remainder(Yaw(player->transform()) - before, 360.0f);
-  EXPECT_NEAR(std::fabs(turned), 180.0f, 1.0f);
+  EXPECT_NEAR(turned, -170.0f, 1.0f) << "as far as the stick asked";
   EXPECT_EQ(heard, (std::vector<std::string>{"TurnStart", "TurnOk", "TurnFinish"}));
 
   heard.clear();
   before = Yaw(player->transform());
-  anim->SetFloat("Direction", 120.0f);
+  anim->SetFloat("Direction", 105.0f);
   Run(1.0f, [&] {
     if (anim->GetCurrentAnimatorStateInfo(0).IsName("PlantNTurnRight")) anim->SetFloat("Direction", 0.0f);
   });
-  EXPECT_NEAR(std::remainder(Yaw(player->transform()) - before, 360.0f), 120.0f, 1.0f);
+  EXPECT_NEAR(std::remainder(Yaw(player->transform()) - before, 360.0f), 105.0f, 1.0f);
   EXPECT_EQ(heard, (std::vector<std::string>{"ChangeDirStart", "ChangeDirOk", "ChangeDirFinish"}));
 
   anim->SetBool("Locomotion", false);

@@ -100,6 +100,8 @@ TEST_F(PlayerControllerTest, AContactTacklesOnlyForAPlayerThatPassesItsOwnTests)
 TEST_F(PlayerControllerTest, RealContactBetweenTwoPlayersStartsTheTackle) {
   // Two human-driven players run into each other.
   pitch.KeepPlayersStill();
+  // Face to face along z (the computer may have turned them before).
+  a1->transform().setRotation(engine::math::kIdentity);
   b1->transform().setPosition(a1->transform().position() + Vec3(0, 0, 3));
   b1->transform().setRotation(engine::math::Euler(0, 180, 0));
   bool tackled = false;

@@ -6,6 +6,7 @@
 #include "ball/ball_controller.h"
 #include "duels/tug_of_war.h"
 #include "game_test_support.h"
+#include "match/game_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/ik/biped_ik.h"
 #include "platform/physics/fixed_joint.h"
@@ -168,6 +169,9 @@ TEST_F(TugOfWarTest, APersonHoldsOnTheKickButtonWhileTheMeterFills) {
   PlayerController* holder = P("A_2");  // team A's selected player
   PlayerController* held = P("B_2");
   ASSERT_FALSE(holder->IsIA);
+  // He holds seconds away from the ball: the automatic hand-over would give
+  // the person another player, so this team selects by hand.
+  GameManager::instance->teamRecord1().selectionMode = GameOptionMode::manual;
   SkillVar* meter = PlayerSkillsExtensions::GetSkill_BasicActionOne(holder);
   auto* anim = holder->AnimatorOf();
   const int holdTug = engine::Animator::StringToHash("HoldTug");

@@ -57,7 +57,8 @@ const char* kController = R"({
     {"name": "Hold", "type": "bool"},
     {"name": "Side", "type": "float", "default": 1},
     {"name": "Rate", "type": "float", "default": 1},
-    {"name": "Push", "type": "trigger"}
+    {"name": "Push", "type": "trigger"},
+    {"name": "Swing", "type": "trigger"}
   ],
   "layers": [{
     "default": "Idle",
@@ -69,6 +70,8 @@ const char* kController = R"({
         "motion": {"model": "lunge", "move": [1, 0, 2], "turn": 90, "window": [0.25, 0.75], "mirrorBy": "Side"},
         "events": [{"time": 0, "call": "Start"}, {"time": 0.5, "call": "Mid"}, {"time": 1, "call": "End"},
                    {"time": 0.5, "call": "Say", "argument": "left"}]}},
+      {"name": "Swing", "clip": {"length": 0.5, "loop": false,
+        "motion": {"model": "lunge", "turnBy": {"parameter": "Rate", "scale": 60, "min": -120, "max": 120}}}},
       {"machine": "Down", "default": "Fall", "states": [
         {"name": "Fall", "clip": {"length": 0.5, "loop": false}},
         {"name": "Lie", "clip": {"length": 1, "loop": true}}]}
@@ -78,6 +81,8 @@ const char* kController = R"({
       {"from": "Down.Fall", "to": "Down.Lie", "exitTime": 1},
       {"from": "Down.Lie", "to": "Idle", "conditions": ["!Hold"], "duration": 0.2},
       {"from": "Idle", "to": "Move", "conditions": ["Go"]},
+      {"from": "Idle", "to": "Swing", "conditions": ["Swing"]},
+      {"from": "Swing", "to": "Idle", "exitTime": 1},
       {"from": "Move", "to": "Idle", "exitTime": 1, "duration": 0.25},
       {"from": "Idle", "to": "Run", "conditions": ["Speed > 0.5"], "duration": 0.1},
       {"from": "Run", "to": "Idle", "conditions": ["Speed < 0.1"], "duration": 0.1}
@@ -289,6 +294,22 @@ TEST_F(AnimatorTest, ALungeCoversItsDistanceAndTurnOverTheWindowMirroredByItsPar
     float k = 2.0f / math::kPi;
     EXPECT_NEAR(t.position().x, side * 3.0f * k, 0.01f);
     EXPECT_NEAR(t.position().z, 1.0f * k, 0.01f);
+  }
+}
+
+TEST_F(AnimatorTest, ALungeTurningByAParameterTakesItsValueAsTheStateIsEntered) {
+  struct Case {
+    float rate, turned;
+  } cases[] = {{1.5f, 90.0f}, {-0.5f, -30.0f}, {3.0f, 120.0f}};
+  for (const Case& c : cases) {
+    Animator* a = MakeAnimator(false, "Swing" + std::to_string(c.rate));
+    a->SetFloat("Rate", c.rate);
+    a->SetTrigger("Swing");
+    Frames(2);
+    a->SetFloat("Rate", 0.0f);  // later changes do not count
+    Frames(40);
+    float yaw = math::ToEuler(a->gameObject()->transform().rotation()).y;
+    EXPECT_NEAR(std::remainder(yaw - c.turned, 360.0f), 0.0f, 0.01f) << "rate " << c.rate;
   }
 }
 

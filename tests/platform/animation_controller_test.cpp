@@ -95,6 +95,8 @@ TEST(AnimatorControllerTest, BrokenFilesAreRefusedWithTheirPositionAndProblem) {
       {"/layers/0/states/1/clip/motion", R"({"model": "drive", "forward": {"parameter": "On"}})",
        "is a bool, not a float"},
       {"/layers/0/states/1/clip/motion", R"({"model": "lunge", "window": [0.8, 0.2]})", "the window is"},
+      {"/layers/0/states/1/clip/motion", R"({"model": "lunge", "turn": 90, "turnBy": {"parameter": "Speed"}})",
+       "not both"},
       {"/layers/0/default", R"("Nowhere")", "unknown default state \"Nowhere\""},
       {"/layers/0/index", "3", "this one is layer 0"},
       {"/parameters/3", R"({"name": "Speed", "type": "bool"})", "duplicate parameter \"Speed\""},

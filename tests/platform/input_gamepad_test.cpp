@@ -8,6 +8,7 @@
 
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
+#include "tests/platform/virtual_pad.h"
 
 using namespace engine;
 
@@ -33,26 +34,14 @@ class InputGamepad : public ::testing::Test {
   }
   // Plugs in a virtual standard controller; returns its joystick handle.
   SDL_Joystick* Plug() {
-    SDL_VirtualJoystickDesc d{};
-    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    d.naxes = SDL_CONTROLLER_AXIS_MAX;
-    d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    d.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    d.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    d.name = "test pad";
-    int index = SDL_JoystickAttachVirtualEx(&d);
-    EXPECT_GE(index, 0) << SDL_GetError();
-    SDL_Joystick* j = SDL_JoystickOpen(index);
+    SDL_Joystick* j = test::PlugVirtualPad("test pad");
+    EXPECT_NE(j, nullptr) << SDL_GetError();
     sticks.push_back(j);
     return j;
   }
   void Unplug(SDL_Joystick* j) {
-    SDL_JoystickID id = SDL_JoystickInstanceID(j);
-    SDL_JoystickClose(j);
     std::erase(sticks, j);
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+    test::UnplugVirtualPad(j);
   }
   // What the window does each frame: poll, hand over, start the frame.
   void Frame() {
@@ -94,4 +83,14 @@ TEST_F(InputGamepad, ControllersNumberInPlugOrderAndAFreedNumberIsReused) {
   SDL_JoystickSetVirtualButton(third, SDL_CONTROLLER_BUTTON_A, 1);
   Frame();
   EXPECT_TRUE(Input::GetButtonDown("P1_Jump"));
+}
+
+TEST_F(InputGamepad, ControllersPluggedInBeforeTheStartAreOpenAtOnceWithTheirNames) {
+  Plug();
+  auto later = std::make_unique<InputSystem>(PadMap());
+  ASSERT_TRUE(later->EnableDevices());
+  auto found = later->controllers();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].number, 1);
+  EXPECT_EQ(found[0].name, "test pad");
 }
