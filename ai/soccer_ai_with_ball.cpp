@@ -54,6 +54,15 @@ engine::Vec3 SoccerAIwithBall::MidCampPosition() const {
   return mid ? mid->position() : engine::Vec3(0.0f);
 }
 
+void SoccerAIwithBall::NewPossession() {
+  toPass = nullptr;
+  PlayerController* p = Player();
+  if (engine::Transform* goal = p ? GameManagerExtensions::GetEnemyGoalPosition(p) : nullptr) {
+    toGo = goal->position();
+    timeToGoal = 0.0f;
+  }
+}
+
 bool SoccerAIwithBall::UpdateHandleStates() {
   if (!SoccerAIGeneric::UpdateHandleStates()) return false;
   engine::NavMeshAgent* agent = Agent();

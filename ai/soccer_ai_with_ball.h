@@ -47,9 +47,10 @@ class SoccerAIwithBall : public SoccerAIGeneric {
   bool GetToPass(PlayerController*& playerPassed);
   // The pass animation has finished: no receiver any more.
   void OnPassFinish() { toPass = nullptr; }
-  // The player has just taken the ball: a receiver chosen while he had it
-  // before is forgotten.
-  void ForgetPass() { toPass = nullptr; }
+  // The player has just taken the ball. What he aimed at while he had it
+  // before belongs to that possession: the receiver he chose then is
+  // forgotten and he sets off for the opponents' goal.
+  void NewPossession();
   void Handle_ToGoalStateOLD() {}
 
  private:
