@@ -25,6 +25,9 @@ void CampPosition::Reflect(engine::TypeBuilder<CampPosition>& b) {
 
 void CampPositionsManager::Awake() {
   positions_.clear();
+  for (auto& side : byValue_)
+    for (auto& slot : side)
+      for (auto& type : slot) type = nullptr;
   if (LeftSide) LeftSide->SetActive(true);
   if (RightSide) RightSide->SetActive(true);
 }
@@ -40,10 +43,17 @@ void CampPositionsManager::AddPosition(CampPosition* position) {
     return;
   }
   positions_[key] = position;
+  const int side = static_cast<int>(position->Side()), slot = static_cast<int>(position->Marcation()),
+            type = static_cast<int>(position->CampType());
+  if (side >= 0 && side < kSides && slot >= 0 && slot < kSlots && type >= 0 && type < kTypes)
+    byValue_[side][slot][type] = position;
 }
 
 CampPosition* CampPositionsManager::GetPosition(CampPlaceSide side, CampPlaceMarcation cpos,
                                                 CampPlaceType ctype) const {
+  const int si = static_cast<int>(side), slot = static_cast<int>(cpos), type = static_cast<int>(ctype);
+  if (si >= 0 && si < kSides && slot >= 0 && slot < kSlots && type >= 0 && type < kTypes)
+    return byValue_[si][slot][type].get();
   auto it = positions_.find(CampPosition::GetKey(side, cpos, ctype));
   return it == positions_.end() ? nullptr : it->second.get();
 }

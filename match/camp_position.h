@@ -60,6 +60,10 @@ class CampPositionsManager : public engine::Component {
   engine::Ref<engine::GameObject> LeftSide;
   engine::Ref<engine::GameObject> RightSide;
   std::map<std::string, engine::Ref<CampPosition>> positions_;
+  // The same markers by their three values: every player looks his up every
+  // frame, and a key is a string to build.
+  static constexpr int kSides = 2, kSlots = 11, kTypes = 2;
+  engine::Ref<CampPosition> byValue_[kSides][kSlots][kTypes];
 };
 
 struct CampPositionExtensions {

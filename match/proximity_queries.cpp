@@ -1,6 +1,7 @@
 // Who is nearest the ball, nearest a player, within reach, in a marking slot,
 // and where a player's field position and the goals are.
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 
 #include "ball/ball_controller.h"
@@ -31,16 +32,27 @@ void Remove(List& l, const PlayerController* who) {
   DropIf(l, [who](PlayerController* p) { return p == who; });
 }
 
-// The candidate with the smallest key; ties to the first in the list. The key
-// is computed the same way for the minimum and for the match.
-template <class Key>
-PlayerController* Nearest(const List& l, Key key) {
-  if (l.empty()) return nullptr;
+// The able player of `teams` (in list order) that `keep` accepts with the
+// smallest key; ties to the first listed. Asked by every player several
+// times a frame, so it walks the team lists as they are, building none, and
+// asks whether a player is able (his animation states) only of one who
+// would be nearer than the best so far.
+template <class Keep, class Key>
+PlayerController* Nearest(std::initializer_list<const TeamManager*> teams, Keep keep, Key key) {
+  PlayerController* best = nullptr;
   float min = std::numeric_limits<float>::infinity();
-  for (PlayerController* p : l) min = std::min(min, key(p));
-  for (PlayerController* p : l)
-    if (key(p) == min) return p;
-  return nullptr;
+  for (const TeamManager* team : teams) {
+    for (const auto& ref : team->playersList()) {
+      PlayerController* p = ref.get();
+      if (!p) continue;
+      const float k = key(p);
+      if (best && !(k < min)) continue;
+      if (!keep(p) || !p->isOk()) continue;
+      best = p;
+      min = k;
+    }
+  }
+  return best;
 }
 
 float BallDistance(const PlayerController* p) {
@@ -51,6 +63,14 @@ auto DistanceTo(const PlayerController* reference) {
   return [reference](const PlayerController* p) { return UtilityExtensions::Distance(p, reference); };
 }
 
+auto Anybody() {
+  return [](const PlayerController*) { return true; };
+}
+
+auto Not(const PlayerController* who) {
+  return [who](const PlayerController* p) { return p != who; };
+}
+
 bool SkillTwoReady(const PlayerController* p) {
   const SkillVar* s = PlayerSkillsExtensions::GetSkill_BasicActionTwo(p);
   return s && s->IsReady();
@@ -59,31 +79,23 @@ bool SkillTwoReady(const PlayerController* p) {
 }  // namespace
 
 PlayerController* GameManager::GetPlayerNearBall(CampTeam team) const {
-  List l = GetPlayers(team);
-  DropNotAble(l);
-  return Nearest(l, BallDistance);
+  return Nearest({GetTeamManager(team)}, Anybody(), BallDistance);
 }
 
 PlayerController* GameManager::GetPlayerNearBallUnselected(CampTeam team) const {
-  List l = GetPlayers(team);
-  DropNotAble(l);
-  DropIf(l, [this](PlayerController* p) { return IsSelectedPlayer(p); });
-  return Nearest(l, BallDistance);
+  return Nearest({GetTeamManager(team)}, [this](PlayerController* p) { return !IsSelectedPlayer(p); }, BallDistance);
 }
 
 PlayerController* GameManager::GetPlayerNearBallUnselectedWithSkillTwo(CampTeam team) const {
-  List l = GetPlayers(team);
-  DropNotAble(l);
-  DropIf(l, [this](PlayerController* p) { return IsSelectedPlayer(p); });
-  DropIf(l, [](PlayerController* p) { return !SkillTwoReady(p); });
-  return Nearest(l, BallDistance);
+  return Nearest({GetTeamManager(team)}, [this](PlayerController* p) { return !IsSelectedPlayer(p) && SkillTwoReady(p); },
+                 BallDistance);
 }
 
 PlayerController* GameManager::GetPlayerNearBall(CampTeam team, CampActionAttribute campAcation) const {
-  List l = GetPlayers(team);
-  DropNotAble(l);
-  DropIf(l, [campAcation](PlayerController* p) { return PlayerControllerExtensions::GetCampAction(p) != campAcation; });
-  return Nearest(l, BallDistance);
+  return Nearest(
+      {GetTeamManager(team)},
+      [campAcation](PlayerController* p) { return PlayerControllerExtensions::GetCampAction(p) == campAcation; },
+      BallDistance);
 }
 
 std::vector<PlayerController*> GameManager::GetPlayersNearBall(CampTeam team, float near) const {
@@ -101,30 +113,19 @@ void GameManager::GetPlayersNearBall(CampTeam team, float near, std::vector<Play
 }
 
 PlayerController* GameManager::GetTeamPlayerNear(const PlayerController* controller) const {
-  List l = GetPlayers(TeamOf(controller));
-  Remove(l, controller);
-  DropNotAble(l);
-  return Nearest(l, DistanceTo(controller));
+  return Nearest({GetTeamManager(TeamOf(controller))}, Not(controller), DistanceTo(controller));
 }
 
 PlayerController* GameManager::GetEnemyPlayerNear(const PlayerController* controller) const {
-  List l = GetEnemyTeamManager(TeamOf(controller))->Players();
-  DropNotAble(l);
-  return Nearest(l, DistanceTo(controller));
+  return Nearest({GetEnemyTeamManager(TeamOf(controller))}, Anybody(), DistanceTo(controller));
 }
 
 PlayerController* GameManager::GetPlayerNear(const PlayerController* controller, CampTeam team) const {
-  List l = GetPlayers(team);
-  DropNotAble(l);
-  if (team == TeamOf(controller)) Remove(l, controller);
-  return Nearest(l, DistanceTo(controller));
+  return Nearest({GetTeamManager(team)}, Not(controller), DistanceTo(controller));
 }
 
 PlayerController* GameManager::GetPlayerNear(const PlayerController* controller) const {
-  List l = GetPlayers();
-  DropNotAble(l);
-  Remove(l, controller);
-  return Nearest(l, DistanceTo(controller));
+  return Nearest({&teamMananger1, &teamMananger2}, Not(controller), DistanceTo(controller));
 }
 
 PlayerController* GameManager::GetPlayerInMarcation(CampTeam campteam, CampPlaceMarcation marcation) const {
@@ -204,8 +205,8 @@ std::vector<PlayerController*> GameManagerExtensions::GetEnemysNear(const Player
 }
 
 bool GameManagerExtensions::HasPlayerOk(CampTeam team) {
-  for (PlayerController* p : GM().GetPlayers(team))
-    if (p->isOk()) return true;
+  for (const auto& p : GM().GetTeamManager(team)->playersList())
+    if (p && p->isOk()) return true;
   return false;
 }
 

@@ -131,7 +131,8 @@ class ControllerLocomotion {
   static void Reflect(engine::TypeBuilder<ControllerLocomotion>& b);
 
  private:
-  bool LayerIs(int layer, const char* state) const;
+  // Layer `layer` plays the state of that name hash (short name or full path).
+  bool LayerIs(int layer, int stateHash) const;
   void Arm(int triggerId);
 };
 
