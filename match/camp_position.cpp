@@ -27,7 +27,7 @@ void CampPositionsManager::Awake() {
   positions_.clear();
   for (auto& side : byValue_)
     for (auto& slot : side)
-      for (auto& type : slot) type = nullptr;
+      for (auto& ref : slot) ref = nullptr;
   if (LeftSide) LeftSide->SetActive(true);
   if (RightSide) RightSide->SetActive(true);
 }
@@ -43,17 +43,20 @@ void CampPositionsManager::AddPosition(CampPosition* position) {
     return;
   }
   positions_[key] = position;
-  const int side = static_cast<int>(position->Side()), slot = static_cast<int>(position->Marcation()),
-            type = static_cast<int>(position->CampType());
-  if (side >= 0 && side < kSides && slot >= 0 && slot < kSlots && type >= 0 && type < kTypes)
-    byValue_[side][slot][type] = position;
+  if (InRange(position->Side(), position->Marcation(), position->CampType()))
+    byValue_[static_cast<int>(position->Side())][static_cast<int>(position->Marcation())]
+            [static_cast<int>(position->CampType())] = position;
+}
+
+bool CampPositionsManager::InRange(CampPlaceSide side, CampPlaceMarcation cpos, CampPlaceType ctype) {
+  const int s = static_cast<int>(side), m = static_cast<int>(cpos), t = static_cast<int>(ctype);
+  return s >= 0 && s < kSides && m >= 0 && m < kSlots && t >= 0 && t < kTypes;
 }
 
 CampPosition* CampPositionsManager::GetPosition(CampPlaceSide side, CampPlaceMarcation cpos,
                                                 CampPlaceType ctype) const {
-  const int si = static_cast<int>(side), slot = static_cast<int>(cpos), type = static_cast<int>(ctype);
-  if (si >= 0 && si < kSides && slot >= 0 && slot < kSlots && type >= 0 && type < kTypes)
-    return byValue_[si][slot][type].get();
+  if (InRange(side, cpos, ctype))
+    return byValue_[static_cast<int>(side)][static_cast<int>(cpos)][static_cast<int>(ctype)].get();
   auto it = positions_.find(CampPosition::GetKey(side, cpos, ctype));
   return it == positions_.end() ? nullptr : it->second.get();
 }

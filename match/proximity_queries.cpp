@@ -59,8 +59,11 @@ float BallDistance(const PlayerController* p) {
   return UtilityExtensions::Distance(p->transform(), BallController::instance->transform());
 }
 
+// UtilityExtensions::Distance(p, reference), the reference's position taken once.
 auto DistanceTo(const PlayerController* reference) {
-  return [reference](const PlayerController* p) { return UtilityExtensions::Distance(p, reference); };
+  return [at = reference->transform().position()](const PlayerController* p) {
+    return UtilityExtensions::Distance(p, at);
+  };
 }
 
 auto Anybody() {
@@ -108,7 +111,7 @@ void GameManager::GetPlayersNearBall(CampTeam team, float near, std::vector<Play
   out.clear();
   for (const auto& ref : GetTeamManager(team)->playersList()) {
     PlayerController* p = ref.get();
-    if (p && p->isOk() && BallDistance(p) <= near) out.push_back(p);
+    if (p && BallDistance(p) <= near && p->isOk()) out.push_back(p);  // only those near enough are asked
   }
 }
 
@@ -192,15 +195,15 @@ PlayerController* GameManagerExtensions::GetTeamPlayerNear(const PlayerControlle
 std::vector<PlayerController*> GameManagerExtensions::GetPlayersNear(const PlayerController* c, float maxDistance) {
   List l = GM().GetPlayers(TeamOf(c));
   Remove(l, c);
-  DropNotAble(l);
   DropIf(l, [&](PlayerController* p) { return UtilityExtensions::Distance(p, c) > maxDistance; });
+  DropNotAble(l);
   return l;
 }
 
 std::vector<PlayerController*> GameManagerExtensions::GetEnemysNear(const PlayerController* c, float maxDistance) {
   List l = GM().GetPlayers(CampPositionExtensions::Enemy(TeamOf(c)));
-  DropNotAble(l);
   DropIf(l, [&](PlayerController* p) { return UtilityExtensions::Distance(p, c) > maxDistance; });
+  DropNotAble(l);
   return l;
 }
 

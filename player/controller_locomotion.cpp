@@ -49,60 +49,40 @@ void ControllerLocomotion::Start(PlayerController* controller, ControllerGravity
 
 // ---- state queries -----------------------------------------------------------------
 
-namespace {
-// The states asked about, by hash: every player asks several of them of every
-// other player each frame (is he able to act, is he sliding), so no names
-// are compared.
-struct StateHash {
-  explicit StateHash(const char* name) : value(engine::Animator::StringToHash(name)) {}
-  int value;
-};
-const StateHash kIdle("Idle"), kWalkRun("WalkRun"), kEntry("Entry"), kStumble("Stumble"), kKick("LongKick"),
-    kPass("ShortPass"), kTripTrip("Trip.Trip"), kTripLay("Trip.Lay"), kTripStand("Trip.Stand"), kTrack("Track"),
-    kHandAttack("HandAttack"), kHoldTug("HoldTug"), kTurnOnSpot("Locomotion.TurnOnSpot"),
-    kPlantLeft("Locomotion.PlantNTurnLeft"), kPlantRight("Locomotion.PlantNTurnRight"), kAirborne("Airborne");
-}  // namespace
-
-bool ControllerLocomotion::LayerIs(int layer, int stateHash) const {
-  if (!m_Animator) return false;
-  // The short name or the full path, as AnimatorStateInfo::IsName.
-  const engine::AnimatorStateInfo info = m_Animator->GetCurrentAnimatorStateInfo(layer);
-  return info.valid() && (info.shortNameHash == stateHash || info.fullPathHash == stateHash);
+bool ControllerLocomotion::LayerIs(int layer, std::string_view state) const {
+  return m_Animator && m_Animator->GetCurrentAnimatorStateInfo(layer).IsName(state);
 }
 
-bool ControllerLocomotion::inIdle() const { return LayerIs(0, kIdle.value); }
-bool ControllerLocomotion::inWalkRun() const { return LayerIs(0, kWalkRun.value); }
-bool ControllerLocomotion::inEntry() const { return LayerIs(1, kEntry.value); }
-bool ControllerLocomotion::inStumble() const { return LayerIs(2, kStumble.value); }
-bool ControllerLocomotion::inKick() const { return LayerIs(0, kKick.value); }
-bool ControllerLocomotion::inPass() const { return LayerIs(0, kPass.value); }
+bool ControllerLocomotion::inIdle() const { return LayerIs(0, "Idle"); }
+bool ControllerLocomotion::inWalkRun() const { return LayerIs(0, "WalkRun"); }
+bool ControllerLocomotion::inEntry() const { return LayerIs(1, "Entry"); }
+bool ControllerLocomotion::inStumble() const { return m_Animator && LayerIs(2, "Stumble"); }
+bool ControllerLocomotion::inKick() const { return LayerIs(0, "LongKick"); }
+bool ControllerLocomotion::inPass() const { return LayerIs(0, "ShortPass"); }
 
 bool ControllerLocomotion::inTrip() const {
   if (!m_Animator) return false;
-  if (m_Animator->GetBool(m_TripId)) return true;
-  const engine::AnimatorStateInfo info = m_Animator->GetCurrentAnimatorStateInfo(0);
-  if (!info.valid()) return false;
-  for (int h : {kTripTrip.value, kTripLay.value, kTripStand.value})
-    if (info.fullPathHash == h) return true;
-  return false;
+  return LayerIs(0, "Trip.Trip") || LayerIs(0, "Trip.Lay") || LayerIs(0, "Trip.Stand") ||
+         m_Animator->GetBool(m_TripId);
 }
 
-bool ControllerLocomotion::inTrack() const { return LayerIs(0, kTrack.value); }
+bool ControllerLocomotion::inTrack() const { return m_Animator && LayerIs(0, "Track"); }
 bool ControllerLocomotion::inNormal() const {
   return motionType != LocomotionType::soccer && motionType != LocomotionType::strafe;
 }
 bool ControllerLocomotion::inStrafe() const { return motionType == LocomotionType::strafe; }
 bool ControllerLocomotion::inSoccer() const { return motionType == LocomotionType::soccer; }
-bool ControllerLocomotion::inHandAttak() const { return LayerIs(1, kHandAttack.value); }
-bool ControllerLocomotion::inHoldTug() const { return LayerIs(4, kHoldTug.value); }
+bool ControllerLocomotion::inHandAttak() const { return LayerIs(1, "HandAttack"); }
+bool ControllerLocomotion::inHoldTug() const { return LayerIs(4, "HoldTug"); }
 
 bool ControllerLocomotion::inTurn() const {
-  return LayerIs(0, kTurnOnSpot.value) || LayerIs(0, kPlantLeft.value) || LayerIs(0, kPlantRight.value);
+  return LayerIs(0, "Locomotion.TurnOnSpot") || LayerIs(0, "Locomotion.PlantNTurnLeft") ||
+         LayerIs(0, "Locomotion.PlantNTurnRight");
 }
 
 bool ControllerLocomotion::inAir() const {
   if (m_Gravity) return !m_Gravity->IsGrounded();
-  return LayerIs(0, kAirborne.value);
+  return LayerIs(0, "Airborne");
 }
 
 // ---- parameters and root motion -------------------------------------------------------

@@ -2,6 +2,8 @@
 // Turns a player's drive values into animation parameters and the
 // animation's root motion back into movement; answers which move the player
 // is in; starts, holds and releases the action animations.
+#include <string_view>
+
 #include "match/match_types.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -131,8 +133,7 @@ class ControllerLocomotion {
   static void Reflect(engine::TypeBuilder<ControllerLocomotion>& b);
 
  private:
-  // Layer `layer` plays the state of that name hash (short name or full path).
-  bool LayerIs(int layer, int stateHash) const;
+  bool LayerIs(int layer, std::string_view state) const;
   void Arm(int triggerId);
 };
 
