@@ -191,6 +191,15 @@ void SoccerAIGeneric::ArmActionTwoMove(bool (ControllerLocomotion::*arm)()) {
     if (SkillVar* s = PlayerSkillsExtensions::GetSkill_BasicActionTwo(player.get())) s->TriggerCooldown();
 }
 
+void SoccerAIGeneric::SprintOnStamina() {
+  const SkillVar* stamina = PlayerSkillsExtensions::GetSkill_Stamina(player.get());
+  if (!stamina || !stamina->IsCritical())
+    motionType = LocomotionType::soccer;
+  else if (stamina->CurrentValue() <= 0.0f)
+    motionType = LocomotionType::normal;
+  // Critical but not empty: a sprint already running goes on.
+}
+
 void SoccerAIGeneric::ReleaseHold() {
   PlayerController* p = player.get();
   if (TugOfWar* tug = p ? PlayerControllerExtensions::GetTugOfWar(p) : nullptr) tug->RemoveJoint();

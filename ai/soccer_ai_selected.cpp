@@ -61,17 +61,10 @@ void SoccerAISelected::Handle_FollowBallState() {
 }
 
 void SoccerAISelected::ChooseMotion(float ballDistance) {
-  PlayerController* p = Player();
-  if (ballDistance <= kSprintDistance || !p->isOk()) {
+  if (ballDistance > kSprintDistance && Player()->isOk())
+    SprintOnStamina();
+  else
     motionType = LocomotionType::normal;
-    return;
-  }
-  const SkillVar* stamina = PlayerSkillsExtensions::GetSkill_Stamina(p);
-  if (!stamina || !stamina->IsCritical())
-    motionType = LocomotionType::soccer;
-  else if (stamina->CurrentValue() <= 0.0f)
-    motionType = LocomotionType::normal;
-  // Critical but not empty: a sprint already running goes on.
 }
 
 void SoccerAISelected::Tackle(engine::Vec3& target) {

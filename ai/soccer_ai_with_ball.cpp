@@ -140,16 +140,10 @@ void SoccerAIwithBall::ChooseMotion(PlayerController* e) {
   PlayerController* p = Player();
   const bool pressed = e && UtilityExtensions::Distance(e, p) <= kSprintFromPresser &&
                        GameManagerExtensions::IsSelected(e) && p->isOk();
-  if (!pressed) {
+  if (pressed)
+    SprintOnStamina();
+  else
     motionType = LocomotionType::normal;
-    return;
-  }
-  const SkillVar* stamina = PlayerSkillsExtensions::GetSkill_Stamina(p);
-  if (!stamina || !stamina->IsCritical())
-    motionType = LocomotionType::soccer;
-  else if (stamina->CurrentValue() <= 0.0f)
-    motionType = LocomotionType::normal;
-  // Critical but not empty: a sprint already running goes on.
 }
 
 bool SoccerAIwithBall::DecideOnWhatIsAhead(PlayerController* hit) {
