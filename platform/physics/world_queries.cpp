@@ -66,12 +66,23 @@ class RayCallback final : public btCollisionWorld::RayResultCallback {
 
 class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
  public:
-  SweepCallback(const WorldImpl& world, const btConvexShape& shape, const btTransform& from, std::uint32_t mask)
-      : world_(world), shape_(shape), from_(from), mask_(mask) {}
+  SweepCallback(const WorldImpl& world, const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                std::uint32_t mask)
+      : world_(world), shape_(shape), from_(from), to_(to.getOrigin()), mask_(mask) {
+    btVector3 lo, hi;
+    shape.getAabb(from, lo, hi);
+    reach_ = (hi - lo) * 0.5f;
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     Unit* u = WorldImpl::UnitOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return u && UnitMayHit(*u, mask_);
+    if (!u || !UnitMayHit(*u, mask_)) return false;
+    // The moving shape's box, slid along the way, must meet the candidate's
+    // own box (the broadphase's are roomy ahead of moving bodies) before
+    // the costly cast is tried.
+    btScalar along = 1.0f;
+    btVector3 normal;
+    return btRayAabb(from_.getOrigin(), to_, proxy->m_aabbMin - reach_, proxy->m_aabbMax + reach_, along, normal);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -95,6 +106,8 @@ class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
   const WorldImpl& world_;
   const btConvexShape& shape_;
   btTransform from_;
+  btVector3 to_;
+  btVector3 reach_;  // half size of the moving shape's box
   std::uint32_t mask_;
 };
 
@@ -339,7 +352,7 @@ bool WorldImpl::BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3&
   Quat q = ql > 1.0e-6f ? orientation / ql : math::kIdentity;
   btTransform from(ToBt(q), ToBt(center));
   btTransform to(ToBt(q), ToBt(center + d * dist));
-  SweepCallback cb(*this, box, from, layerMask);
+  SweepCallback cb(*this, box, from, to, layerMask);
   world_->convexSweepTest(&box, from, to, cb, 0.0f);
   if (!cb.best) return false;
   float at = cb.m_closestHitFraction * dist;
