@@ -26,6 +26,7 @@ std::vector<PlayerController*> TeamManager::Players() const {
 }
 
 void TeamManager::Start(engine::Scene& scene) {
+  ++listChanges_;
   if (autoFoundPlayers) players.clear();
   std::vector<PlayerController*> found = scene.FindObjectsOfType<PlayerController>();
   std::vector<PlayerController*> mine;
@@ -36,6 +37,7 @@ void TeamManager::Start(engine::Scene& scene) {
 }
 
 void TeamManager::SetPlayers(const std::vector<PlayerController*>& list) {
+  ++listChanges_;
   for (PlayerController* p : list) players.emplace_back(p);
 }
 

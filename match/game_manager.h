@@ -2,9 +2,11 @@
 // The match-wide component: the two team records, the field-position
 // registry, the pass indicator and the centre marker, and the team and
 // controller questions everybody asks.
+#include <cstdint>
 #include <vector>
 
 #include "control/player_input.h"
+#include "match/proximity_cache.h"
 #include "match/match_types.h"
 #include "platform/core/component.h"
 #include "platform/core/gameobject.h"
@@ -49,12 +51,15 @@ class GameManager : public engine::Component {
 
     // The raw list, in gathering order.
     const std::vector<engine::Ref<PlayerController>>& playersList() const { return players; }
+    // Grows whenever any team's list is filled.
+    static std::uint64_t listChanges() { return listChanges_; }
 
     static constexpr const char* kTypeName = "TeamManager";
     static void Reflect(engine::TypeBuilder<TeamManager>& b);
 
    private:
     friend class GameManager;
+    inline static std::uint64_t listChanges_ = 0;
     std::vector<engine::Ref<PlayerController>> players;
     engine::Ref<MultiSelection> multSelection;
   };
@@ -78,6 +83,8 @@ class GameManager : public engine::Component {
   const TeamManager* GetEnemyTeamManager(CampTeam team) const;
   TeamManager& teamRecord1() { return teamMananger1; }
   TeamManager& teamRecord2() { return teamMananger2; }
+  const TeamManager& teamRecord1() const { return teamMananger1; }
+  const TeamManager& teamRecord2() const { return teamMananger2; }
 
   // ---- team and controller queries -------------------------------------------
   std::vector<PlayerController*> GetPlayers(CampTeam team) const;
@@ -134,6 +141,7 @@ class GameManager : public engine::Component {
   TeamManager teamMananger1;
   TeamManager teamMananger2;
   engine::Ref<PlayerIndicator> indicator;
+  mutable ProximityCache proximity_;
 };
 
 using TeamManager = GameManager::TeamManager;

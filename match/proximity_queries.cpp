@@ -82,6 +82,7 @@ bool SkillTwoReady(const PlayerController* p) {
 }  // namespace
 
 PlayerController* GameManager::GetPlayerNearBall(CampTeam team) const {
+  if (PlayerController* p = proximity_.NearestToBall(*this, team); p && p->isOk()) return p;
   return Nearest({GetTeamManager(team)}, Anybody(), BallDistance);
 }
 
@@ -128,6 +129,7 @@ PlayerController* GameManager::GetPlayerNear(const PlayerController* controller,
 }
 
 PlayerController* GameManager::GetPlayerNear(const PlayerController* controller) const {
+  if (PlayerController* p = proximity_.NearestTo(*this, controller); p && p->isOk()) return p;
   return Nearest({&teamMananger1, &teamMananger2}, Not(controller), DistanceTo(controller));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/physics/rigidbody.h"
 #include "player/player_controller.h"
 #include "player/player_controller_extensions.h"
+#include "player/utility_extensions.h"
 #include "skills/player_skills_extensions.h"
 #include "skills/skill_var.h"
 
@@ -172,5 +173,63 @@ TEST(ProximityInTheMatch, InMarcationLooksAtAttackWhileTheTeamHasTheBall) {
     BallController::SetOwner(mate);
     ASSERT_TRUE(BallController::IsOwner(mate));
     EXPECT_TRUE(GME::InMarcation(p, 1.5f));
+  }
+}
+
+namespace {
+// The rule spelt out: of the listed players (team 1's list first) other than
+// `who` and able to act, the nearest by `key`, ties to the first listed.
+template <class Key>
+PlayerController* FullSearch(const GameManager& gm, const PlayerController* who, Key key, int lists) {
+  PlayerController* best = nullptr;
+  float min = 0.0f;
+  for (int l = 0; l < 2; ++l) {
+    if (!(lists & (1 << l))) continue;
+    for (const auto& ref : (l == 0 ? gm.teamRecord1() : gm.teamRecord2()).playersList()) {
+      PlayerController* p = ref.get();
+      if (!p || p == who || !p->isOk()) continue;
+      const float d = key(p);
+      if (!best || d < min) {
+        best = p;
+        min = d;
+      }
+    }
+  }
+  return best;
+}
+}  // namespace
+
+TEST(ProximityInTheMatch, NearestAnswersFollowPlayMovesAndTripsAtOnce) {
+  // The answers are kept while nothing moves: through play, right after a
+  // player is moved, and right after the nearest one trips, they are those
+  // of a full search.
+  test::MatchScene m;
+  m.Seconds(1.0f);
+  const GameManager& gm = *GameManager::instance;
+  const engine::Transform& ball = m.Get("Ball")->transform();
+  std::vector<PlayerController*> players = m.scene->FindObjectsOfType<PlayerController>();
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (PlayerController* p : players) {
+      const Vec3 at = p->transform().position();
+      auto fromP = [&](PlayerController* q) { return UtilityExtensions::Distance(q, at); };
+      EXPECT_EQ(gm.GetPlayerNear(p), FullSearch(gm, p, fromP, 3)) << p->gameObject()->name();
+    }
+    auto fromBall = [&](PlayerController* q) { return UtilityExtensions::Distance(q->transform(), ball); };
+    EXPECT_EQ(gm.GetPlayerNearBall(gm.teamRecord1().team), FullSearch(gm, nullptr, fromBall, 1));
+    EXPECT_EQ(gm.GetPlayerNearBall(gm.teamRecord2().team), FullSearch(gm, nullptr, fromBall, 2));
+  };
+  for (int round = 0; round < 12; ++round) {
+    m.Step(15);
+    check("after frames of play");
+    PlayerController* mover = players[static_cast<std::size_t>(round * 5) % players.size()];
+    PlayerController* near = gm.GetPlayerNear(mover);
+    ASSERT_NE(near, nullptr);
+    // Right beside the nearest one's nearest, then that one trips.
+    PlayerController* other = gm.GetPlayerNear(near);
+    mover->transform().setPosition(near->transform().position() + Vec3(0.2f, 0.0f, 0.0f));
+    check("a player moved");
+    if (other) other->Locomotion()->SetTrip();
+    check("a player tripped");
   }
 }
