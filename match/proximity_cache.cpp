@@ -23,10 +23,26 @@ void ProximityCache::Refresh(const GameManager& gm) {
   const std::uint64_t structure = gm.scene().structureVersion();
   const std::uint64_t lists = TeamManager::listChanges();
   if (moved == movedAt_ && structure == structureAt_ && lists == listsAt_) return;
+  const bool sameLists = structure == structureAt_ && lists == listsAt_;
   movedAt_ = moved;
   structureAt_ = structure;
   listsAt_ = lists;
+  // The ball, a billboard or a marker moves more often than the players do:
+  // the pairs stand while every player stands where he stood.
+  if (!sameLists || !PlayersStand()) {
+    Gather(gm);
+    PairUp();
+  }
+  RankForBall();
+}
 
+bool ProximityCache::PlayersStand() const {
+  for (std::size_t i = 0; i < players_.size(); ++i)
+    if (players_[i]->transform().position() != positions_[i]) return false;
+  return true;
+}
+
+void ProximityCache::Gather(const GameManager& gm) {
   players_.clear();
   positions_.clear();
   for (const TeamManager* team : {&gm.teamRecord1(), &gm.teamRecord2()}) {
@@ -37,42 +53,52 @@ void ProximityCache::Refresh(const GameManager& gm) {
         positions_.push_back(p->transform().position());
       }
   }
+}
 
-  // Every pair once: the flattened distance is the same both ways
-  // (UtilityExtensions::Distance), and each player's candidates come in list
-  // order, as the search meets them.
+// Every pair once: the flattened distance is the same both ways
+// (UtilityExtensions::Distance), and each player's candidates come in list
+// order, as the search meets them.
+void ProximityCache::PairUp() {
   const int n = static_cast<int>(players_.size());
   nearest_.assign(static_cast<std::size_t>(n), -1);
-  std::vector<float>& min = mins_;
-  min.assign(static_cast<std::size_t>(n), 0.0f);
+  mins_.assign(static_cast<std::size_t>(n), 0.0f);
   for (int i = 0; i < n; ++i) {
-    const engine::Vec3& a = positions_[static_cast<std::size_t>(i)];
+    const std::size_t si = static_cast<std::size_t>(i);
+    const engine::Vec3& a = positions_[si];
     for (int j = i + 1; j < n; ++j) {
-      if (players_[static_cast<std::size_t>(i)] == players_[static_cast<std::size_t>(j)]) continue;
-      const engine::Vec3& b = positions_[static_cast<std::size_t>(j)];
+      const std::size_t sj = static_cast<std::size_t>(j);
+      if (players_[si] == players_[sj]) continue;
+      const engine::Vec3& b = positions_[sj];
       const float d = engine::math::Distance(b, engine::Vec3(a.x, b.y, a.z));
-      Consider(nearest_[static_cast<std::size_t>(i)], min[static_cast<std::size_t>(i)], j, d);
-      Consider(nearest_[static_cast<std::size_t>(j)], min[static_cast<std::size_t>(j)], i, d);
+      Consider(nearest_[si], mins_[si], j, d);
+      Consider(nearest_[sj], mins_[sj], i, d);
     }
   }
+}
 
+void ProximityCache::RankForBall() {
   nearestToBall_[0] = nearestToBall_[1] = -1;
   const BallController* ball = BallController::instance.get();
   if (!ball) return;
   const engine::Vec3 o = ball->transform().position();
   const engine::Vec3 ground(o.x, 0.0f, o.z);
-  float ballMin[2] = {0.0f, 0.0f};
-  for (int i = 0; i < n; ++i) {
-    const int list = static_cast<std::size_t>(i) < firstOfTeam2_ ? 0 : 1;
-    Consider(nearestToBall_[list], ballMin[list], i,
-             engine::math::Distance(positions_[static_cast<std::size_t>(i)], ground));
+  float min[2] = {0.0f, 0.0f};
+  for (std::size_t i = 0; i < players_.size(); ++i) {
+    const int list = i < firstOfTeam2_ ? 0 : 1;
+    Consider(nearestToBall_[list], min[list], static_cast<int>(i), engine::math::Distance(positions_[i], ground));
   }
 }
 
 PlayerController* ProximityCache::NearestTo(const GameManager& gm, const PlayerController* who) {
   Refresh(gm);
-  for (std::size_t i = 0; i < players_.size(); ++i)
-    if (players_[i] == who) return nearest_[i] < 0 ? nullptr : players_[static_cast<std::size_t>(nearest_[i])];
+  // Players ask in list order mostly: look after the last one asked first.
+  const std::size_t n = players_.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t i = (lastAsked_ + 1 + k) % n;
+    if (players_[i] != who) continue;
+    lastAsked_ = i;
+    return nearest_[i] < 0 ? nullptr : players_[static_cast<std::size_t>(nearest_[i])];
+  }
   return nullptr;
 }
 

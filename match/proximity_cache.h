@@ -28,6 +28,10 @@ class ProximityCache {
 
  private:
   void Refresh(const GameManager& gm);
+  bool PlayersStand() const;
+  void Gather(const GameManager& gm);
+  void PairUp();
+  void RankForBall();
 
   std::uint64_t movedAt_ = ~std::uint64_t{0};
   std::uint64_t structureAt_ = ~std::uint64_t{0};
@@ -38,6 +42,7 @@ class ProximityCache {
   std::vector<float> mins_;   // and his distance
   std::size_t firstOfTeam2_ = 0;
   int nearestToBall_[2] = {-1, -1};  // per list
+  std::size_t lastAsked_ = 0;
 };
 
 }  // namespace football
