@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -225,6 +226,8 @@ class WorldImpl {
   // The object that hears about a collider's contacts when it is solid: its
   // body's object, or its own when static.
   static GameObject* BodyObject(const ColliderRec& c);
+  // A trigger pair found touching by the dispatcher (no contact points).
+  void NoteTriggerTouch(ColliderRec& a, ColliderRec& b);
   // World pose of a collider's shape.
   btTransform ShapeTransform(const ColliderRec& c) const;
   bool ContainsPoint(const ColliderRec& c, const Vec3& p) const;
@@ -288,6 +291,7 @@ class WorldImpl {
   Vec3 gravity_;
   long steps_ = 0;
   std::vector<Touch> touches_;
+  std::vector<Touch> triggerTouches_;  // found by this step's dispatch
   std::vector<std::pair<std::uint64_t, std::uint64_t>> touching_;  // sorted keys of the last step
   btManifoldArray manifolds_;
   // Turns false when the world goes away (a contact handler may unload the scene).
@@ -300,5 +304,9 @@ std::unique_ptr<btCollisionDispatcher> MakeDispatcher(WorldImpl& world, btCollis
 std::unique_ptr<btOverlapFilterCallback> MakeOverlapFilter();
 // Exact contacts of spheres and capsules with boxes (convex_box_contacts.cpp).
 void RegisterConvexBoxContacts(btCollisionDispatcher& dispatcher);
+// Whether two objects' shapes come within `slack` of each other, solved
+// exactly for spheres, capsules and boxes (two boxes excepted); none for
+// any other pair (trigger_touches.cpp).
+std::optional<bool> ShapesWithin(const btCollisionObject& a, const btCollisionObject& b, btScalar slack);
 
 }  // namespace engine::physics_detail

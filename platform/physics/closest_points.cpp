@@ -8,8 +8,9 @@ namespace {
 
 constexpr float kParallel = 1.0e-12f;
 
-// Closest points of segments p1-q1 and p2-q2.
-void SegmentSegment(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2, Vec3& c1, Vec3& c2) {
+}  // namespace
+
+void SegmentSegmentClosest(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2, Vec3& c1, Vec3& c2) {
   const Vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
   const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
   float s = 0.0f, t = 0.0f;
@@ -38,6 +39,8 @@ void SegmentSegment(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& 
   c1 = p1 + d1 * s;
   c2 = p2 + d2 * t;
 }
+
+namespace {
 
 // Whether the segment passes through (or touches) the box.
 bool SegmentMeetsBox(const Vec3& a, const Vec3& b, const Vec3& half) {
@@ -95,7 +98,7 @@ bool SegmentBoxClosest(const Vec3& a, const Vec3& b, const Vec3& half, Vec3& onS
           from[j] = to[j] = sj * half[j];
           from[k] = to[k] = sk * half[k];
           Vec3 s, q;
-          SegmentSegment(a, b, from, to, s, q);
+          SegmentSegmentClosest(a, b, from, to, s, q);
           consider(s, q, false);
         }
     }

@@ -11,4 +11,7 @@ namespace engine::physics_detail {
 // False when the two meet: there are no separate closest points then.
 bool SegmentBoxClosest(const Vec3& a, const Vec3& b, const Vec3& half, Vec3& onSegment, Vec3& onBox);
 
+// The closest points of the segments p1-q1 and p2-q2 (either may be a point).
+void SegmentSegmentClosest(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2, Vec3& on1, Vec3& on2);
+
 }  // namespace engine::physics_detail

@@ -36,6 +36,7 @@ class Dispatcher final : public btCollisionDispatcher {
       self.ClearManifolds(pair);
       return;
     }
+    if (self.TriggerTouch(pair, *o0, *o1)) return;
     btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
     btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
     if (!pair.m_algorithm) pair.m_algorithm = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
@@ -46,6 +47,22 @@ class Dispatcher final : public btCollisionDispatcher {
     // colliders whose layers ignore each other.
     if (std::popcount(WorldImpl::UnitOf(o0)->layers) > 1 || std::popcount(WorldImpl::UnitOf(o1)->layers) > 1)
       self.DropIgnoredPoints(pair);
+  }
+
+  // A trigger with one collider against one collider: whether they touch is
+  // all it needs, found without contact points. False: not answered here.
+  bool TriggerTouch(btBroadphasePair& pair, const btCollisionObject& o0, const btCollisionObject& o1) {
+    Unit& u0 = *WorldImpl::UnitOf(&o0);
+    Unit& u1 = *WorldImpl::UnitOf(&o1);
+    if (!WorldImpl::IsTrigger(u0) && !WorldImpl::IsTrigger(u1)) return false;
+    ColliderRec* c0 = WorldImpl::OnlyCollider(u0);
+    ColliderRec* c1 = WorldImpl::OnlyCollider(u1);
+    if (!c0 || !c1) return false;
+    const std::optional<bool> touch = ShapesWithin(o0, o1, kTouchDistance);
+    if (!touch) return false;
+    ClearManifolds(pair);
+    if (*touch) world_.NoteTriggerTouch(*c0, *c1);
+    return true;
   }
 
   void ClearManifolds(btBroadphasePair& pair) {
@@ -193,6 +210,8 @@ void WorldImpl::GatherTouches() {
       }
     }
   }
+  touches_.insert(touches_.end(), triggerTouches_.begin(), triggerTouches_.end());
+  triggerTouches_.clear();
   // One touch per pair (its deepest point), in a fixed order.
   std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
     if (x.keyA != y.keyA) return x.keyA < y.keyA;
@@ -202,6 +221,15 @@ void WorldImpl::GatherTouches() {
   touches_.erase(std::unique(touches_.begin(), touches_.end(),
                              [](const Touch& x, const Touch& y) { return x.keyA == y.keyA && x.keyB == y.keyB; }),
                  touches_.end());
+}
+
+void WorldImpl::NoteTriggerTouch(ColliderRec& a, ColliderRec& b) {
+  if (&a == &b || a.dead || b.dead) return;
+  const std::uint64_t ka = TouchKey(a), kb = TouchKey(b);
+  if (ka < kb)
+    triggerTouches_.push_back({ka, kb, &a, &b});
+  else
+    triggerTouches_.push_back({kb, ka, &b, &a});
 }
 
 bool WorldImpl::TouchStillValid(const Touch& t) const {

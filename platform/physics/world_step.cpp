@@ -42,6 +42,7 @@ void WorldImpl::Step(float dt) {
   for (auto& b : bodies_)
     if (!b->dead && b->inWorld && !b->kinematic) b->stepVelocity = ToVec(b->body->getLinearVelocity());
   AttachJoints();
+  triggerTouches_.clear();
   world_->stepSimulation(dt, 0, dt);
   DetachJoints();
   ++steps_;

@@ -457,6 +457,9 @@ void WorldImpl::PlaceStandalone(ColliderRec& c) {
   c.object->setWorldTransform(ToBt(t.position(), t.rotation()) * c.local);
   c.seenVersion = t.version();
   world_->addCollisionObject(c.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  // Added without the contact margin round its box; the steps keep only
+  // dynamic bodies' boxes up to date (DynamicsWorld).
+  world_->updateSingleAabb(c.object.get());
   if (c.owner) c.object->forceActivationState(DISABLE_DEACTIVATION);
   c.inWorld = true;
 }
@@ -539,6 +542,7 @@ void WorldImpl::ApplyMaterial(BodyRec& b) {
 
 void WorldImpl::AddBodyToWorld(BodyRec& b) {
   world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  world_->updateSingleAabb(b.body.get());
   b.body->forceActivationState(DISABLE_DEACTIVATION);  // bodies never sleep
   b.inWorld = true;
 }

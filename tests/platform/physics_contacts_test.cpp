@@ -90,6 +90,43 @@ TEST_F(PhysicsContactTest, TriggersNeverPushAndReportToTheTriggersObjectAndTheOt
   EXPECT_NEAR(ball->transform().position().y, 0.11f, 0.01f);
 }
 
+TEST_F(PhysicsContactTest, ATriggerTouchBeginsWithinACentimetreForEveryPairOfShapes) {
+  // A static trigger and a kinematic body beside it along x, their surfaces
+  // `gap` apart: 5 mm is a touch, 2 cm is not (two boxes touch where they
+  // overlap, as Bullet finds them).
+  enum Kind { kSphere, kCapsule, kBox };
+  auto shape = [&](GameObject* g, Kind k) -> Collider* {
+    if (k == kSphere) return Sphere(g, 0.4f);
+    if (k == kBox) return Box(g, Vec3(0.8f));
+    CapsuleCollider* c = Capsule(g);
+    c->setCenter(Vec3(0.0f));
+    return c;
+  };
+  auto across = [](Kind k) { return k == kCapsule ? 0.3f : 0.4f; };  // half width along x
+  int row = 0;
+  for (Kind trigger : {kSphere, kCapsule, kBox})
+    for (Kind other : {kSphere, kCapsule, kBox})
+      for (float gap : {-0.05f, 0.005f, 0.02f}) {
+        if (trigger == kBox && other == kBox && gap > 0.0f) continue;
+        SCOPED_TRACE(testing::Message() << "trigger " << trigger << " other " << other << " gap " << gap);
+        const float z = 3.0f * static_cast<float>(row++);
+        GameObject* volume = Object("Volume", {0.0f, 2.0f, z});
+        shape(volume, trigger)->setTrigger(true);
+        auto* log = volume->AddComponent<ContactLog>();
+        GameObject* body = Object("Body", {across(trigger) + across(other) + gap, 2.0f, z});
+        Body(body)->setKinematic(true);
+        shape(body, other);
+        Step(2);
+        EXPECT_EQ(log->triggers.size(), gap < 0.01f ? 1u : 0u);
+        // Moved 1.5 cm away and back: the touch ends and begins again.
+        body->transform().setPosition(body->transform().position() + Vec3(0.015f, 0.0f, 0.0f));
+        Step();
+        body->transform().setPosition(body->transform().position() - Vec3(0.015f, 0.0f, 0.0f));
+        Step();
+        EXPECT_EQ(log->triggers.size(), gap < 0.0f ? 1u : gap < 0.01f ? 2u : 0u);
+      }
+}
+
 TEST_F(PhysicsContactTest, ACollisionEnterGoesOnceToBothObjectsWithTheOtherAndTheNormal) {
   GameObject* ground = Ground();
   auto* groundLog = ground->AddComponent<ContactLog>();
