@@ -74,11 +74,28 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
   cli.add_option("--data-dir", o.dataDir, "where stored settings live (default $XDG_DATA_HOME/football)");
   cli.add_option("--assets", o.assetDir, "the game's data folder (default: the one next to the program)");
   cli.add_flag("--verbose", o.verbose, "informational log lines too");
+  cli.add_option("--record", o.record,
+                 "write what makes the run (scene, seed, drivers, settings, each frame's step and input) to a "
+                 "replay file");
+  cli.add_option("--replay", o.replay,
+                 "play a replay file back, headless or in a window: the same run as recorded");
+  cli.set_version_flag("--version", std::string("football ") + FOOTBALL_VERSION);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     int rc = cli.exit(e);
     return rc == 0 ? 0 : 2;
+  }
+  if (!o.replay.empty()) {
+    // The file says how the run goes; nothing may change it.
+    for (const char* other : {"--scene", "--seconds", "--seed", "--team-a", "--team-b", "--input-script",
+                              "--record", "--screenshot", "--frames"}) {
+      if (cli.count(other) == 0) continue;
+      std::fprintf(stderr,
+                   "football: --replay plays the run its file describes; %s cannot change it (leave it out)\n",
+                   other);
+      return 2;
+    }
   }
   return -1;
 }
@@ -101,6 +118,15 @@ bool CheckTargets(const Options& o) {
   std::string problem = ReportTargetProblem(o.report);
   if (!problem.empty()) {
     std::fprintf(stderr, "football: cannot write the report to %s: %s\n", o.report.c_str(), problem.c_str());
+    return false;
+  }
+  if (o.record == "-") {
+    std::fprintf(stderr, "football: --record needs a file (a replay is read back from one)\n");
+    return false;
+  }
+  problem = ReportTargetProblem(o.record);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "football: cannot record to %s: %s\n", o.record.c_str(), problem.c_str());
     return false;
   }
   return true;

@@ -4,32 +4,39 @@
 #include <memory>
 
 #include "app/match_report.h"
+#include "app/replay_setup.h"
 #include "app/run_report.h"
 #include "app/run_setup.h"
 #include "app/runners.h"
 #include "app/services.h"
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
+#include "platform/replay/run_replayer.h"
 
 namespace app {
 
 int RunHeadless(engine::Engine& eng, const Options& o) {
   // A match the run starts in is played by the computer unless the command
   // line says otherwise; one reached through the menus as chosen there.
-  auto setup = std::make_unique<RunSetup>(o, true, false, false);
+  // A replay behaves as the run it recorded, which may have had a window.
+  const bool computerFirst = o.recorded.set ? o.recorded.computerFirst : true;
+  auto setup = std::make_unique<RunSetup>(o, computerFirst, false, false);
   RunSetup* runSetup = setup.get();
   eng.AddSystem(std::move(setup));
-  InstallAdvertising(eng, nullptr);
+  InstallAdvertising(eng, nullptr, o.recorded.set && o.recorded.window);
+  if (!StartRecording(eng, o, kMatchScene, false, computerFirst)) return 1;
   if (!LoadStartScene(eng, o, kMatchScene)) return 1;
   if (!runSetup->ok()) return 2;
 
+  const engine::RunReplayer* replayer = eng.system<engine::RunReplayer>();
   const float frameDt = 1.0f / 60.0f;
-  const long totalFrames = std::lround(static_cast<double>(o.seconds) * 60.0);
+  const long totalFrames = replayer ? replayer->frames() : std::lround(static_cast<double>(o.seconds) * 60.0);
   MatchWatcher watcher;
   auto start = std::chrono::steady_clock::now();
   long frames = 0;
-  while (frames < totalFrames && !eng.quitRequested() && !watcher.fullTime()) {
-    eng.Frame(frameDt);
+  // A replay plays every recorded frame: its run stopped where the file ends.
+  while (frames < totalFrames && !eng.quitRequested() && (replayer || !watcher.fullTime())) {
+    eng.Frame(replayer ? replayer->FrameDt(frames + 1) : frameDt);
     ++frames;
     watcher.AfterFrame(eng);
   }
@@ -38,7 +45,8 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
   summary.frames = frames;
   summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   int rc = WriteRunReport(eng, watcher, o, summary, true);
-  return rc != 0 ? rc : eng.failure().empty() ? 0 : 1;
+  rc = rc != 0 ? rc : eng.failure().empty() ? 0 : 1;
+  return FinishRecordingAndReplay(eng, o, rc);
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/match_report.h"
+#include "app/replay_setup.h"
 #include "app/run_report.h"
 #include "app/run_setup.h"
 #include "app/runners.h"
@@ -17,7 +18,11 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
+#include "platform/replay/run_recorder.h"
+#include "platform/replay/run_replayer.h"
+#include "platform/ui/ui_components.h"
 #include "platform/render/fonts.h"
+#include "platform/render/screen.h"
 #include "platform/window/window_system.h"
 
 namespace app {
@@ -56,18 +61,33 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   // The input system comes after the window among the engine's systems, so
   // that the events the window polls count in the same frame.
   if (!InstallInput(eng, o, true)) return 2;
-  if (auto* input = eng.system<engine::InputSystem>())
+  if (auto* input = eng.system<engine::InputSystem>()) {
     win->AddEventListener([input](const SDL_Event& e) { input->HandleSdlEvent(e); });
+    // The on-screen controls are laid out for the window as it opened.
+    input->WindowSized(engine::Screen::width(), engine::Screen::height());
+  }
   // On a touch screen the on-screen sticks and buttons are drawn over the game.
   if (win->hasTouchScreen()) InstallTouchOverlay(*win);
-  InstallAdvertising(eng, win);
+  engine::RunReplayer* replayer = eng.system<engine::RunReplayer>();
+  // A replay behaves as the run it recorded, which may have been headless.
+  InstallAdvertising(eng, win, o.recorded.set ? o.recorded.window : true);
   InstallSound(eng);
-  if (!screenshot) eng.AddSystem(std::make_unique<WindowSettingsKeeper>(*win));
+  // A replay leaves the stored window settings alone.
+  if (!screenshot && !replayer) eng.AddSystem(std::make_unique<WindowSettingsKeeper>(*win));
   // A screenshot run without a script has nobody at the controls: a match it
   // starts in is played by the computer on both sides.
-  auto setup = std::make_unique<RunSetup>(o, screenshot && o.inputScript.empty(), true, win->hasTouchScreen());
+  const bool computerFirst = o.recorded.set ? o.recorded.computerFirst : screenshot && o.inputScript.empty();
+  auto setup = std::make_unique<RunSetup>(o, computerFirst, true, win->hasTouchScreen());
   RunSetup* runSetup = setup.get();
   eng.AddSystem(std::move(setup));
+  if (!StartRecording(eng, o, kMenuScene, true, computerFirst)) return 1;
+  if (auto* recorder = eng.system<engine::RunRecorder>()) {
+    win->SetClickRelay([recorder](std::vector<engine::Ref<engine::Button>>& clicks) {
+      for (const auto& b : clicks)
+        if (b && b->isActiveAndEnabled()) recorder->NoteClick(*b);
+    });
+  }
+  if (replayer) win->SetClickRelay(engine::RunReplayer::DropLiveClicks);
 
   if (!LoadStartScene(eng, o, kMenuScene)) return 1;
   if (!runSetup->ok()) return 2;
@@ -77,7 +97,7 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   const auto start = Clock::now();
   auto last = start;
   long frames = 0;
-  while (!eng.quitRequested()) {
+  while (!eng.quitRequested() && !(replayer && frames >= replayer->frames())) {
     auto now = Clock::now();
     float dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameStep);
     last = now;
@@ -85,6 +105,8 @@ int RunWindow(engine::Engine& eng, const Options& o) {
       dt = 1.0f / 60.0f;
       if (frames + 1 >= o.frames) win->RequestScreenshot(o.screenshot);
     }
+    // A replay steps as the recorded run did (the display's refresh paces it).
+    if (replayer) dt = replayer->FrameDt(frames + 1);
     eng.Frame(dt);
     ++frames;
     watcher.AfterFrame(eng);
@@ -110,7 +132,7 @@ int RunWindow(engine::Engine& eng, const Options& o) {
     int reportRc = WriteRunReport(eng, watcher, o, summary, false);
     if (rc == 0) rc = reportRc;
   }
-  return rc;
+  return FinishRecordingAndReplay(eng, o, rc);
 }
 
 }  // namespace app

@@ -188,7 +188,9 @@ void WindowSystem::HandleWindowEvent(Engine& engine, const SDL_Event& e) {
 
 void WindowSystem::BeginFrame(Engine& engine) {
   // Buttons clicked while the last frame was drawn act now, with the frame's input.
-  for (const Ref<Button>& b : hud_->TakeClicks())
+  std::vector<Ref<Button>> clicks = hud_->TakeClicks();
+  if (clickRelay_) clickRelay_(clicks);
+  for (const Ref<Button>& b : clicks)
     if (b && b->isActiveAndEnabled()) b->Click();
 
   // What game code asked of the screen since the last frame.

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/object.h"
 #include "platform/window/window_fit.h"
 
 union SDL_Event;
 
 namespace engine {
 
+class Button;
 class HudLayer;
 class SceneRenderer;
 
@@ -57,6 +59,9 @@ class WindowSystem : public EngineSystem {
   bool screenshotWritten() const { return screenshotWritten_; }
 
   HudLayer& hud() { return *hud_; }
+  // Sees the buttons clicked on the screen before they act, and may change
+  // the list (a recording notes them, a replay drops them for its own).
+  void SetClickRelay(std::function<void(std::vector<Ref<Button>>&)> relay) { clickRelay_ = std::move(relay); }
   void SetFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
   // The size of the window when not in full screen (window pixels).
@@ -83,6 +88,7 @@ class WindowSystem : public EngineSystem {
   std::unique_ptr<SceneRenderer> renderer_;
   std::unique_ptr<HudLayer> hud_;
   std::map<int, EventListener> listeners_;
+  std::function<void(std::vector<Ref<Button>>&)> clickRelay_;
   int nextListener_ = 1;
   bool fullscreen_ = false;
   int windowedSize_[2] = {0, 0};
