@@ -20,6 +20,10 @@ struct Options {
   std::string dataDir;            // where stored settings live
   std::string assetDir;           // where the game's data lives
   bool verbose = false;           // informational log lines too
+  std::string framesDir;          // headless frames as PNGs in this folder
+  int frameEvery = 1;             // every Nth frame
+  int frameWidth = 1280;          // their size
+  int frameHeight = 720;
   std::string record;             // write what makes the run to this replay file
   std::string replay;             // play this replay file back
 
