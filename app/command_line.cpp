@@ -104,6 +104,9 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
   std::string frameSize;
   cli.add_option("--frame-size", frameSize, "the size of --frames-dir's frames, WxH (default 1280x720)")
       ->check(FrameSize());
+  cli.add_option("--match-picture", o.matchPicture,
+                 "at the end of the run save a PNG of the match: the pitch from above with every shot, the pass "
+                 "network, each team's heat map, the score and the main statistics");
   cli.add_option("--record", o.record,
                  "write what makes the run (scene, seed, drivers, settings, each frame's step and input) to a "
                  "replay file");
@@ -161,6 +164,12 @@ bool CheckTargets(const Options& o) {
                    o.framesDir.c_str());
       return false;
     }
+  }
+  problem = ReportTargetProblem(o.matchPicture == "-" ? "" : o.matchPicture);
+  if (o.matchPicture == "-" || !problem.empty()) {
+    std::fprintf(stderr, "football: cannot save the match picture to %s: %s\n", o.matchPicture.c_str(),
+                 problem.empty() ? "it needs a file" : problem.c_str());
+    return false;
   }
   if (o.record == "-") {
     std::fprintf(stderr, "football: --record needs a file (a replay is read back from one)\n");

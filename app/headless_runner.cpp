@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/match_report.h"
+#include "app/match_picture_output.h"
 #include "app/replay_setup.h"
 #include "app/run_report.h"
 #include "app/run_setup.h"
@@ -67,6 +68,7 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
       std::fprintf(stderr, "football: wrote %ld frames to %s\n", frames->written(), o.framesDir.c_str());
     }
   }
+  rc = SaveMatchPictureIfAsked(eng, o, rc);
   return FinishRecordingAndReplay(eng, o, rc);
 }
 

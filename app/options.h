@@ -24,6 +24,7 @@ struct Options {
   int frameEvery = 1;             // every Nth frame
   int frameWidth = 1280;          // their size
   int frameHeight = 720;
+  std::string matchPicture;       // a picture of the match, saved at the end of the run
   std::string record;             // write what makes the run to this replay file
   std::string replay;             // play this replay file back
 

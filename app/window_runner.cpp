@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/match_report.h"
+#include "app/match_picture_output.h"
 #include "app/replay_setup.h"
 #include "app/run_report.h"
 #include "app/run_setup.h"
@@ -132,6 +133,7 @@ int RunWindow(engine::Engine& eng, const Options& o) {
     int reportRc = WriteRunReport(eng, watcher, o, summary, false);
     if (rc == 0) rc = reportRc;
   }
+  rc = SaveMatchPictureIfAsked(eng, o, rc);
   return FinishRecordingAndReplay(eng, o, rc);
 }
 

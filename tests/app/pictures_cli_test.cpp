@@ -1,5 +1,5 @@
 // What a run draws without a display: frames of the match for a video, the
-// same match as without them.
+// same match as without them, and the picture of the match at its end.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -73,6 +73,19 @@ TEST_F(PicturesCli, FramesOfAHeadlessMatchLeaveTheMatchAsItWas) {
   Outcome notFolder = Run("--headless --frames-dir " + Path("a_file"));
   EXPECT_EQ(notFolder.code, 2);
   EXPECT_NE(notFolder.out.find("cannot keep frames in"), std::string::npos) << notFolder.out;
+}
+
+TEST_F(PicturesCli, ThePictureOfTheMatchIsSavedAtTheEndOfTheRun) {
+  Outcome r = Run("--headless --seconds 3 --match-picture " + Path("match.png") + " --report " + Path("r.json"));
+  if (r.code != 0 && r.out.find("no match picture: no OpenGL") != std::string::npos) GTEST_SKIP() << r.out;
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(PngSize(Path("match.png")), std::make_pair(1600, 1000));
+  // A run that ends in the menu has no match to draw.
+  Outcome menu = Run("--headless --scene MainMenu --seconds 0.2 --match-picture " + Path("menu.png"));
+  EXPECT_EQ(menu.code, 1) << menu.out;
+  EXPECT_NE(menu.out.find("the run did not end in a match"), std::string::npos) << menu.out;
+  Outcome folder = Run("--headless --match-picture " + Path("no/such/folder.png"));
+  EXPECT_EQ(folder.code, 2) << folder.out;
 }
 
 }  // namespace
