@@ -18,6 +18,7 @@
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/hud/inspector.h"
 #include "platform/input/input_system.h"
 #include "platform/replay/run_recorder.h"
 #include "platform/replay/run_replayer.h"
@@ -89,6 +90,10 @@ int RunWindow(engine::Engine& eng, const Options& o) {
     });
   }
   if (replayer) win->SetClickRelay(engine::RunReplayer::DropLiveClicks);
+  // Edits in the inspector are not part of a replay file.
+  if (replayer || !o.record.empty())
+    win->inspector().SetReadOnly(replayer ? "replaying: the match is looked at, not changed"
+                                          : "recording: changes would not be in the replay");
 
   if (!LoadStartScene(eng, o, kMenuScene)) return 1;
   if (!runSetup->ok()) return 2;
@@ -98,10 +103,19 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   const auto start = Clock::now();
   auto last = start;
   long frames = 0;
+  engine::Inspector& inspector = win->inspector();
   while (!eng.quitRequested() && !(replayer && frames >= replayer->frames())) {
+    // Paused in the inspector: the window lives on, the game waits for a step.
+    const bool step = inspector.TakeStep();
+    if (inspector.paused() && !step && !screenshot) {
+      win->Idle(eng);
+      last = Clock::now();
+      continue;
+    }
     auto now = Clock::now();
     float dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameStep);
     last = now;
+    if (step) dt = 1.0f / 60.0f;
     if (screenshot) {
       dt = 1.0f / 60.0f;
       if (frames + 1 >= o.frames) win->RequestScreenshot(o.screenshot);

@@ -61,6 +61,9 @@ class Component : public Object {
   virtual void OnTriggerEnter(Collider* /*other*/) {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
   virtual void OnDestroy() {}
+  // Fields were changed from outside while the scene runs (the inspector):
+  // bring up to date what was made from them.
+  virtual void OnValidate() {}
 
   // True for components that take over root motion (OnAnimatorMove); the
   // animator then hands root motion to them instead of applying it.

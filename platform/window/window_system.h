@@ -20,6 +20,7 @@ namespace engine {
 
 class Button;
 class HudLayer;
+class Inspector;
 class SceneRenderer;
 
 class WindowSystem : public EngineSystem {
@@ -51,6 +52,11 @@ class WindowSystem : public EngineSystem {
 
   void BeginFrame(Engine& engine) override;
   void Render(Engine& engine) override;
+  // A frame of the window alone while the game stands still (the inspector
+  // paused it): its events are polled and it is drawn, nothing else runs.
+  void Idle(Engine& engine);
+  // The live inspector, opened and closed with F1.
+  Inspector& inspector() { return *inspector_; }
 
   // Saves the next drawn frame (with the HUD) as a PNG.
   void RequestScreenshot(const std::string& path);
@@ -81,12 +87,15 @@ class WindowSystem : public EngineSystem {
  private:
   WindowSystem() = default;
   void HandleWindowEvent(Engine& engine, const SDL_Event& e);
+  void PollEvents(Engine& engine);
   void RefitToFrame(const ScreenRect& usable, int wantW, int wantH);
 
   struct Sdl;
   std::unique_ptr<Sdl> sdl_;
   std::unique_ptr<SceneRenderer> renderer_;
   std::unique_ptr<HudLayer> hud_;
+  std::unique_ptr<Inspector> inspector_;
+  bool idle_ = false;
   std::map<int, EventListener> listeners_;
   std::function<void(std::vector<Ref<Button>>&)> clickRelay_;
   int nextListener_ = 1;
