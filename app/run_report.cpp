@@ -55,7 +55,16 @@ int WriteRunReport(engine::Engine& eng, const MatchWatcher& watcher, const Optio
   report["seed"] = o.seed;
   // Where every body stands at the end: two runs that agree here moved alike.
   report["position_hash"] = engine::HashText(engine::RunHash(eng));
-  if (s.renderMsAverage) report["render_ms_avg"] = *s.renderMsAverage;
+  if (s.render) {
+    const RenderFigures& r = *s.render;
+    report["render_ms_avg"] = r.msAverage;
+    report["render"] = {{"ms_avg", r.msAverage},
+                        {"draw_calls_max", r.drawCallsMax},
+                        {"draw_calls_avg", r.drawCallsAverage},
+                        {"shadow_draw_calls_max", r.shadowDrawCallsMax},
+                        {"items_max", r.itemsMax},
+                        {"frames", r.frames}};
+  }
   // What our advertising service showed, by placement.
   if (const auto* ads = eng.system<engine::LocalAdvertising>()) {
     nlohmann::json shown = nlohmann::json::object();

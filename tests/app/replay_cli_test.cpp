@@ -34,13 +34,14 @@ class ReplayCli : public ::testing::Test {
   std::string Path(const std::string& name) const { return (dir / name).string(); }
   Outcome Run(const std::string& args, const std::string& env = "") { return FootballIn(dir / "data", args, env); }
 
-  // The report without what depends on the machine's speed.
+  // The report without what depends on the machine's speed and on drawing.
   static nlohmann::json Comparable(const std::string& file) {
     std::ifstream in(file);
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_object()) {
       j.erase("wall_seconds");
       j.erase("render_ms_avg");
+      j.erase("render");
     }
     return j;
   }
