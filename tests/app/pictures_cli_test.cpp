@@ -14,20 +14,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using football::test::FootballIn;
 using football::test::Outcome;
 
-class PicturesCli : public ::testing::Test {
+class PicturesCli : public football::test::RunFolder {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("football_pictures_cli_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
-  Outcome Run(const std::string& args) { return FootballIn(dir / "data", args, "ASAN_OPTIONS=detect_leaks=0"); }
+  Outcome Run(const std::string& args) const { return RunFolder::Run(args, "ASAN_OPTIONS=detect_leaks=0"); }
   static nlohmann::json Report(const std::string& file) {
     std::ifstream in(file);
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
@@ -42,8 +33,6 @@ class PicturesCli : public ::testing::Test {
     auto be32 = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
     return {be32(16), be32(20)};
   }
-
-  fs::path dir;
 };
 
 TEST_F(PicturesCli, FramesOfAHeadlessMatchLeaveTheMatchAsItWas) {

@@ -18,22 +18,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using football::test::FootballIn;
 using football::test::Outcome;
 
-class ReplayCli : public ::testing::Test {
+class ReplayCli : public football::test::RunFolder {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("football_replay_cli_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
-  Outcome Run(const std::string& args, const std::string& env = "") { return FootballIn(dir / "data", args, env); }
-
   // The report without what depends on the machine's speed and on drawing.
   static nlohmann::json Comparable(const std::string& file) {
     std::ifstream in(file);
@@ -65,8 +53,6 @@ class ReplayCli : public ::testing::Test {
     EXPECT_EQ(recorded["position_hash"].get<std::string>().size(), 16u);
     EXPECT_EQ(replayed, recorded) << args;
   }
-
-  fs::path dir;
 };
 
 TEST_F(ReplayCli, AComputerMatchReplaysToTheSameReportOnTwoSeeds) {
