@@ -17,7 +17,10 @@
 #include "platform/input/input_state.h"
 #include "platform/input/input_system.h"
 #include "platform/replay/replay_file.h"
+#include "platform/assets/reflect.h"
 #include "platform/replay/run_recorder.h"
+#include "platform/replay/run_replayer.h"
+#include "platform/ui/ui_components.h"
 
 using namespace engine;
 
@@ -274,4 +277,44 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheLineAndTheProblem) {
       << error;
   EXPECT_FALSE(r.BindNames(Map(), error));
   EXPECT_NE(error.find("t.replay:3: \"P9_Fly\" is not a name of the input map"), std::string::npos) << error;
+}
+
+namespace {
+class ClickCounter : public Component {
+ public:
+  long lastFrame = 0;
+  int clicks = 0;
+  void Pressed() {
+    ++clicks;
+    lastFrame = Engine::Current()->timeState().frameCount;
+  }
+  static void Reflect(TypeBuilder<ClickCounter>& b) { b.Message("Pressed", &ClickCounter::Pressed); }
+};
+}  // namespace
+
+TEST(ReplayFile, RecordedClicksPressTheirButtonsInTheirFramesAndAMissingOneIsALeftRecording) {
+  static bool registered = [] {
+    TypeRegistry::Get().RegisterComponent<ClickCounter>("ReplayTestClickCounter");
+    return true;
+  }();
+  (void)registered;
+  Replay r;
+  r.dt.assign(4, 1.0f / 60.0f);
+  r.clicks = {{2, "Canvas/Play"}, {3, "Canvas/Gone"}};
+  Engine eng;
+  eng.AddSystem(std::make_unique<RunReplayer>(std::move(r)));
+  Scene& scene = eng.NewScene("Menu");
+  GameObject* menu = scene.CreateGameObject("Menu");
+  auto* counter = menu->AddComponent<ClickCounter>();
+  GameObject* canvas = scene.CreateGameObject("Canvas");
+  auto* play = scene.CreateGameObject("Play", canvas)->AddComponent<Button>();
+  play->target = menu;
+  play->message = "Pressed";
+  for (int i = 0; i < 4; ++i) eng.Frame(1.0f / 60.0f);
+  EXPECT_EQ(counter->clicks, 1);
+  EXPECT_EQ(counter->lastFrame, 2);
+  const auto* replayer = eng.system<RunReplayer>();
+  EXPECT_NE(replayer->divergence().find("frame 3 clicks the button \"Canvas/Gone\", which is not there"),
+            std::string::npos)
+      << replayer->divergence();
 }
