@@ -121,7 +121,13 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
   }
   if (!frameSize.empty()) ParseFrameSize(frameSize, o.frameWidth, o.frameHeight);
   // Frames are drawn offscreen: the run needs no window.
-  if (!o.framesDir.empty()) o.headless = true;
+  if (!o.framesDir.empty()) {
+    if (!o.screenshot.empty()) {
+      std::fprintf(stderr, "football: --frames-dir draws a headless run; --screenshot needs a window (use one of them)\n");
+      return 2;
+    }
+    o.headless = true;
+  }
   if (!o.replay.empty()) {
     // The file says how the run goes; nothing may change it.
     for (const char* other : {"--scene", "--seconds", "--seed", "--team-a", "--team-b", "--input-script",

@@ -17,9 +17,7 @@ namespace engine {
 
 Inspector::Inspector(Engine& engine) : engine_(engine) {}
 
-Inspector::~Inspector() {
-  if (overlays_.boxCasts) Physics::SetBoxCastLog(nullptr);
-}
+Inspector::~Inspector() { Physics::SetBoxCastLog(nullptr); }
 
 void Inspector::Toggle() { open_ = !open_; }
 

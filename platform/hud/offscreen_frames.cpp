@@ -17,7 +17,7 @@ std::unique_ptr<OffscreenFrames> OffscreenFrames::Create(Engine& engine, Options
   return f;
 }
 
-OffscreenFrames::~OffscreenFrames() = default;
+OffscreenFrames::~OffscreenFrames() { WriteRate(); }
 
 void OffscreenFrames::Render(Engine& engine) {
   const TimeState& t = engine.timeState();
@@ -36,15 +36,25 @@ void OffscreenFrames::Render(Engine& engine) {
     log::Error(failure_);
     return;
   }
-  if (++written_ == 1) WriteRate(t.unscaledDeltaTime);
+  if (++written_ == 1) {
+    firstTime_ = t.unscaledTime;
+    firstStep_ = t.unscaledDeltaTime;
+  }
+  lastTime_ = t.unscaledTime;
 }
 
-void OffscreenFrames::WriteRate(float frameSeconds) {
-  // How fast the frames go by, for a video made of them (scripts/make_video).
-  if (frameSeconds <= 0.0f) return;
+void OffscreenFrames::WriteRate() {
+  // How fast the frames went by on average (a window's run has frames of any
+  // length), for a video made of them (scripts/make_video).
+  double rate = 0.0;
+  if (written_ > 1 && lastTime_ > firstTime_)
+    rate = static_cast<double>(written_ - 1) / (lastTime_ - firstTime_);
+  else if (written_ == 1 && firstStep_ > 0.0f)
+    rate = 1.0 / (static_cast<double>(firstStep_) * options_.every);
+  if (rate <= 0.0) return;
   const std::string path = (std::filesystem::path(options_.folder) / "frames.txt").string();
   if (std::FILE* f = std::fopen(path.c_str(), "w")) {
-    std::fprintf(f, "frames_per_second %.6g\n", 1.0 / (static_cast<double>(frameSeconds) * options_.every));
+    std::fprintf(f, "frames_per_second %.4g\n", rate);
     std::fclose(f);
   }
 }

@@ -33,11 +33,14 @@ class OffscreenFrames : public EngineSystem {
 
  private:
   OffscreenFrames() = default;
-  void WriteRate(float frameSeconds);
+  void WriteRate();
   Options options_;
   std::unique_ptr<OffscreenView> view_;
   float sinceLast_ = 0.0f;
   long written_ = 0;
+  double firstTime_ = 0.0;
+  double lastTime_ = 0.0;
+  float firstStep_ = 0.0f;
   std::string failure_;
 };
 
