@@ -16,8 +16,16 @@ bool EditField(AssetDatabase& assets, Component& c, const FieldInfo& f, const Js
     return true;
   }
   if (error) {
+    // The reader's words without the file and position a load would name.
+    const std::string prefix = ctx.file() + ": at ";
     error->clear();
-    for (const auto& e : ctx.errors()) *error += (error->empty() ? "" : "\n") + e;
+    for (std::string e : ctx.errors()) {
+      if (e.rfind(prefix, 0) == 0) {
+        const auto colon = e.find(": ", prefix.size());
+        if (colon != std::string::npos) e = e.substr(colon + 2);
+      }
+      *error += (error->empty() ? "" : "\n") + e;
+    }
   }
   // Put the old value back: a reader may have taken part of the new one.
   if (f.write) {
