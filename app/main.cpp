@@ -7,12 +7,14 @@
 
 #include "app/command_line.h"
 #include "app/options.h"
+#include "app/replay_setup.h"
 #include "app/runners.h"
 #include "game/register_game.h"
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
+#include "platform/replay/replay_file.h"
 #include "platform/register.h"
 
 namespace {
@@ -48,10 +50,15 @@ int main(int argc, char** argv) {
 
   engine::EngineConfig config;
   config.assetRoot = FindAssets(o.assetDir, argv[0]);
-  config.dataDir = o.dataDir.empty() ? engine::Settings::DefaultDataDir() : o.dataDir;
+  engine::Replay replay;
+  const bool replaying = !o.replay.empty();
+  if (replaying && !app::ReadReplay(o, config.assetRoot, replay)) return 2;
+  // A replay plays with the settings it recorded and stores nothing.
+  config.dataDir = replaying ? "" : o.dataDir.empty() ? engine::Settings::DefaultDataDir() : o.dataDir;
   config.seed = o.seed;
   engine::Engine eng(config);
   engine::InstallSceneSystems(eng);
+  if (replaying) app::InstallReplayer(eng, std::move(replay));
   engine::log::Info("football: data folder " + config.assetRoot + "; stored settings " +
                     (eng.settings().filePath().empty() ? "in memory" : "in " + eng.settings().filePath()));
 
