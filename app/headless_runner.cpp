@@ -29,8 +29,9 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
   summary.sceneName = o.scene.empty() ? kMatchScene : o.scene;
   summary.frames = frames;
   summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  int rc = WriteRunReport(eng, watcher, o, summary, true);
-  return rc != 0 ? rc : eng.failure().empty() ? 0 : 1;
+  int reportRc = WriteRunReport(eng, watcher, o, summary, true);
+  int rc = RunExitCode(eng, o);
+  return rc != 0 ? rc : reportRc;
 }
 
 }  // namespace app

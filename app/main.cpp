@@ -10,6 +10,7 @@
 #include "app/runners.h"
 #include "game/register_game.h"
 #include "platform/assets/load_context.h"
+#include "platform/checks/engine_checks.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
   config.seed = o.seed;
   engine::Engine eng(config);
   engine::InstallSceneSystems(eng);
+  // The match scene brings the football rules; the engine adds its own.
+  if (o.check) engine::AddEngineChecks(eng.EnableChecks());
   engine::log::Info("football: data folder " + config.assetRoot + "; stored settings " +
                     (eng.settings().filePath().empty() ? "in memory" : "in " + eng.settings().filePath()));
 

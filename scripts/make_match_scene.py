@@ -94,6 +94,7 @@ def team_record(team, side, input_type, goal, selector):
 
 MARGIN = 4.0          # run-off around the pitch, walkable
 WALL_HEIGHT = 1.2     # advertising boards that keep the ball in play
+BOARD_THICKNESS = 0.4
 BALL_RADIUS = 0.11
 PICKUP_RADIUS = 0.15  # a touch beyond the ball: noticed just before the body meets a player
 
@@ -140,8 +141,9 @@ def goal(name, sign, tag):
 def boards():
     # Four walls around the run-off, so the ball always stays in play.
     lx, lz = HALF_L + MARGIN, HALF_W + MARGIN
-    walls = [("BoardNorth", (0.0, lz), (2 * lx, 0.4)), ("BoardSouth", (0.0, -lz), (2 * lx, 0.4)),
-             ("BoardEast", (lx, 0.0), (0.4, 2 * lz)), ("BoardWest", (-lx, 0.0), (0.4, 2 * lz))]
+    t = BOARD_THICKNESS
+    walls = [("BoardNorth", (0.0, lz), (2 * lx, t)), ("BoardSouth", (0.0, -lz), (2 * lx, t)),
+             ("BoardEast", (lx, 0.0), (t, 2 * lz)), ("BoardWest", (-lx, 0.0), (t, 2 * lz))]
     return [{"name": n, "position": vec(x, WALL_HEIGHT / 2, z),
              "components": [box((sx, WALL_HEIGHT, sz)),
                             {"type": "MeshRenderer", "shape": "Box", "size": vec(sx, WALL_HEIGHT, sz),
@@ -238,6 +240,16 @@ def scene():
             "teamMananger1": team_record("Team_A", "left", "Controller1", "GoalLeft", "SelectionA"),
             "teamMananger2": team_record("Team_B", "right", "ControllerCPU", "GoalRight", "SelectionB"),
         }]},
+        # Each seed starts the players a little off their marks: no two matches alike.
+        {"name": "KickOff", "components": [{"type": "KickOffSpread", "radius": 0.75, "turnDegrees": 10.0}]},
+        # The match's rules for the checking mode (--check): everybody inside the
+        # boards' inner faces, nobody stuck on his way somewhere.
+        {"name": "Checks", "components": [
+            {"type": "PlayAreaCheck",
+             "size": [round(2 * (HALF_L + MARGIN - BOARD_THICKNESS / 2), 3),
+                      round(2 * (HALF_W + MARGIN - BOARD_THICKNESS / 2), 3)],
+             "floor": -0.5, "ceiling": 3.0},
+            {"type": "StuckCheck", "stuckSeconds": 10.0, "moveDistance": 0.5, "arrivedDistance": 1.0}]},
         # Counts the match for the report and the end-of-match panel.
         {"name": "Statistics", "components": [{"type": "MatchStatistics"}]},
         {"name": "SelectionA", "components": [{

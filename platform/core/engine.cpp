@@ -126,6 +126,13 @@ void Engine::Frame(float realDt) {
     // 7. LateUpdate, then end-of-frame destruction
     scene->RunLateUpdate();
     scene->ProcessDestroyed();
+    // In the checking mode: the frame's invariants; a broken one stops the run.
+    if (checker_ && !checker_->Run(*scene, t.frameCount, t.time)) {
+      const InvariantBreak& b = *checker_->broken();
+      failure_ = "broken invariant (" + b.kind + ") at frame " + std::to_string(b.frame) + ": " + b.object +
+                 ": " + b.detail;
+      quit_ = true;
+    }
   }
   if (!pendingScene_.empty()) {
     std::string name = std::move(pendingScene_);
@@ -141,6 +148,16 @@ void Engine::Frame(float realDt) {
   }
   // 8. rendering and HUD
   for (auto& s : systems_) s->Render(*this);
+}
+
+InvariantChecker& Engine::EnableChecks() {
+  if (!checker_) checker_ = std::make_unique<InvariantChecker>();
+  return *checker_;
+}
+
+const std::optional<InvariantBreak>& Engine::invariantBreak() const {
+  static const std::optional<InvariantBreak> none;
+  return checker_ ? checker_->broken() : none;
 }
 
 long Engine::RunFor(float seconds, float frameDt, long maxFrames) {

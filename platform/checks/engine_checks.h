@@ -1,0 +1,25 @@
+#pragma once
+// The engine's own rules for the checking mode, true of any scene: every
+// number that places or moves something is finite, and no body sits inside
+// another.
+#include <memory>
+
+#include "platform/core/invariants.h"
+
+namespace engine {
+
+// Kind "finite": each object's local position, rotation and scale, each
+// body's velocities and each navigation agent's velocities and destination.
+std::unique_ptr<InvariantCheck> MakeFiniteCheck();
+
+// Kind "overlap": a solid collider of a body that contacts move found more
+// than `depth` metres inside another solid collider at every physics step for
+// `seconds` (kinematic bodies, triggers and joined pairs do not count; see
+// PhysicsWorld::WatchOverlaps). A pair the contacts are pushing apart is out
+// within a step or two; one that stays in is a fault.
+std::unique_ptr<InvariantCheck> MakeOverlapCheck(float depth, float seconds);
+
+// Both; the overlap at 5 cm for 0.1 s (five steps).
+void AddEngineChecks(InvariantChecker& checker);
+
+}  // namespace engine
