@@ -15,11 +15,12 @@ std::unique_ptr<InvariantCheck> MakeFiniteCheck();
 // Kind "overlap": a solid collider of a body that contacts move found more
 // than `depth` metres inside another solid collider at every physics step for
 // `seconds` (kinematic bodies, triggers and joined pairs do not count; see
-// PhysicsWorld::WatchOverlaps). A pair the contacts are pushing apart is out
-// within a step or two; one that stays in is a fault.
+// PhysicsWorld::WatchOverlaps). Contacts push a pair that meets inside each
+// other apart within a few steps (a ball wedged under a player's round foot
+// squeezes out in about a quarter of a second); one that stays in is a fault.
 std::unique_ptr<InvariantCheck> MakeOverlapCheck(float depth, float seconds);
 
-// Both; the overlap at 5 cm for 0.1 s (five steps).
+// Both; the overlap at 5 cm for half a second.
 void AddEngineChecks(InvariantChecker& checker);
 
 }  // namespace engine

@@ -1,0 +1,124 @@
+// The match's rules for the checking mode: everybody inside the boards (the
+// goals and the run-off are inside them), and nobody stuck on his way
+// somewhere, counting only game time in which he could and should move.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ai/ai_controller.h"
+#include "control/manual_controller.h"
+#include "game_test_support.h"
+#include "match/match_checks.h"
+#include "platform/core/invariants.h"
+#include "platform/core/time.h"
+#include "platform/navigation/nav_mesh_agent.h"
+
+namespace football {
+namespace {
+
+using engine::Vec3;
+
+class PlayArea : public ::testing::Test, public test::MatchScene {};
+
+TEST_F(PlayArea, PlayersStayOnThePitchOrItsRunOffAndTheBallInsideTheBoards) {
+  Step(1);
+  auto* check = Get<PlayAreaCheck>("Checks");
+  ASSERT_NE(check, nullptr);
+  struct Case {
+    const char* who;
+    Vec3 at;
+    const char* broken;  // the kind, or "" when nothing is
+  } cases[] = {
+      {"A_3", {-20.0f, 0.0f, 10.0f}, ""},
+      {"A_3", {53.5f, 0.0f, 0.0f}, ""},  // in the net, behind the goal line
+      {"A_3", {55.5f, 0.0f, -37.0f}, ""},  // a corner of the run-off
+      {"A_3", {57.0f, 0.0f, 0.0f}, "off_pitch"},
+      {"A_3", {0.0f, 0.0f, -38.5f}, "off_pitch"},
+      {"A_3", {0.0f, -1.0f, 0.0f}, "off_pitch"},  // fallen through the ground
+      {"A_3", {0.0f, 4.0f, 0.0f}, "off_pitch"},   // thrown into the air
+      {"Ball", {54.0f, 0.5f, 0.0f}, ""},          // in the goal
+      {"Ball", {0.0f, 6.0f, 20.0f}, ""},          // high in the air, over the pitch
+      {"Ball", {0.0f, 0.11f, 38.0f}, "ball_out"},
+      {"Ball", {-57.0f, 0.11f, 0.0f}, "ball_out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.who) + " at x " + std::to_string(c.at.x) + " y " + std::to_string(c.at.y) + " z " +
+                 std::to_string(c.at.z));
+    engine::Transform& t = Get(c.who)->transform();
+    Vec3 was = t.position();
+    t.setPosition(c.at);
+    std::vector<engine::InvariantBreak> out;
+    check->CheckInvariants(*scene, out);
+    t.setPosition(was);
+    if (*c.broken == '\0') {
+      EXPECT_TRUE(out.empty()) << out.front().kind << " " << out.front().detail;
+      continue;
+    }
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].kind, c.broken);
+    EXPECT_EQ(out[0].object, c.who);
+  }
+}
+
+// The small pitch with nobody driving the players: they stand wherever their
+// agents are sent, and the stuck rule watches them.
+class Stuck : public ::testing::Test, public test::SmallPitch {
+ protected:
+  void SetUp() override {
+    for (PlayerController* p : scene->FindObjectsOfType<PlayerController>()) {
+      scene->Destroy(p->GetComponent<AIController>());
+      scene->Destroy(p->GetComponent<ManualController>());
+    }
+    scene->CreateGameObject("Checks")->AddComponent<StuckCheck>();
+    eng->EnableChecks();
+    Step(1);
+  }
+  void TearDown() override { engine::Time::setTimeScale(1.0f); }
+  // Sends a player's agent `metres` up the pitch from where he stands.
+  void SendAway(const char* name, float metres) {
+    auto* p = Get<PlayerController>(name);
+    ASSERT_TRUE(p->Agent()->SetDestination(p->transform().position() + Vec3(0.0f, 0.0f, metres)));
+  }
+  // Runs `s` seconds; false when a rule broke (the break is in the engine).
+  bool RunClean(float s) {
+    for (int i = 0; i < static_cast<int>(s * 60.0f + 0.5f); ++i) {
+      Step(1);
+      if (eng->quitRequested()) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(Stuck, APlayerWhoWantsToGoAndStandsIsStuckAfterTenSecondsOnePlayerOnHisSpotNever) {
+  SendAway("B_1", 15.0f);
+  SendAway("B_2", 0.0f);  // arrived: standing on his spot
+  EXPECT_TRUE(RunClean(9.8f)) << eng->failure();
+  EXPECT_FALSE(RunClean(0.5f));
+  ASSERT_TRUE(eng->invariantBreak());
+  EXPECT_EQ(eng->invariantBreak()->kind, "stuck");
+  EXPECT_EQ(eng->invariantBreak()->object, "B_1");
+}
+
+TEST_F(Stuck, AFrozenGameAStoppedAgentAndAPersonsPlayerAreNotStuck) {
+  PlayerController* person = nullptr;
+  for (PlayerController* p : scene->FindObjectsOfType<PlayerController>())
+    if (!p->IsIA) person = p;
+  ASSERT_NE(person, nullptr);
+  person->Agent()->setEnabled(true);
+  ASSERT_TRUE(person->Agent()->SetDestination(person->transform().position() + Vec3(0.0f, 0.0f, 15.0f)));
+  SendAway("B_1", 15.0f);
+  Get<PlayerController>("B_1")->Agent()->isStopped = true;
+  SendAway("B_2", 15.0f);
+  engine::Time::setTimeScale(0.0f);  // a goal: the game waits for the continue
+  EXPECT_TRUE(RunClean(20.0f)) << eng->failure();
+  engine::Time::setTimeScale(1.0f);
+  EXPECT_TRUE(RunClean(9.8f)) << eng->failure();
+  // Only B_2 was waiting to move; his clock ran in game time alone.
+  EXPECT_FALSE(RunClean(0.5f));
+  ASSERT_TRUE(eng->invariantBreak());
+  EXPECT_EQ(eng->invariantBreak()->object, "B_2");
+}
+
+}  // namespace
+}  // namespace football
