@@ -122,3 +122,33 @@ TEST_F(Stuck, AFrozenGameAStoppedAgentAndAPersonsPlayerAreNotStuck) {
 
 }  // namespace
 }  // namespace football
+
+namespace football {
+namespace {
+
+// The crowd slows an agent that meets another head-on or side by side to a
+// crawl, and a crawl does not leave Idle: whole matches had pairs of players
+// standing touching for good, each waiting for the other. A wish that slow
+// (here an agent capped at a crawl) still walks while there is ground to
+// cover, and slows only to arrive.
+TEST_F(Stuck, AComputerPlayerWhoseAgentCrawlsStillWalksUntilHeArrives) {
+  auto* b1 = Get<PlayerController>("B_1");
+  Place(b1, Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 10.0f));
+  Step(1);
+  b1->Agent()->speed = 0.05f;
+  ASSERT_TRUE(b1->Agent()->SetDestination(Vec3(0.0f, 0.0f, 4.0f)));
+  float slowest = 1.0f;
+  for (int frame = 0; frame < 6 * 60; ++frame) {
+    engine::Vec2 drive = b1->Locomotion()->GetDirectionAI();  // as the computer drives him
+    b1->dir = drive.x;
+    b1->speed = drive.y;
+    if (frame > 0 && b1->Agent()->remainingDistance() > 1.0f) slowest = std::min(slowest, drive.y);
+    Step(1);
+  }
+  EXPECT_GE(slowest, 0.14f);
+  EXPECT_LT(b1->Agent()->remainingDistance(), 1.0f);
+  EXPECT_LT(b1->transform().position().z, 4.5f);  // and he does not run past
+}
+
+}  // namespace
+}  // namespace football
