@@ -52,11 +52,13 @@ CLI::Validator SeedValue() {
 
 int ParseCommandLine(int argc, char** argv, Options& o) {
   CLI::App cli{
-      "football: a football match game. In a window it plays the match scene (the menus come later); "
+      "football: a football match game. In a window it starts at the menu; "
       "headless, or without a display, it simulates the match, computer against computer, and prints the "
       "result."};
   cli.add_flag("--headless", o.headless, "simulate the match scene, computer against computer, print the result");
-  cli.add_option("--scene", o.scene, "scene to start in (default: the match scene)");
+  cli.add_option("--scene", o.scene,
+                 "scene to start in: MainMenu, SelectTeam, selectStadium, Options or the match MathController "
+                 "(default: the menu in a window, the match headless)");
   cli.add_option("--seconds", o.seconds, "game seconds to simulate headless (default 90)")
       ->check(Within(0.0, kMaxSeconds, false, "game seconds"));
   cli.add_option("--seed", o.seed, "random seed (a whole number from 0)")->check(SeedValue());

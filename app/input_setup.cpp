@@ -7,6 +7,7 @@
 #include "control/controller_input.h"
 #include "control/input_names.h"
 #include "match/game_manager.h"
+#include "ui/key_binding_button.h"
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
@@ -38,6 +39,8 @@ bool InstallInput(engine::Engine& engine, const Options& options, bool withDevic
   // With a script the devices stay closed: the run must not depend on what is plugged in.
   if (withDevices && !input->scripted()) input->EnableDevices();
   engine.AddSystem(std::move(input));
+  // The keys a person rebound in the options stay bound.
+  football::KeyBindingButton::ApplyStored();
   return true;
 }
 

@@ -2,13 +2,14 @@
 
 #include "app/stats_report.h"
 #include "ball/ball_controller.h"
+#include "match/game_manager.h"
+#include "match/match_clock.h"
 #include "match/match_statistics.h"
+#include "platform/ads/advertising.h"
 #include "platform/core/engine.h"
 
 namespace app {
 namespace {
-// A headless match continues by itself a second after each goal, as a
-// player pressing continue would.
 constexpr long kGoalPauseFrames = 60;
 }  // namespace
 
@@ -17,11 +18,27 @@ MatchWatcher::MatchWatcher()
 
 void MatchWatcher::AfterFrame(engine::Engine& eng) {
   using football::BallController;
+  const long frame = eng.timeState().frameCount;
+  if (engine::Scene* scene = eng.scene(); scene && scene->name() != lastScene_) {
+    lastScene_ = scene->name();
+    nlohmann::json e = {{"type", "scene"}, {"name", lastScene_}, {"frame", frame}};
+    // A match says who drives each team.
+    if (football::GameManager* gm = football::GameManager::instance.get())
+      e["teams"] = {{"Team_A", engine::EnumName(gm->teamRecord1().inputType)},
+                    {"Team_B", engine::EnumName(gm->teamRecord2().inputType)}};
+    events_.push_back(std::move(e));
+    fullTime_ = false;
+  }
+  // A new match from the menu starts the counters again.
+  if (BallController::ScoreA < lastScore_[0] || BallController::ScoreB < lastScore_[1]) {
+    lastScore_[0] = BallController::ScoreA;
+    lastScore_[1] = BallController::ScoreB;
+  }
   if (BallController::ScoreA != lastScore_[0] || BallController::ScoreB != lastScore_[1]) {
     const char* team = BallController::ScoreA != lastScore_[0] ? "Team_A" : "Team_B";
     nlohmann::json goal = {{"type", "goal"},
                            {"team", team},
-                           {"frame", eng.timeState().frameCount},
+                           {"frame", frame},
                            {"game_seconds", eng.timeState().time},
                            {"score", {BallController::ScoreA, BallController::ScoreB}}};
     // The statistics know who scored.
@@ -36,15 +53,30 @@ void MatchWatcher::AfterFrame(engine::Engine& eng) {
     lastScore_[0] = BallController::ScoreA;
     lastScore_[1] = BallController::ScoreB;
   }
-  if (eng.timeState().timeScale == 0.0f) {
+  // Nobody at the controls: continue a second after a goal, as a player
+  // would (a match scene's pause controls do the same; scenes without them
+  // still go on).
+  const football::GameManager* gm = football::GameManager::instance.get();
+  const bool nobodyPlays = !gm || gm->HasOnlyAI();
+  BallController* ball = BallController::instance.get();
+  const bool goalPicture = ball && ball->Pasueimage2 && ball->Pasueimage2->activeSelf();
+  const bool advertising = engine::Advertisement::IsShowing();
+  if (nobodyPlays && goalPicture && !advertising && eng.timeState().timeScale == 0.0f) {
     if (++frozenFrames_ >= kGoalPauseFrames) {
       frozenFrames_ = 0;
       engine::Time::setTimeScale(1.0f);
-      if (BallController::instance && BallController::instance->Pasueimage2)
-        BallController::instance->Pasueimage2->SetActive(false);
+      ball->Pasueimage2->SetActive(false);
     }
   } else {
     frozenFrames_ = 0;
+  }
+  const football::MatchClock* clock = football::MatchClock::instance.get();
+  if (clock && clock->finished() && !fullTime_) {
+    fullTime_ = true;
+    events_.push_back({{"type", "full_time"},
+                       {"frame", frame},
+                       {"game_seconds", eng.timeState().time},
+                       {"score", {BallController::ScoreA, BallController::ScoreB}}});
   }
 }
 

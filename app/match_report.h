@@ -1,6 +1,9 @@
 #pragma once
-// Watches a headless match: continues after each goal as a player would,
-// and gathers the score and the events for the report.
+// Watches a run after every frame and gathers the score and the events for
+// the report: goals, scene changes and full time. With nobody at the
+// controls it continues a second after each goal.
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -11,14 +14,18 @@ namespace app {
 
 class MatchWatcher {
  public:
-  // Called after every frame.
   MatchWatcher();
+  // Called after every frame.
   void AfterFrame(engine::Engine& engine);
   nlohmann::json Report(engine::Engine& engine) const;
+  // The match being watched has ended.
+  bool fullTime() const { return fullTime_; }
 
  private:
   long frozenFrames_ = 0;
   int lastScore_[2] = {0, 0};
+  std::string lastScene_;
+  bool fullTime_ = false;
   nlohmann::json events_ = nlohmann::json::array();
 };
 

@@ -23,7 +23,8 @@ struct Options {
   bool check = false;             // test the invariants after every frame, stop at the first broken one
 };
 
-// The match scene's name.
+// The match scene's name, and the start menu's.
 inline constexpr const char* kMatchScene = "MathController";
+inline constexpr const char* kMenuScene = "MainMenu";
 
 }  // namespace app

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads/local_advertising.h"
 #include "platform/core/engine.h"
 
 namespace app {
@@ -65,6 +66,12 @@ int WriteRunReport(engine::Engine& eng, const MatchWatcher& watcher, const Optio
     report["invariant"] = {{"kind", b->kind},     {"object", b->object},
                            {"detail", b->detail}, {"frame", b->frame},
                            {"game_seconds", b->gameSeconds}};
+  // What our advertising service showed, by placement.
+  if (const auto* ads = eng.system<engine::LocalAdvertising>()) {
+    nlohmann::json shown = nlohmann::json::object();
+    for (const auto& [placement, count] : ads->shown()) shown[placement] = count;
+    report["advertisements"] = shown;
+  }
   std::string text = report.dump(2) + "\n";
   if (!o.report.empty()) {
     std::string problem = WriteText(o.report, text);

@@ -24,12 +24,13 @@ bool InstallInput(engine::Engine& engine, const Options& options, bool withDevic
 // (controller slot) drives with which devices.
 void DescribeInput(engine::Engine& engine, const Options& options, bool windowed, bool touchScreen);
 
-// Loads the scene to start in (--scene, else the match); prints the error and
-// returns false when it cannot be loaded.
-bool LoadStartScene(engine::Engine& engine, const Options& options);
+// Loads the scene to start in (--scene, else `defaultScene`); prints the error
+// and returns false when it cannot be loaded.
+bool LoadStartScene(engine::Engine& engine, const Options& options, const char* defaultScene);
 
 // Applies --team-a / --team-b to the loaded match scene; teams without a
 // choice become computer-driven when `computerByDefault` (headless matches).
+// RunSetup calls it for every match scene of a run.
 bool ApplyTeamOverrides(engine::Engine& engine, const Options& options, bool computerByDefault);
 
 }  // namespace app

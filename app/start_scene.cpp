@@ -20,8 +20,8 @@ bool Parse(const std::string& s, football::ControllerInputType& out) {
 }
 }  // namespace
 
-bool LoadStartScene(engine::Engine& eng, const Options& o) {
-  const std::string sceneName = o.scene.empty() ? kMatchScene : o.scene;
+bool LoadStartScene(engine::Engine& eng, const Options& o, const char* defaultScene) {
+  const std::string sceneName = o.scene.empty() ? defaultScene : o.scene;
   try {
     eng.LoadScene(sceneName);
   } catch (const engine::LoadError& e) {

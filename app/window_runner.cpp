@@ -1,5 +1,6 @@
-// The windowed run: the match in a window at real frame time, or, with
-// --screenshot, a fixed number of frames at 1/60 s and a PNG of the last.
+// The windowed run: the game in a window at real frame time, from the start
+// menu (or --scene), or, with --screenshot, a fixed number of frames at
+// 1/60 s and a PNG of the last.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -7,8 +8,11 @@
 
 #include "app/match_report.h"
 #include "app/run_report.h"
+#include "app/run_setup.h"
 #include "app/runners.h"
+#include "app/services.h"
 #include "app/touch_overlay.h"
+#include "app/window_settings.h"
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -37,6 +41,9 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   engine::WindowSystem::Options wo;
   wo.vsync = !screenshot;
   wo.allowOffscreen = screenshot;
+  // The window opens as it was left (a screenshot in a window, never full screen).
+  wo = StoredWindowOptions(eng.settings(), wo);
+  if (screenshot) wo.fullscreen = false;
   wo.fitToScreen = !screenshot;
   std::string why;
   auto window = engine::WindowSystem::Open(eng, wo, &why);
@@ -53,12 +60,17 @@ int RunWindow(engine::Engine& eng, const Options& o) {
     win->AddEventListener([input](const SDL_Event& e) { input->HandleSdlEvent(e); });
   // On a touch screen the on-screen sticks and buttons are drawn over the game.
   if (win->hasTouchScreen()) InstallTouchOverlay(*win);
+  InstallAdvertising(eng, win);
+  InstallSound(eng);
+  if (!screenshot) eng.AddSystem(std::make_unique<WindowSettingsKeeper>(*win));
+  // A screenshot run without a script has nobody at the controls: a match it
+  // starts in is played by the computer on both sides.
+  auto setup = std::make_unique<RunSetup>(o, screenshot && o.inputScript.empty(), true, win->hasTouchScreen());
+  RunSetup* runSetup = setup.get();
+  eng.AddSystem(std::move(setup));
 
-  // The menu scenes arrive later; until then the window opens on the match.
-  if (!LoadStartScene(eng, o)) return 1;
-  // A screenshot run has nobody at the controls: both teams play themselves.
-  if (!ApplyTeamOverrides(eng, o, screenshot)) return 2;
-  DescribeInput(eng, o, true, win->hasTouchScreen());
+  if (!LoadStartScene(eng, o, kMenuScene)) return 1;
+  if (!runSetup->ok()) return 2;
 
   MatchWatcher watcher;
   using Clock = std::chrono::steady_clock;
@@ -75,11 +87,8 @@ int RunWindow(engine::Engine& eng, const Options& o) {
     }
     eng.Frame(dt);
     ++frames;
-    if (screenshot) {
-      // Nobody is there to continue after a goal: the watcher does.
-      watcher.AfterFrame(eng);
-      if (frames >= o.frames) break;
-    }
+    watcher.AfterFrame(eng);
+    if (screenshot && frames >= o.frames) break;
   }
 
   int rc = RunExitCode(eng, o);
@@ -94,7 +103,7 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   }
   if (!o.report.empty()) {
     RunSummary summary;
-    summary.sceneName = o.scene.empty() ? kMatchScene : o.scene;
+    summary.sceneName = o.scene.empty() ? kMenuScene : o.scene;
     summary.frames = frames;
     summary.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     summary.renderMsAverage = win->renderMsAverage();

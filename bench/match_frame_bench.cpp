@@ -1,52 +1,48 @@
-// The cost of one frame of the full match scene, headless, with all
-// twenty-two players running on their animations toward random reachable
-// points through their navigation agents.
+// The cost of one frame of the full match, headless, computer against
+// computer with every behaviour at work (bench_match.h): the budget is 300
+// game seconds per CPU second (55 us a frame) on one core, and 22 a side at
+// most 2.2 times the cost of 11 a side.
 #include <benchmark/benchmark.h>
 
-#include "game/register_game.h"
-#include "match/game_manager.h"
-#include "platform/core/engine.h"
-#include "platform/navigation/nav_mesh_agent.h"
-#include "platform/register.h"
-#include "player/player_controller.h"
+#include "bench/bench_match.h"
 
 namespace {
 
-// Steers every player as the computer does: a destination, then the agent's wish as drive values.
-void DriveToRandomPoints(engine::Scene& scene) {
-  for (auto* p : scene.FindObjectsOfType<football::PlayerController>()) {
-    engine::NavMeshAgent* agent = p->Agent();
-    if (!agent || !agent->isOnNavMesh() || !p->Locomotion()->started()) continue;
-    if (!agent->hasPath() || p->Locomotion()->IsAgentDone())
-      agent->SetDestination(football::ControllerLocomotion::GetRandomNavCircle(engine::Vec3(0.0f), 30.0f));
-    engine::Vec2 d = p->Locomotion()->GetDirectionAI();
-    p->dir = d.x;
-    p->speed = d.y;
-  }
-}
+using bench::BenchMatch;
 
 void BM_MatchFrame(benchmark::State& state) {
-  football::RegisterGameTypes();
-  engine::Engine eng(engine::EngineConfig{FOOTBALL_ASSET_DIR, "", 1});
-  engine::InstallSceneSystems(eng);
-  engine::Scene& scene = eng.LoadScene("MathController");
-  football::GameManager::instance->teamRecord1().inputType = football::ControllerInputType::ControllerCPU;
-  const float dt = 1.0f / 60.0f;
-  for (int i = 0; i < 60; ++i) {  // past start-up
-    DriveToRandomPoints(scene);
-    eng.Frame(dt);
-  }
-  for (auto _ : state) {
-    DriveToRandomPoints(scene);
-    eng.Frame(dt);
-  }
-  // Frames, and seconds, of game time simulated per second of CPU time (a
-  // rate counter divides by the CPU time the loop used; 60 frames are one
-  // game second).
-  state.counters["game_fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["game_s_per_cpu_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
+  BenchMatch match(static_cast<int>(state.range(0)));
+  const double cpuStart = bench::ThreadCpuSeconds();
+  for (auto _ : state) match.Frame();
+  const double cpu = bench::ThreadCpuSeconds() - cpuStart;
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["players"] = match.players();
+  state.counters["game_s_per_cpu_s"] = frames * BenchMatch::kFrame / cpu;
+  state.counters["us_per_frame"] = 1e6 * cpu / frames;
 }
-BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchFrame)->Arg(11)->Arg(22)->ArgName("per_side")->Unit(benchmark::kMicrosecond);
+
+// CPU seconds of `frames` frames of a match with `perSide` players a side.
+double CostOf(int perSide, int frames) {
+  BenchMatch match(perSide);
+  const double start = bench::ThreadCpuSeconds();
+  for (int i = 0; i < frames; ++i) match.Frame();
+  return bench::ThreadCpuSeconds() - start;
+}
+
+// 22 a side against 11 a side, the same number of frames of each.
+void BM_PerSideCostRatio(benchmark::State& state) {
+  constexpr int kFrames = 3000;
+  double eleven = 0.0, twentyTwo = 0.0;
+  for (auto _ : state) {
+    eleven += CostOf(11, kFrames);
+    twentyTwo += CostOf(22, kFrames);
+  }
+  const double n = static_cast<double>(state.iterations()) * kFrames;
+  state.counters["us_per_frame_11"] = 1e6 * eleven / n;
+  state.counters["us_per_frame_22"] = 1e6 * twentyTwo / n;
+  state.counters["cost_22_over_11"] = twentyTwo / eleven;
+}
+BENCHMARK(BM_PerSideCostRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

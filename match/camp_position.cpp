@@ -25,6 +25,9 @@ void CampPosition::Reflect(engine::TypeBuilder<CampPosition>& b) {
 
 void CampPositionsManager::Awake() {
   positions_.clear();
+  for (auto& side : byValue_)
+    for (auto& slot : side)
+      for (auto& ref : slot) ref = nullptr;
   if (LeftSide) LeftSide->SetActive(true);
   if (RightSide) RightSide->SetActive(true);
 }
@@ -40,10 +43,20 @@ void CampPositionsManager::AddPosition(CampPosition* position) {
     return;
   }
   positions_[key] = position;
+  if (InRange(position->Side(), position->Marcation(), position->CampType()))
+    byValue_[static_cast<int>(position->Side())][static_cast<int>(position->Marcation())]
+            [static_cast<int>(position->CampType())] = position;
+}
+
+bool CampPositionsManager::InRange(CampPlaceSide side, CampPlaceMarcation cpos, CampPlaceType ctype) {
+  const int s = static_cast<int>(side), m = static_cast<int>(cpos), t = static_cast<int>(ctype);
+  return s >= 0 && s < kSides && m >= 0 && m < kSlots && t >= 0 && t < kTypes;
 }
 
 CampPosition* CampPositionsManager::GetPosition(CampPlaceSide side, CampPlaceMarcation cpos,
                                                 CampPlaceType ctype) const {
+  if (InRange(side, cpos, ctype))
+    return byValue_[static_cast<int>(side)][static_cast<int>(cpos)][static_cast<int>(ctype)].get();
   auto it = positions_.find(CampPosition::GetKey(side, cpos, ctype));
   return it == positions_.end() ? nullptr : it->second.get();
 }

@@ -60,6 +60,11 @@ class CampPositionsManager : public engine::Component {
   engine::Ref<engine::GameObject> LeftSide;
   engine::Ref<engine::GameObject> RightSide;
   std::map<std::string, engine::Ref<CampPosition>> positions_;
+  // The same markers by their three values, for the players' lookups every
+  // frame (the text key stays the registry's).
+  static constexpr int kSides = 2, kSlots = 11, kTypes = 2;
+  engine::Ref<CampPosition> byValue_[kSides][kSlots][kTypes];
+  static bool InRange(CampPlaceSide side, CampPlaceMarcation cpos, CampPlaceType ctype);
 };
 
 struct CampPositionExtensions {

@@ -31,24 +31,38 @@ void Remove(List& l, const PlayerController* who) {
   DropIf(l, [who](PlayerController* p) { return p == who; });
 }
 
-// The candidate with the smallest key; ties to the first in the list. The key
-// is computed the same way for the minimum and for the match.
-template <class Key>
-PlayerController* Nearest(const List& l, Key key) {
-  if (l.empty()) return nullptr;
-  float min = std::numeric_limits<float>::infinity();
-  for (PlayerController* p : l) min = std::min(min, key(p));
-  for (PlayerController* p : l)
-    if (key(p) == min) return p;
-  return nullptr;
-}
-
 float BallDistance(const PlayerController* p) {
   return UtilityExtensions::Distance(p->transform(), BallController::instance->transform());
 }
 
+// UtilityExtensions::Distance(p, reference), the reference's position taken once.
 auto DistanceTo(const PlayerController* reference) {
-  return [reference](const PlayerController* p) { return UtilityExtensions::Distance(p, reference); };
+  return [at = reference->transform().position()](const PlayerController* p) {
+    return UtilityExtensions::Distance(p, at);
+  };
+}
+
+// The able candidate with the smallest key, ties to the first in the list.
+// Only the nearest few are asked whether they are able: every player asks
+// this of every other each frame, and the question costs more than a
+// distance. Each key is computed once.
+template <class Key>
+PlayerController* NearestAble(const List& l, Key key) {
+  std::vector<float> keys;
+  keys.reserve(l.size());
+  for (PlayerController* p : l) keys.push_back(key(p));
+  std::vector<char> dropped(l.size(), 0);
+  for (;;) {
+    float min = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < l.size(); ++i)
+      if (!dropped[i]) min = std::min(min, keys[i]);
+    std::size_t first = l.size();
+    for (std::size_t i = 0; i < l.size() && first == l.size(); ++i)
+      if (!dropped[i] && keys[i] == min) first = i;
+    if (first == l.size()) return nullptr;
+    if (l[first]->isOk()) return l[first];
+    dropped[first] = 1;
+  }
 }
 
 bool SkillTwoReady(const PlayerController* p) {
@@ -59,65 +73,55 @@ bool SkillTwoReady(const PlayerController* p) {
 }  // namespace
 
 PlayerController* GameManager::GetPlayerNearBall(CampTeam team) const {
-  List l = GetPlayers(team);
-  DropNotAble(l);
-  return Nearest(l, BallDistance);
+  return NearestAble(GetPlayers(team), BallDistance);
 }
 
 PlayerController* GameManager::GetPlayerNearBallUnselected(CampTeam team) const {
   List l = GetPlayers(team);
-  DropNotAble(l);
   DropIf(l, [this](PlayerController* p) { return IsSelectedPlayer(p); });
-  return Nearest(l, BallDistance);
+  return NearestAble(l, BallDistance);
 }
 
 PlayerController* GameManager::GetPlayerNearBallUnselectedWithSkillTwo(CampTeam team) const {
   List l = GetPlayers(team);
-  DropNotAble(l);
   DropIf(l, [this](PlayerController* p) { return IsSelectedPlayer(p); });
   DropIf(l, [](PlayerController* p) { return !SkillTwoReady(p); });
-  return Nearest(l, BallDistance);
+  return NearestAble(l, BallDistance);
 }
 
 PlayerController* GameManager::GetPlayerNearBall(CampTeam team, CampActionAttribute campAcation) const {
   List l = GetPlayers(team);
-  DropNotAble(l);
   DropIf(l, [campAcation](PlayerController* p) { return PlayerControllerExtensions::GetCampAction(p) != campAcation; });
-  return Nearest(l, BallDistance);
+  return NearestAble(l, BallDistance);
 }
 
 std::vector<PlayerController*> GameManager::GetPlayersNearBall(CampTeam team, float near) const {
   List l = GetPlayers(team);
-  DropNotAble(l);
   DropIf(l, [near](PlayerController* p) { return BallDistance(p) > near; });
+  DropNotAble(l);  // only those near enough are asked
   return l;
 }
 
 PlayerController* GameManager::GetTeamPlayerNear(const PlayerController* controller) const {
   List l = GetPlayers(TeamOf(controller));
   Remove(l, controller);
-  DropNotAble(l);
-  return Nearest(l, DistanceTo(controller));
+  return NearestAble(l, DistanceTo(controller));
 }
 
 PlayerController* GameManager::GetEnemyPlayerNear(const PlayerController* controller) const {
-  List l = GetEnemyTeamManager(TeamOf(controller))->Players();
-  DropNotAble(l);
-  return Nearest(l, DistanceTo(controller));
+  return NearestAble(GetEnemyTeamManager(TeamOf(controller))->Players(), DistanceTo(controller));
 }
 
 PlayerController* GameManager::GetPlayerNear(const PlayerController* controller, CampTeam team) const {
   List l = GetPlayers(team);
-  DropNotAble(l);
   if (team == TeamOf(controller)) Remove(l, controller);
-  return Nearest(l, DistanceTo(controller));
+  return NearestAble(l, DistanceTo(controller));
 }
 
 PlayerController* GameManager::GetPlayerNear(const PlayerController* controller) const {
   List l = GetPlayers();
-  DropNotAble(l);
   Remove(l, controller);
-  return Nearest(l, DistanceTo(controller));
+  return NearestAble(l, DistanceTo(controller));
 }
 
 PlayerController* GameManager::GetPlayerInMarcation(CampTeam campteam, CampPlaceMarcation marcation) const {
@@ -184,15 +188,15 @@ PlayerController* GameManagerExtensions::GetTeamPlayerNear(const PlayerControlle
 std::vector<PlayerController*> GameManagerExtensions::GetPlayersNear(const PlayerController* c, float maxDistance) {
   List l = GM().GetPlayers(TeamOf(c));
   Remove(l, c);
-  DropNotAble(l);
   DropIf(l, [&](PlayerController* p) { return UtilityExtensions::Distance(p, c) > maxDistance; });
+  DropNotAble(l);
   return l;
 }
 
 std::vector<PlayerController*> GameManagerExtensions::GetEnemysNear(const PlayerController* c, float maxDistance) {
   List l = GM().GetPlayers(CampPositionExtensions::Enemy(TeamOf(c)));
-  DropNotAble(l);
   DropIf(l, [&](PlayerController* p) { return UtilityExtensions::Distance(p, c) > maxDistance; });
+  DropNotAble(l);
   return l;
 }
 

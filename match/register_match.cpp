@@ -1,9 +1,18 @@
 #include "game/register_game.h"
 #include "match/camp_position.h"
+#include "match/full_time_stats.h"
 #include "match/game_manager.h"
 #include "match/kick_off_spread.h"
 #include "match/match_checks.h"
+#include "match/kit_list.h"
+#include "match/match_clock.h"
+#include "match/match_setup.h"
 #include "match/match_statistics.h"
+#include "match/menu.h"
+#include "match/pause.h"
+#include "match/pause_controls.h"
+#include "match/score.h"
+#include "match/zunads.h"
 #include "match/player_team.h"
 #include "platform/assets/reflect.h"
 
@@ -21,6 +30,18 @@ void RegisterMatchTypes() {
   r.RegisterComponent<KickOffSpread>("KickOffSpread").executionOrder = -70;
   // The team selectors must take the ball before the game manager hands them their teams.
   r.RegisterComponent<GameManager>("GameManager").executionOrder = -50;
+
+  // Around the match: menus, pause, score, clock, advertising.
+  r.RegisterAsset<KitList>("KitList");
+  r.RegisterComponent<Menu>("Menu");
+  r.RegisterComponent<Pause>("Pause");
+  // Before everything, so that the press that pauses or continues goes no further.
+  r.RegisterComponent<PauseControls>("PauseControls").executionOrder = -100;
+  r.RegisterComponent<Score>("Score");
+  r.RegisterComponent<MatchClock>("MatchClock");
+  r.RegisterComponent<FullTimeStats>("FullTimeStats");
+  r.RegisterComponent<MatchSetup>("MatchSetup");
+  r.RegisterComponent<zunads>("zunads");
 }
 
 }  // namespace football

@@ -12,6 +12,7 @@ void RegisterPlatformTypes() {
   RegisterInputTypes();
   RegisterUiTypes();
   RegisterRenderTypes();
+  RegisterAudioTypes();
 }
 
 void InstallSceneSystems(Engine& engine) {

@@ -18,6 +18,7 @@ void RegisterNavigationTypes();
 void RegisterInputTypes();
 void RegisterUiTypes();
 void RegisterRenderTypes();
+void RegisterAudioTypes();
 void InstallPhysics(Engine& engine);
 void InstallAnimation(Engine& engine);
 void InstallNavigation(Engine& engine);

@@ -49,7 +49,7 @@ void ControllerLocomotion::Start(PlayerController* controller, ControllerGravity
 
 // ---- state queries -----------------------------------------------------------------
 
-bool ControllerLocomotion::LayerIs(int layer, const char* state) const {
+bool ControllerLocomotion::LayerIs(int layer, std::string_view state) const {
   return m_Animator && m_Animator->GetCurrentAnimatorStateInfo(layer).IsName(state);
 }
 

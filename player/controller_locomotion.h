@@ -2,6 +2,8 @@
 // Turns a player's drive values into animation parameters and the
 // animation's root motion back into movement; answers which move the player
 // is in; starts, holds and releases the action animations.
+#include <string_view>
+
 #include "match/match_types.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -131,7 +133,7 @@ class ControllerLocomotion {
   static void Reflect(engine::TypeBuilder<ControllerLocomotion>& b);
 
  private:
-  bool LayerIs(int layer, const char* state) const;
+  bool LayerIs(int layer, std::string_view state) const;
   void Arm(int triggerId);
 };
 

@@ -6,10 +6,12 @@ Team_A plays from the left half (x < 0) toward +x, Team_B from the right.
 Run it again after changing the layout below; the scene file is committed.
 """
 import json
+import math
 import os
 
-LENGTH, WIDTH = 105.0, 68.0
-HALF_L, HALF_W = LENGTH / 2, WIDTH / 2
+from scene_parts import (BUTTON, DIM, HALF_L, HALF_W, KIT_A, KIT_B, KITS, KITS_ASSET, LENGTH, PANEL, WHITE, WIDTH,
+                         ads, button, camera, canvas, crowd_sound, fill, image, kits_asset, label, menu_object,
+                         navigation, node, rect, vec, venues)
 GOAL_WIDTH, GOAL_HEIGHT, GOAL_DEPTH = 7.32, 2.44, 2.0
 
 # Field positions of the left side (attacking +x); the right side mirrors x.
@@ -35,10 +37,6 @@ TEAMS = [
     ("Team_A", "left", 1.0, 90.0, "A"),
     ("Team_B", "right", -1.0, -90.0, "B"),
 ]
-
-
-def vec(x, y, z):
-    return [round(x, 3), round(y, 3), round(z, 3)]
 
 
 def markers(side, sign):
@@ -153,47 +151,139 @@ def boards():
 
 # ---- what is drawn -----------------------------------------------------------
 
-KITS = {
-    # shirt, shorts, socks; the goalkeeper's shirt
-    "Team_A": ([0.80, 0.10, 0.12, 1], [0.96, 0.96, 0.96, 1], [0.80, 0.10, 0.12, 1], [0.15, 0.65, 0.25, 1]),
-    "Team_B": ([0.12, 0.30, 0.80, 1], [0.08, 0.10, 0.22, 1], [0.96, 0.96, 0.96, 1], [0.95, 0.80, 0.10, 1]),
-}
+# The kits worn until the team choice stores others (MatchSetup puts those on).
+TEAM_KITS = {"Team_A": KITS[KIT_A][1:], "Team_B": KITS[KIT_B][1:]}
 SKIN = [[0.87, 0.68, 0.54, 1], [0.62, 0.44, 0.32, 1], [0.95, 0.78, 0.66, 1], [0.45, 0.30, 0.21, 1]]
 HAIR = [[0.20, 0.13, 0.08, 1], [0.05, 0.04, 0.03, 1], [0.55, 0.38, 0.18, 1], [0.12, 0.08, 0.05, 1]]
-GRASS_MARGIN = 9.0   # grass beyond the lines, reaching under the stands
-STAND_GAP = 8.0      # from the lines to the front of a stand
 
 
 def figure(team, slot, index):
-    shirt, shorts, socks, keeper = KITS[team]
+    shirt, shorts, socks, keeper = TEAM_KITS[team]
     return {"shirtColor": keeper if slot == 0 else shirt, "shortsColor": shorts, "socksColor": socks,
             "skinColor": SKIN[index % len(SKIN)], "hairColor": HAIR[(index * 3) % len(HAIR)],
             "number": slot + 1}
 
 
-CROWD_FRAMES = [f"venue/crowd_{i}.png" for i in range(4)]
-CROWD_FPS = 3.0  # of four frames: a second later the stands show another one
+# ---- the camera, the sounds and the screens over the match -------------------
+
+# The camera looks down the pitch (+x) from behind the left goal and pulls back
+# and up as the two selected players move apart.
+CAMERA_OFFSET = (-20.0, 8.0, 0.0)
+KICK_OFF_ZOOM = 5.0  # the two centre forwards start 20 m apart
 
 
-def stand(name, x, z, yaw, length, rows, roof, seat):
-    return {"name": name, "position": vec(x, 0.0, z), "rotation": vec(0.0, yaw, 0.0),
-            "components": [{"type": "StandRenderer", "length": length, "rows": rows, "roof": roof,
-                            "seatColor": seat},
-                           {"type": "CrowdAnimation", "textures": CROWD_FRAMES, "fps": CROWD_FPS}]}
+def match_camera():
+    x, y, z = CAMERA_OFFSET[0] - KICK_OFF_ZOOM, CAMERA_OFFSET[1] + KICK_OFF_ZOOM + BALL_RADIUS, CAMERA_OFFSET[2]
+    pitch = math.degrees(math.atan2(y - BALL_RADIUS, -x))
+    # Held upright, a phone keeps a horizontal view wide enough for both selected players.
+    return camera((x, y, z), (pitch, 90.0, 0.0), fov=40.0, min_horizontal_fov=50.0, extra=[{
+        "type": "CameraController", "target": "Ball", "targetOffsetPos": vec(*CAMERA_OFFSET),
+        "dampPosition": 2.5, "dampRotation": 2.5, "automaticZoom": True}])
 
 
-def venue():
-    side_z = HALF_W + STAND_GAP
-    end_x = HALF_L + STAND_GAP
-    return [
-        {"name": "Sun", "rotation": vec(50.0, -30.0, 0.0),
-         "components": [{"type": "Light", "intensity": 1.05, "shadowStrength": 0.7}]},
-        # Stands face the field: the far side tall and roofed, the camera's side low.
-        stand("StandFar", 0.0, side_z, 180.0, LENGTH + 12.0, 16, True, [0.16, 0.30, 0.62, 1]),
-        stand("StandNear", 0.0, -side_z, 0.0, LENGTH + 12.0, 6, False, [0.16, 0.30, 0.62, 1]),
-        stand("StandLeft", -end_x, 0.0, 90.0, WIDTH + 12.0, 12, True, [0.62, 0.12, 0.14, 1]),
-        stand("StandRight", end_x, 0.0, -90.0, WIDTH + 12.0, 12, True, [0.62, 0.12, 0.14, 1]),
-    ]
+def sounds():
+    return {"name": "Sounds", "components": [
+        {"type": "AudioSource", "volume": 0.9},
+        {"type": "MatchSounds", "source": "Sounds", "kick": "sounds/kick.wav", "whistle": "sounds/whistle.wav",
+         "fullTimeWhistle": "sounds/whistle_long.wav", "cheer": "sounds/cheer.wav", "clock": "MatchFlow"}]}
+
+
+GAUGE, GAP = 76, 16
+VALUE_COLOR = [0.30, 0.88, 0.45, 1]
+
+
+def gauge(path, name, x, caption, icon):
+    """One ability gauge: a dark disc, the value ring, the icon and its cooldown shade."""
+    full = f"{path}/{name}"
+    return node(name, [
+        rect((0, 0), pos=(x, 0), size=(GAUGE, GAUGE), pivot=(0, 0)),
+        image([0.04, 0.05, 0.09, 0.72], "ui/disc.png"),
+        {"type": "UISkillAbility", "img_icon": f"{full}/Icon", "img_value": f"{full}/Value",
+         "img_cooldown": f"{full}/Icon/Cooldown"}], [
+        node("Value", [rect((0, 0), (1, 1), size=(0, 0)),
+                       image(VALUE_COLOR, "ui/ring.png", imageType="Filled", fillMethod="Radial360",
+                             fillOrigin=2, fillClockwise=True)]),
+        node("Icon", [rect((0.5, 0.5), size=(54, 54)), image(WHITE, icon)], [
+            node("Cooldown", [rect((0, 0), (1, 1), size=(0, 0)),
+                              image([0.0, 0.0, 0.0, 0.62], "ui/disc.png", imageType="Filled",
+                                    fillMethod="Radial360", fillOrigin=2, fillClockwise=False, fillAmount=0)])]),
+        label("Caption", caption, rect((0.5, 0), pos=(0, -12), size=(110, 20)), size=15, color=DIM)])
+
+
+def team_gauges(name, team, corner):
+    path = f"HUD/{name}"
+    width = 3 * GAUGE + 2 * GAP
+    x = 28 if corner == 0 else -28
+    group = node(name, [rect((corner, 0), pos=(x, 40), size=(width, GAUGE), pivot=(corner, 0))], [
+        gauge(path, "Stamina", 0, "Stamina", "skills/icons/stamina.png"),
+        gauge(path, "Attack", GAUGE + GAP, "Attack", "skills/icons/kick.png"),
+        gauge(path, "Defense", 2 * (GAUGE + GAP), "Defence", "skills/icons/slide.png")])
+    record = {"team": team, "container": path, "UIStamina": f"{path}/Stamina", "UIAttack": f"{path}/Attack",
+              "UIDeffense": f"{path}/Defense"}
+    return group, record
+
+
+def hud():
+    group_a, record_a = team_gauges("TeamA", "Team_A", 0)
+    group_b, record_b = team_gauges("TeamB", "Team_B", 1)
+    scoreboard = node("Scoreboard", [rect((0.5, 1), pos=(0, -14), size=(250, 60), pivot=(0.5, 1)), image(PANEL)], [
+        node("KitA", [rect((0, 0.5), pos=(12, 0), size=(16, 40), pivot=(0, 0.5)), image(KITS[KIT_A][1])]),
+        node("KitB", [rect((1, 0.5), pos=(-12, 0), size=(16, 40), pivot=(1, 0.5)), image(KITS[KIT_B][1])]),
+        node("Score", [rect((0, 0), (1, 1), size=(-60, 0)), {"type": "Text", "text": "0 0", "fontSize": 42},
+                       {"type": "Score", "text": "HUD/Scoreboard/Score"}])])
+    clock = node("Clock", [rect((0.5, 1), pos=(0, -78), size=(110, 30), pivot=(0.5, 1)), image(PANEL)], [
+        label("Time", "00:00", rect((0, 0), (1, 1), size=(0, 0)), size=22)])
+    # Phones have no Start button: a pause button in the corner.
+    pause = button("Pause", "II", "MatchFlow", "OpenPause", rect((1, 1), pos=(-20, -20), size=(56, 56), pivot=(1, 1)),
+                   size=26)
+    c = canvas("HUD", [scoreboard, clock, group_a, group_b, pause], order=0)
+    c["components"].append({"type": "TouchControlsSwitch", "on": True})
+    c["components"].append({"type": "UIPlayerAbilities", "abilitiesTeamA": record_a, "abilitiesTeamB": record_b,
+                            "showAIHud": False})
+    return c
+
+
+def goal_picture():
+    return canvas("GoalPicture", [
+        node("Banner", [rect((0, 0.4), (1, 0.6), size=(0, 0)), image([0.05, 0.25, 0.1, 0.85])]),
+        label("Label", "GOAL!", rect((0, 0.42), (1, 0.6), size=(0, 0)), size=96),
+        label("Hint", "Press any button to play on", rect((0, 0.4), (1, 0.45), size=(0, 0)), size=22, color=DIM),
+    ], order=10)
+
+
+def centred_box(name, size, children):
+    return node(name, [rect((0.5, 0.5), size=size), image(PANEL)], children)
+
+
+def pause_panel():
+    box = centred_box("Box", (440, 300), [
+        label("Title", "Paused", rect((0.5, 1), pos=(0, -52), size=(400, 60)), size=46),
+        button("Continue", "Continue", "MatchFlow", "Resume", rect((0.5, 0.5), pos=(0, -6), size=(320, 58))),
+        button("Menu", "Back to the menu", "Menu", "BackToMenu", rect((0.5, 0.5), pos=(0, -80), size=(320, 58))),
+    ])
+    c = canvas("PausePanel", [node("Dim", fill([0, 0, 0, 0.5])), box], order=20, active=False)
+    c["components"] += [navigation("PausePanel/Box", ["Continue", "Menu"], back="Continue"),
+                        {"type": "TouchControlsSwitch", "on": False}]
+    return c
+
+
+def full_time_panel():
+    box = centred_box("Box", (620, 470), [
+        label("Title", "Full time", rect((0.5, 1), pos=(0, -46), size=(560, 60)), size=46),
+        node("Score", [rect((0.5, 1), pos=(0, -108), size=(300, 64)), {"type": "Text", "text": "0 0", "fontSize": 56},
+                       {"type": "Score", "text": "FullTime/Box/Score"}]),
+        node("Stats", [rect((0.5, 1), pos=(0, -150), size=(560, 190), pivot=(0.5, 1)),
+                       {"type": "FullTimeStats", "names": "FullTime/Box/Stats/Names",
+                        "teamA": "FullTime/Box/Stats/TeamA", "teamB": "FullTime/Box/Stats/TeamB"}], [
+            label("Names", "", rect((0, 0), (0.5, 1), size=(0, 0)), size=22, color=DIM, align="Left"),
+            label("TeamA", "", rect((0.5, 0), (0.75, 1), size=(0, 0)), size=22),
+            label("TeamB", "", rect((0.75, 0), (1, 1), size=(0, 0)), size=22)]),
+        button("Again", "Play again", "Menu", "playGame", rect((0.5, 0), pos=(-150, 54), size=(260, 58))),
+        button("Menu", "Back to the menu", "Menu", "BackToMenu", rect((0.5, 0), pos=(150, 54), size=(260, 58))),
+    ])
+    c = canvas("FullTime", [node("Dim", fill([0, 0, 0, 0.45])), box], order=30, active=False)
+    c["components"] += [navigation("FullTime/Box", ["Again", "Menu"]), {"type": "TouchControlsSwitch", "on": False}]
+    return c
 
 
 def scene():
@@ -202,12 +292,7 @@ def scene():
          "components": [
              box((LENGTH + 2 * MARGIN + 2, 1.0, WIDTH + 2 * MARGIN + 2), center=(0.0, -0.5, 0.0)),
              {"type": "NavMeshSurface", "size": [LENGTH, WIDTH], "margin": MARGIN - 0.5},
-         ],
-         "children": [{
-            # The drawing runs its length along its forward: turned onto x.
-            "name": "Surface", "rotation": vec(0.0, 90.0, 0.0),
-            "components": [{"type": "PitchRenderer", "length": LENGTH, "width": WIDTH,
-                            "margin": GRASS_MARGIN}]}]},
+         ]},
         # The ball entering "GoalA" is a goal for Team_A, which attacks the right goal.
         goal("GoalLeft", -1.0, "GoalB"),
         goal("GoalRight", 1.0, "GoalA"),
@@ -271,22 +356,22 @@ def scene():
              {"name": "Left", "active": False, "children": markers("left", 1.0)},
              {"name": "Right", "active": False, "children": markers("right", -1.0)},
          ]},
-        {"name": "MainCamera", "tag": "MainCamera", "position": vec(0, 34, -58),
-         "rotation": vec(30, 0, 0),
-         "components": [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3,
-                         "farClipPlane": 800}]},
-        {"name": "GoalPicture", "components": [{"type": "Canvas", "sortingOrder": 10}],
-         "children": [
-             {"name": "Banner", "components": [
-                 {"type": "RectTransform", "anchorMin": [0.0, 0.4], "anchorMax": [1.0, 0.6],
-                  "sizeDelta": [0, 0]},
-                 {"type": "Image", "color": [0.05, 0.25, 0.1, 0.85]}]},
-             {"name": "Label", "components": [
-                 {"type": "RectTransform", "anchorMin": [0.0, 0.4], "anchorMax": [1.0, 0.6],
-                  "sizeDelta": [0, 0]},
-                 {"type": "Text", "text": "GOAL!", "fontSize": 96, "color": [1, 1, 1, 1]}]},
-         ]},
-    ] + venue() + boards() + players()
+        match_camera(),
+        {"name": "MatchFlow", "components": [
+            {"type": "Pause", "ball": "Ball"},
+            {"type": "PauseControls", "pause": "MatchFlow", "panel": "PausePanel", "clock": "MatchFlow"},
+            {"type": "MatchClock", "text": "HUD/Clock/Time", "matchSeconds": 180, "fullTimePanel": "FullTime"},
+            {"type": "MatchSetup", "gameManager": "GameManager", "kits": KITS_ASSET,
+             "kitSwatchA": "HUD/Scoreboard/KitA", "kitSwatchB": "HUD/Scoreboard/KitB"}]},
+        menu_object(),
+        ads(),
+        sounds(),
+        crowd_sound(),
+        hud(),
+        goal_picture(),
+        pause_panel(),
+        full_time_panel(),
+    ] + venues() + boards() + players()
     return {
         "name": "MathController",
         "description": "The match: two teams of eleven on a 105 x 68 m pitch. Generated by "
@@ -303,6 +388,12 @@ def main():
         json.dump(scene(), f, indent=1)
         f.write("\n")
     print("wrote", os.path.normpath(path))
+    kits = os.path.join(root, "..", KITS_ASSET)
+    os.makedirs(os.path.dirname(kits), exist_ok=True)
+    with open(kits, "w") as f:
+        json.dump(kits_asset(), f, indent=1)
+        f.write("\n")
+    print("wrote", os.path.normpath(kits))
 
 
 if __name__ == "__main__":

@@ -1,8 +1,19 @@
 #include "game/register_game.h"
 #include "platform/assets/reflect.h"
 #include "ui/bilboard_canvas.h"
+#include "ui/camera_controller.h"
+#include "ui/camera_fallow.h"
+#include "ui/choice_button.h"
 #include "ui/crowd_animation.h"
+#include "ui/key_binding_button.h"
+#include "ui/kit_preview.h"
+#include "ui/match_sounds.h"
+#include "ui/menu_navigation.h"
 #include "ui/player_ui.h"
+#include "ui/touch_controls_switch.h"
+#include "ui/ui_player_abilities.h"
+#include "ui/ui_skill_ability.h"
+#include "ui/venue_switch.h"
 
 namespace football {
 
@@ -11,6 +22,18 @@ void RegisterUiTypes() {
   r.RegisterComponent<PlayerUI>("PlayerUI");
   r.RegisterComponent<BilboardCanvas>("BilboardCanvas");
   r.RegisterComponent<CrowdAnimation>("CrowdAnimation");
+  r.RegisterComponent<UISkillAbility>("UISkillAbility");
+  r.RegisterComponent<UIPlayerAbilities>("UIPlayerAbilities");
+  r.RegisterComponent<CameraController>("CameraController");
+  r.RegisterComponent<CameraFallow>("CameraFallow");
+  r.RegisterComponent<VenueSwitch>("VenueSwitch");
+  r.RegisterComponent<MenuNavigation>("MenuNavigation");
+  r.RegisterComponent<ChoiceButton>("ChoiceButton");
+  r.RegisterComponent<KitPreview>("KitPreview");
+  // A key awaited for a binding is nobody else's.
+  r.RegisterComponent<KeyBindingButton>("KeyBindingButton").executionOrder = -90;
+  r.RegisterComponent<MatchSounds>("MatchSounds");
+  r.RegisterComponent<TouchControlsSwitch>("TouchControlsSwitch");
 }
 
 }  // namespace football

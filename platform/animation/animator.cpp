@@ -102,20 +102,10 @@ void Animator::SetFloat(int id, float value, float dampTime, float deltaTime) {
   values_[i] += (value - values_[i]) * (1.0f - std::exp(-deltaTime / dampTime));
 }
 
-float Animator::GetFloat(int id) const {
-  int i = Index(id);
-  return i < 0 || controller_->parameters()[i].type != Type::Float ? 0.0f : values_[i];
-}
-
 void Animator::SetBool(int id, bool value) {
   int i = Index(id);
   if (i < 0 || controller_->parameters()[i].type != Type::Bool) return;
   values_[i] = value ? 1.0f : 0.0f;
-}
-
-bool Animator::GetBool(int id) const {
-  int i = Index(id);
-  return i >= 0 && controller_->parameters()[i].type != Type::Float && values_[i] != 0.0f;
 }
 
 void Animator::SetTrigger(int id) {
@@ -133,38 +123,6 @@ bool Animator::GetTrigger(int id) const { return GetBool(id); }
 bool Animator::HasParameter(int id) const { return Index(id) >= 0; }
 
 // ---- layers and states -------------------------------------------------------
-
-const AnimatorState* Animator::StateOf(int layer, const Playback& p) const {
-  if (!controller_ || p.state < 0) return nullptr;
-  return &controller_->layers()[layer].states[p.state];
-}
-
-float Animator::StateSpeed(const AnimatorState& s) const {
-  float v = speed_ * s.speed;
-  if (s.speedParameter >= 0) v *= values_[s.speedParameter];
-  return v > 0.0f ? v : 0.0f;
-}
-
-AnimatorStateInfo Animator::InfoOf(int layer, const Playback& p) const {
-  AnimatorStateInfo info;
-  const AnimatorState* s = StateOf(layer, p);
-  if (!s) return info;
-  info.name = s->name;
-  info.fullPath = s->fullPath;
-  info.shortNameHash = s->nameHash;
-  info.fullPathHash = s->fullPathHash;
-  info.normalizedTime = static_cast<float>(p.time);
-  info.length = s->clip.length;
-  info.speed = StateSpeed(*s);
-  info.loop = s->clip.loop;
-  info.mirrored = p.mirror;
-  return info;
-}
-
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
-  if (layer < 0 || layer >= layerCount()) return {};
-  return InfoOf(layer, layers_[layer].current);
-}
 
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
   if (layer < 0 || layer >= layerCount() || !layers_[layer].inTransition) return {};
@@ -393,8 +351,11 @@ void Animator::DeliverRootMotion(const Vec3& move, float yaw) {
   rootRotation_ = glm::normalize(rot * deltaRotation_);
 
   bool handled = false;
+  // Snapshot: handlers may add components.
+  const auto& all = gameObject()->components();
   std::vector<Component*> comps;
-  for (const auto& c : gameObject()->components()) comps.push_back(c.get());
+  comps.reserve(all.size());
+  for (const auto& c : all) comps.push_back(c.get());
   for (Component* c : comps) {
     if (!c->alive() || !c->HandlesAnimatorMove()) continue;
     handled = true;

@@ -161,4 +161,49 @@ class Animator : public Component {
   float lastDt_ = 0.0f;
 };
 
+// The state queries below are asked many times a frame by every player, so
+// they are inline.
+
+inline float Animator::GetFloat(int id) const {
+  int i = Index(id);
+  return i < 0 || controller_->parameters()[i].type != AnimatorControllerParameterType::Float ? 0.0f : values_[i];
+}
+
+inline bool Animator::GetBool(int id) const {
+  int i = Index(id);
+  return i >= 0 && controller_->parameters()[i].type != AnimatorControllerParameterType::Float && values_[i] != 0.0f;
+}
+
+inline const AnimatorState* Animator::StateOf(int layer, const Playback& p) const {
+  if (!controller_ || p.state < 0) return nullptr;
+  return &controller_->layers()[layer].states[p.state];
+}
+
+inline float Animator::StateSpeed(const AnimatorState& s) const {
+  float v = speed_ * s.speed;
+  if (s.speedParameter >= 0) v *= values_[s.speedParameter];
+  return v > 0.0f ? v : 0.0f;
+}
+
+inline AnimatorStateInfo Animator::InfoOf(int layer, const Playback& p) const {
+  AnimatorStateInfo info;
+  const AnimatorState* s = StateOf(layer, p);
+  if (!s) return info;
+  info.name = s->name;
+  info.fullPath = s->fullPath;
+  info.shortNameHash = s->nameHash;
+  info.fullPathHash = s->fullPathHash;
+  info.normalizedTime = static_cast<float>(p.time);
+  info.length = s->clip.length;
+  info.speed = StateSpeed(*s);
+  info.loop = s->clip.loop;
+  info.mirrored = p.mirror;
+  return info;
+}
+
+inline AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+  if (layer < 0 || layer >= layerCount()) return {};
+  return InfoOf(layer, layers_[layer].current);
+}
+
 }  // namespace engine

@@ -31,12 +31,6 @@ int AnimatorControllerLayer::FindState(std::string_view fullPath) const {
   return -1;
 }
 
-int AnimatorController::FindParameter(int nameHash) const {
-  for (std::size_t i = 0; i < hashes_.size(); ++i)
-    if (hashes_[i] == nameHash) return static_cast<int>(i);
-  return -1;
-}
-
 int AnimatorController::FindParameter(std::string_view name) const {
   return FindParameter(AnimatorStringToHash(name));
 }

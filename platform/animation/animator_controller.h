@@ -136,7 +136,11 @@ class AnimatorController : public DataAsset {
   const std::vector<AnimatorControllerLayer>& layers() const { return layers_; }
 
   // Index of the parameter with this name hash (or name), or -1.
-  int FindParameter(int nameHash) const;
+  int FindParameter(int nameHash) const {
+    for (std::size_t i = 0; i < hashes_.size(); ++i)
+      if (hashes_[i] == nameHash) return static_cast<int>(i);
+    return -1;
+  }
   int FindParameter(std::string_view name) const;
 
   // Parses a controller from JSON already in memory (tests, tools); throws

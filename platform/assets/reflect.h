@@ -48,6 +48,11 @@ struct ComponentType : RecordType {
   std::function<Component*(GameObject&)> findOn;
   std::function<bool(const Component&)> isInstance;
   int executionOrder = 0;
+  // Whether the type has its own per-step hooks; the frame loop calls only
+  // those that do.
+  bool hasFixedUpdate = true;
+  bool hasUpdate = true;
+  bool hasLateUpdate = true;
   std::map<std::string, MessageHandler, std::less<>> messages;
   // Checks run once the file's references are resolved (e.g. required ones).
   std::vector<std::function<void(const Component&, LoadContext&)>> validators;
@@ -283,6 +288,21 @@ const RecordType& RecordOf() {
   return rec;
 }
 
+// Whether T (or a base below Component) declares the hook itself. A name
+// that cannot be taken alone (overloaded, not public) counts as declared.
+#define ENGINE_DECLARES_HOOK(Hook)                                                       \
+  template <class T>                                                                     \
+  constexpr bool Declares##Hook() {                                                      \
+    if constexpr (requires { &T::Hook; })                                                \
+      return !std::is_same_v<decltype(&T::Hook), void (Component::*)()>;                \
+    else                                                                                 \
+      return true;                                                                       \
+  }
+ENGINE_DECLARES_HOOK(FixedUpdate)
+ENGINE_DECLARES_HOOK(Update)
+ENGINE_DECLARES_HOOK(LateUpdate)
+#undef ENGINE_DECLARES_HOOK
+
 template <class T>
 ComponentType& TypeRegistry::RegisterComponent(const std::string& name) {
   static_assert(std::is_base_of_v<Component, T>);
@@ -293,6 +313,9 @@ ComponentType& TypeRegistry::RegisterComponent(const std::string& name) {
     t->create = [] { return std::make_unique<T>(); };
   t->findOn = [](GameObject& g) -> Component* { return g.GetComponent<T>(); };
   t->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+  t->hasFixedUpdate = DeclaresFixedUpdate<T>();
+  t->hasUpdate = DeclaresUpdate<T>();
+  t->hasLateUpdate = DeclaresLateUpdate<T>();
   if constexpr (Reflectable<T>) {
     TypeBuilder<T> b(*t, t.get());
     T::Reflect(b);

@@ -6,17 +6,12 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
 Scene& Component::scene() const { return *gameObject_->scene(); }
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   SyncEnabledState();
-}
-
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && alive();
 }
 
 void Component::SyncEnabledState() {

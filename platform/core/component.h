@@ -30,13 +30,13 @@ class Component : public Object {
   ~Component() override = default;
 
   GameObject* gameObject() const { return gameObject_; }
-  Transform& transform() const;
+  inline Transform& transform() const;  // defined with GameObject
   Scene& scene() const;
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
   // Enabled, and its object active with all its parents.
-  bool isActiveAndEnabled() const;
+  inline bool isActiveAndEnabled() const;  // defined with GameObject
 
   template <class T>
   T* GetComponent() const;

@@ -23,6 +23,7 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
   scene_.reset();
+  kept_.reset();
   systems_.clear();
   if (g_current == this) g_current = previous_;
 }
@@ -80,6 +81,17 @@ Scene& Engine::LoadSceneJson(const Json& j, const std::string& file) {
   return *scene_;
 }
 
+void Engine::DontDestroyOnLoad(GameObject* object) {
+  if (!object || !object->scene()) return;
+  if (!kept_) {
+    // Kept objects have no physics or navigation: the scene has no facilities.
+    kept_ = std::make_unique<Scene>(this, "DontDestroyOnLoad");
+    kept_->Activate();
+  }
+  if (object->scene() == kept_.get()) return;
+  object->scene()->MoveTree(object, *kept_);
+}
+
 Scene& Engine::NewScene(const std::string& name) {
   MakeCurrent(MakeScene(name));
   return *scene_;
@@ -96,10 +108,17 @@ void Engine::Frame(float realDt) {
 
   // 1. input
   for (auto& s : systems_) s->BeginFrame(*this);
-  Scene* scene = scene_.get();
-  if (scene) {
+  // Kept objects run before the current scene's, phase by phase.
+  Scene* scenes[2] = {kept_.get(), scene_.get()};
+  auto each = [&](auto&& fn) {
+    for (Scene* s : scenes)
+      if (s) fn(*s);
+  };
+  if (scene_ || kept_) {
     // 2. creation and Start
-    scene->RunStarts();
+    each([](Scene& s) { s.RunStarts(); });
+    // A Start may have kept its object: it runs on from this frame's updates.
+    scenes[0] = kept_.get();
     // 3. fixed steps of scaled time
     fixedAccumulator_ += dt;
     int steps = 0;
@@ -109,25 +128,37 @@ void Engine::Frame(float realDt) {
       ++steps;
       t.inFixedStep = true;
       t.deltaTime = t.fixedDeltaTime;
-      scene->RunFixedUpdate();
-      for (auto& sys : scene->systems()) sys->FixedStep(t.fixedDeltaTime);
+      each([&](Scene& s) {
+        s.RunFixedUpdate();
+        for (auto& sys : s.systems()) sys->FixedStep(t.fixedDeltaTime);
+      });
       t.inFixedStep = false;
       t.deltaTime = dt;
     }
     // Too far behind, or frozen by a step (a goal): drop the rest.
     if ((steps == maxFixedStepsPerFrame && fixedAccumulator_ > step) || t.timeScale <= 0.0f) fixedAccumulator_ = 0.0;
     // 4. Update, then waiting routines
-    scene->RunUpdate();
-    scene->RunRoutines();
+    each([](Scene& s) {
+      s.RunUpdate();
+      s.RunRoutines();
+    });
     // 5. navigation
-    for (auto& sys : scene->systems()) sys->NavigationStep(dt);
+    each([&](Scene& s) {
+      for (auto& sys : s.systems()) sys->NavigationStep(dt);
+    });
     // 6. animation
-    for (auto& sys : scene->systems()) sys->AnimationStep(dt);
+    each([&](Scene& s) {
+      for (auto& sys : s.systems()) sys->AnimationStep(dt);
+    });
     // 7. LateUpdate, then end-of-frame destruction
-    scene->RunLateUpdate();
-    scene->ProcessDestroyed();
+    each([](Scene& s) {
+      s.RunLateUpdate();
+      s.ProcessDestroyed();
+    });
     // In the checking mode: the frame's invariants; a broken one stops the run.
-    if (checker_ && !checker_->Run(*scene, t.frameCount, t.time)) {
+    bool sound = true;
+    if (checker_) each([&](Scene& s) { sound = sound && checker_->Run(s, t.frameCount, t.time); });
+    if (!sound) {
       const InvariantBreak& b = *checker_->broken();
       failure_ = "broken invariant (" + b.kind + ") at frame " + std::to_string(b.frame) + ": " + b.object +
                  ": " + b.detail;

@@ -75,6 +75,13 @@ class Engine {
   // Loads at the end of the current frame.
   void RequestSceneLoad(const std::string& name) { pendingScene_ = name; }
   Scene* scene() const { return scene_.get(); }
+  // Keeps the object (a root, or made one) and its children across scene
+  // loads: it moves to a scene of kept objects that runs beside the current
+  // one, before it, in every phase. Not for objects with physics, navigation
+  // or animation.
+  void DontDestroyOnLoad(GameObject* object);
+  // The scene of kept objects, or null before the first one.
+  Scene* keptScene() const { return kept_.get(); }
 
   // One frame of `realDt` seconds: input, starts, fixed steps, Update and
   // routines, navigation, animation, LateUpdate and destruction, rendering.
@@ -112,6 +119,7 @@ class Engine {
   std::vector<std::function<std::unique_ptr<SceneSystem>(Scene&)>> sceneFactories_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unique_ptr<Scene> scene_;
+  std::unique_ptr<Scene> kept_;
   std::string pendingScene_;
   bool quit_ = false;
   std::string failure_;

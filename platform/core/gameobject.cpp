@@ -8,18 +8,27 @@
 namespace engine {
 
 GameObject::GameObject(Scene* scene, std::string name)
-    : scene_(scene), name_(std::move(name)), transform_(this) {}
+    : scene_(scene),
+      name_(std::move(name)),
+      sceneVersion_(scene ? &scene->structureVersion_ : nullptr),
+      transform_(this) {}
 
 GameObject::~GameObject() {
+  lookups_.clear();
   // Components go first, while the object is still whole.
   for (auto& c : components_) c.reset();
   components_.clear();
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* g = this; g; g = g->parent())
-    if (!g->activeSelf_) return false;
-  return !destroyQueued_;
+bool GameObject::FindActiveInHierarchy() const {
+  bool active = !destroyQueued_;
+  for (const GameObject* g = this; g && active; g = g->parent())
+    if (!g->activeSelf_) active = false;
+  if (scene_) {
+    activeStamp_ = scene_->structureVersion();
+    activeCached_ = active;
+  }
+  return active;
 }
 
 GameObject* GameObject::parent() const {
@@ -34,6 +43,7 @@ std::string GameObject::path() const {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  if (scene_) scene_->StructureChanged();
   PropagateActive();
 }
 
@@ -61,7 +71,9 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
   raw->gameObject_ = this;
   raw->type_ = TypeRegistry::Get().ComponentOf(typeid(*raw));
   components_.push_back(std::move(c));
+  ComponentsChanged();
   if (scene_) {
+    scene_->StructureChanged();
     scene_->RegisterComponent(raw);
     if (scene_->waking() && activeInHierarchy()) scene_->WakeComponent(raw);
   }
@@ -72,11 +84,13 @@ void GameObject::RemoveDestroyedComponents() {
   components_.erase(std::remove_if(components_.begin(), components_.end(),
                                    [](const std::unique_ptr<Component>& c) { return !c->alive(); }),
                     components_.end());
+  ComponentsChanged();
 }
 
 int GameObject::SendMessage(const std::string& message, const std::string& argument) {
   int n = 0;
   std::vector<Component*> comps;
+  comps.reserve(components_.size());
   for (auto& c : components_) comps.push_back(c.get());
   for (Component* c : comps) {
     if (!c->alive() || !c->type_) continue;

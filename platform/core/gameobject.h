@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, transform and an ordered
 // list of components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -26,10 +27,20 @@ class GameObject : public Object {
   void setTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer) {
+    layer_ = layer;
+    ++layerChangeCount_;
+  }
+  // Grows whenever any object's layer is set.
+  static std::uint64_t layerChangeCount() { return layerChangeCount_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const {
+    // Remembered until the scene's objects change (activation, parenting,
+    // destruction): every phase asks it of every component.
+    if (sceneVersion_ && activeStamp_ == *sceneVersion_) return activeCached_;
+    return FindActiveInHierarchy();
+  }
   // Activation wakes components that never ran (Awake, OnEnable), and
   // enables or disables every component below as the hierarchy changes.
   void SetActive(bool active);
@@ -41,13 +52,24 @@ class GameObject : public Object {
   // Path of names from the root, separated by '/'.
   std::string path() const;
 
-  // Components on their way out (Destroy was called) are not found.
+  // Components on their way out (Destroy was called) are not found. The
+  // answer per type is remembered until the component list changes: players
+  // ask for their own parts many times a frame.
   template <class T>
   T* GetComponent() const {
+    const void* key = TypeKey<T>();
+    for (std::size_t i = 0; i < lookups_.size(); ++i)
+      if (lookups_[i].key == key) {
+        void* found = lookups_[i].found;
+        if (i > 0) std::swap(lookups_[i], lookups_[i - 1]);  // the often asked move forward
+        return static_cast<T*>(found);
+      }
+    T* found = nullptr;
     for (const auto& c : components_)
       if (c->alive() && !c->destroyPending())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if ((found = dynamic_cast<T*>(c.get()))) break;
+    lookups_.push_back({key, found});
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -97,6 +119,13 @@ class GameObject : public Object {
   void PropagateActive();
   void RemoveDestroyedComponents();
   void MarkObjectDestroyed() { MarkDestroyed(); }
+  bool FindActiveInHierarchy() const;
+  // The component list changed (added, on its way out, destroyed).
+  void ComponentsChanged() const { lookups_.clear(); }
+  struct Lookup {
+    const void* key;
+    void* found;
+  };
 
   Scene* scene_;
   std::string name_;
@@ -104,13 +133,24 @@ class GameObject : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyQueued_ = false;
+  mutable bool activeCached_ = false;
+  mutable std::uint64_t activeStamp_ = ~std::uint64_t{0};
+  const std::uint64_t* sceneVersion_ = nullptr;  // the scene's structure version
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<Lookup> lookups_;
+  inline static std::uint64_t layerChangeCount_ = 0;
 };
 
 template <class T>
 T* Component::GetComponent() const {
   return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
+
+inline Transform& Component::transform() const { return gameObject_->transform(); }
+
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && alive();
 }
 
 // A reference to a transform: it follows the scene object and turns into

@@ -6,6 +6,14 @@
 
 namespace engine {
 
+// One address per type: the key of per-type caches (component lookups).
+template <class T>
+inline constexpr char kTypeTag = 0;
+template <class T>
+const void* TypeKey() {
+  return &kTypeTag<T>;
+}
+
 class Object {
  public:
   Object() : token_(std::make_shared<Object*>(this)) {}

@@ -1,7 +1,9 @@
 #include "platform/core/scene.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "platform/assets/reflect.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -27,13 +29,16 @@ Scene::~Scene() {
   routines_.clear();
   for (auto& g : objects_) {
     for (auto& c : g->components_) c->MarkDestroyed();
+    g->ComponentsChanged();
     g->MarkObjectDestroyed();
   }
+  StructureChanged();
   objects_.clear();
   systems_.clear();
 }
 
 GameObject* Scene::NewObject(const std::string& name, GameObject* parent) {
+  StructureChanged();
   objects_.push_back(std::make_unique<GameObject>(this, name));
   GameObject* g = objects_.back().get();
   if (parent)
@@ -44,6 +49,7 @@ GameObject* Scene::NewObject(const std::string& name, GameObject* parent) {
 }
 
 void Scene::UpdateRoot(GameObject* g) {
+  StructureChanged();
   auto it = std::find(roots_.begin(), roots_.end(), g);
   if (g->parent()) {
     if (it != roots_.end()) roots_.erase(it);
@@ -104,6 +110,35 @@ void Walk(GameObject& g, const std::function<void(GameObject&)>& fn, bool includ
 }
 }  // namespace
 
+namespace {
+// The walk of FindObjectsOfType: nothing changes the hierarchy meanwhile, so
+// no copies of the child lists.
+void CollectOfType(const GameObject& g, bool includeInactive, void* (*cast)(Component*), std::vector<void*>& out) {
+  if (!g.alive()) return;
+  if (!includeInactive && !g.activeSelf()) return;
+  for (const auto& c : g.components())
+    if (c->alive())
+      if (void* t = cast(c.get())) out.push_back(t);
+  for (const Transform* t : g.transform().children()) CollectOfType(*t->gameObject(), includeInactive, cast, out);
+}
+}  // namespace
+
+const std::vector<void*>& Scene::TypeList(const void* key, bool includeInactive, void* (*cast)(Component*)) const {
+  TypeListEntry* entry = nullptr;
+  for (TypeListEntry& e : typeLists_)
+    if (e.key == key && e.includeInactive == includeInactive) entry = &e;
+  if (!entry) {
+    typeLists_.push_back({key, includeInactive, ~std::uint64_t{0}, {}});
+    entry = &typeLists_.back();
+  }
+  if (entry->version != structureVersion_) {
+    entry->items.clear();
+    for (const GameObject* r : roots_) CollectOfType(*r, includeInactive, cast, entry->items);
+    entry->version = structureVersion_;
+  }
+  return entry->items;
+}
+
 void Scene::ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
   std::vector<GameObject*> roots = roots_;
   for (GameObject* r : roots) Walk(*r, fn, includeInactive);
@@ -140,6 +175,7 @@ void Scene::Destroy(GameObject* object) {
 void Scene::Destroy(Component* component) {
   if (!component || component->destroyQueued_ || component->destroyPending_) return;
   component->destroyPending_ = true;
+  if (GameObject* g = component->gameObject()) g->ComponentsChanged();
   destroyComponents_.push_back(component);
 }
 
@@ -158,6 +194,14 @@ const std::vector<Component*>& Scene::Ordered() {
       int oa = a->executionOrder(), ob = b->executionOrder();
       return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
     });
+    // The phases' lists hold only the components with the phase's hook.
+    for (auto& list : phaseLists_) list.clear();
+    for (Component* c : ordered_) {
+      const ComponentType* t = c->type();
+      if (!t || t->hasFixedUpdate) phaseLists_[kFixedUpdatePhase].push_back(c);
+      if (!t || t->hasUpdate) phaseLists_[kUpdatePhase].push_back(c);
+      if (!t || t->hasLateUpdate) phaseLists_[kLateUpdatePhase].push_back(c);
+    }
     orderedDirty_ = false;
   }
   return ordered_;
@@ -206,31 +250,61 @@ void Scene::Activate() {
   for (auto& s : systems_) s->SceneLoaded();
 }
 
-void Scene::RunStarts() {
-  if (pendingStart_.empty()) return;
-  std::vector<Ref<Component>> batch = std::move(pendingStart_);
-  pendingStart_.clear();
-  std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-    Component* ca = a.get();
-    Component* cb = b.get();
-    if (!ca || !cb) return ca != nullptr && cb == nullptr;
-    int oa = ca->executionOrder(), ob = cb->executionOrder();
-    return oa != ob ? oa < ob : ca->sequence_ < cb->sequence_;
-  });
-  for (auto& r : batch) {
-    Component* c = r.get();
-    if (!c || c->started_) continue;
-    if (!c->isActiveAndEnabled()) {
-      pendingStart_.push_back(c);  // starts once it is first enabled
-      continue;
-    }
-    c->started_ = true;
-    c->Start();
+namespace {
+// Starts, in the list's order, each component that is enabled by the time it
+// is reached (a Start may enable one further on); keeps the others, in
+// order, to wait.
+void StartOrKeep(std::vector<Ref<Component>>& list, bool (*start)(Component&)) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i].get();
+    if (!c || start(*c)) continue;
+    if (kept != i) list[kept] = std::move(list[i]);
+    ++kept;
   }
+  list.resize(kept);
+}
+}  // namespace
+
+// True when the component is done with (started now or before, or gone);
+// false while it waits to be enabled.
+bool Scene::StartIfEnabled(Component& c) {
+  if (c.started_) return true;
+  if (!c.isActiveAndEnabled()) return false;
+  c.started_ = true;
+  c.Start();
+  return true;
+}
+
+void Scene::RunStarts() {
+  if (pendingStart_.empty() && waitingStart_.empty()) return;
+  if (!pendingStart_.empty()) {
+    // The components woken since the last frame join those still waiting to
+    // be enabled (kept in order, so only the new ones are sorted).
+    auto byOrder = [](const Ref<Component>& a, const Ref<Component>& b) {
+      Component* ca = a.get();
+      Component* cb = b.get();
+      if (!ca || !cb) return ca != nullptr && cb == nullptr;
+      int oa = ca->executionOrder(), ob = cb->executionOrder();
+      return oa != ob ? oa < ob : ca->sequence_ < cb->sequence_;
+    };
+    std::vector<Ref<Component>> fresh = std::move(pendingStart_);
+    pendingStart_.clear();
+    std::stable_sort(fresh.begin(), fresh.end(), byOrder);
+    std::erase_if(waitingStart_, [](const Ref<Component>& r) { return !r; });
+    std::vector<Ref<Component>> merged;
+    merged.reserve(fresh.size() + waitingStart_.size());
+    std::merge(std::make_move_iterator(waitingStart_.begin()), std::make_move_iterator(waitingStart_.end()),
+               std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()),
+               std::back_inserter(merged), byOrder);
+    waitingStart_ = std::move(merged);
+  }
+  StartOrKeep(waitingStart_, &Scene::StartIfEnabled);
 }
 
 #define ENGINE_RUN_PHASE(Hook)                                          \
-  std::vector<Component*> list = Ordered();                             \
+  Ordered();                                                            \
+  std::vector<Component*> list = phaseLists_[k##Hook##Phase];           \
   for (Component* c : list)                                             \
     if (c->alive() && c->started_ && !c->destroyQueued_ && c->isActiveAndEnabled()) c->Hook();
 
@@ -285,6 +359,7 @@ void Scene::ProcessDestroyed() {
       c->MarkDestroyed();
       c->gameObject()->RemoveDestroyedComponents();
       orderedDirty_ = true;
+      StructureChanged();
     }
     auto objs = std::move(destroyObjects_);
     destroyObjects_.clear();
@@ -293,11 +368,55 @@ void Scene::ProcessDestroyed() {
   }
 }
 
+void Scene::MoveTree(GameObject* root, Scene& target) {
+  if (!root || root->scene_ != this || &target == this) return;
+  if (root->parent()) root->transform().SetParent(nullptr, true);
+  std::vector<GameObject*> tree;
+  CollectPending(tree, root);
+  auto inTree = [&](const GameObject* g) { return std::find(tree.begin(), tree.end(), g) != tree.end(); };
+  auto ownedByTree = [&](const Component* c) { return c && inTree(c->gameObject()); };
+
+  for (GameObject* g : tree) {
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [g](const std::unique_ptr<GameObject>& o) { return o.get() == g; });
+    target.objects_.push_back(std::move(*it));
+    objects_.erase(it);
+    g->scene_ = &target;
+    g->sceneVersion_ = &target.structureVersion_;
+    for (auto& c : g->components_) target.RegisterComponent(c.get());
+  }
+  StructureChanged();
+  target.StructureChanged();
+  roots_.erase(std::remove(roots_.begin(), roots_.end(), root), roots_.end());
+  target.roots_.push_back(root);
+
+  auto moveRefs = [&](auto& from, auto& to, auto owned) {
+    for (auto it = from.begin(); it != from.end();) {
+      if (owned(*it)) {
+        to.push_back(std::move(*it));
+        it = from.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  moveRefs(pendingStart_, target.pendingStart_, [&](const Ref<Component>& r) { return ownedByTree(r.get()); });
+  // Those waiting to be enabled join the target's new ones, to be sorted in.
+  moveRefs(waitingStart_, target.pendingStart_, [&](const Ref<Component>& r) { return ownedByTree(r.get()); });
+  moveRefs(routines_, target.routines_, [&](const RoutineEntry& e) { return ownedByTree(e.owner.get()); });
+  moveRefs(destroyComponents_, target.destroyComponents_,
+           [&](const Ref<Component>& r) { return ownedByTree(r.get()); });
+  moveRefs(destroyObjects_, target.destroyObjects_, [&](const Ref<GameObject>& r) { return r && inTree(r.get()); });
+  orderedDirty_ = true;
+  target.orderedDirty_ = true;
+}
+
 void Scene::DestroyNow(GameObject* root) {
   std::vector<GameObject*> all;
   CollectPending(all, root);
   for (GameObject* g : all) {
     g->destroyQueued_ = true;
+    StructureChanged();
     for (auto& c : g->components_) {
       c->destroyQueued_ = true;
       c->SyncEnabledState();
@@ -312,8 +431,10 @@ void Scene::DestroyNow(GameObject* root) {
   roots_.erase(std::remove(roots_.begin(), roots_.end(), root), roots_.end());
   for (GameObject* g : all) {
     for (auto& c : g->components_) c->MarkDestroyed();
+    g->ComponentsChanged();
     g->MarkObjectDestroyed();
   }
+  StructureChanged();
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [](const std::unique_ptr<GameObject>& g) { return !g->alive(); }),
                  objects_.end());

@@ -2,6 +2,7 @@
 // A scene: owns its objects in file order, runs their hooks phase by phase,
 // finds objects and components, instantiates templates and destroys objects
 // at the end of the frame.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,17 +61,16 @@ class Scene {
   // Depth-first in scene order; inactive objects too when asked.
   void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = true) const;
 
-  // Components of a type on active objects, in scene order.
+  // Components of a type on active objects, in scene order. The list is
+  // remembered per type until an object or component is created, destroyed,
+  // activated, deactivated or re-parented.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    const std::vector<void*>& found =
+        TypeList(TypeKey<T>(), includeInactive, [](Component* c) -> void* { return dynamic_cast<T*>(c); });
     std::vector<T*> out;
-    ForEachObject(
-        [&](GameObject& g) {
-          for (const auto& c : g.components())
-            if (c->alive())
-              if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        },
-        includeInactive);
+    out.reserve(found.size());
+    for (void* p : found) out.push_back(static_cast<T*>(p));
     return out;
   }
   template <class T>
@@ -122,6 +122,10 @@ class Scene {
   void ProcessDestroyed();
 
   // ---- used by objects and components ------------------------------------
+  // Objects or components came, went, moved in the hierarchy or changed
+  // activation: remembered type lists are stale.
+  void StructureChanged() { ++structureVersion_; }
+  std::uint64_t structureVersion() const { return structureVersion_; }
   void RegisterComponent(Component* c);
   void StartRoutine(Component* owner, Routine r);
   void StopRoutines(Component* owner);
@@ -133,11 +137,19 @@ class Scene {
   void WakeTree(GameObject* root);
   // Removes an object and its children at once (loaders undoing a failed build).
   void DestroyImmediate(GameObject* g) { DestroyNow(g); }
+  // Hands the tree of `root` (made a root first) to `target` with its pending
+  // starts, routines and queued destruction; it runs there from now on. Only
+  // for objects without physics, navigation or animation, which belong to
+  // this scene's facilities.
+  void MoveTree(GameObject* root, Scene& target);
 
  private:
   friend class GameObject;
   const std::vector<Component*>& Ordered();
+  // Components for which `cast` answers non-null, as FindObjectsOfType lists them.
+  const std::vector<void*>& TypeList(const void* key, bool includeInactive, void* (*cast)(Component*)) const;
   void WakeComponent(Component* c);
+  static bool StartIfEnabled(Component& c);
   void DestroyNow(GameObject* g);
   void CollectPending(std::vector<GameObject*>& out, GameObject* g);
 
@@ -149,9 +161,12 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> ordered_;
+  enum { kFixedUpdatePhase, kUpdatePhase, kLateUpdatePhase, kPhases };
+  std::vector<Component*> phaseLists_[kPhases];
   bool orderedDirty_ = true;
   long nextSequence_ = 0;
-  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<Component>> pendingStart_;   // woken since the last frame
+  std::vector<Ref<Component>> waitingStart_;   // woken but not yet enabled, in order
   // Held as references: destroying a parent frees children queued after it.
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
@@ -161,6 +176,14 @@ class Scene {
   };
   std::vector<RoutineEntry> routines_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
+  struct TypeListEntry {
+    const void* key;
+    bool includeInactive;
+    std::uint64_t version;
+    std::vector<void*> items;
+  };
+  std::uint64_t structureVersion_ = 0;
+  mutable std::vector<TypeListEntry> typeLists_;
 };
 
 }  // namespace engine

@@ -18,14 +18,14 @@ class Transform {
 
   GameObject* gameObject() const { return owner_; }
 
-  // World space.
-  Vec3 position() const;
+  // World space (a root's are its local values; asked very often, so inline).
+  Vec3 position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
   void setPosition(const Vec3& p);
-  Quat rotation() const;
+  Quat rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
   void setRotation(const Quat& q);
   Vec3 eulerAngles() const { return math::ToEuler(rotation()); }
   void setEulerAngles(const Vec3& e) { setRotation(math::Euler(e)); }
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
   // Local to the parent.
   const Vec3& localPosition() const { return localPosition_; }
@@ -64,9 +64,16 @@ class Transform {
   // Grows on every change of this transform or an ancestor's; lets the
   // physics tell teleports from its own writes.
   std::uint64_t version() const;
+  // Grows on every change of any transform: a query finding it unchanged
+  // knows that nothing moved since it last looked.
+  static std::uint64_t changeCount() { return changeCount_; }
 
  private:
-  void Touch() { ++version_; }
+  void Touch() {
+    ++version_;
+    ++changeCount_;
+  }
+  inline static std::uint64_t changeCount_ = 0;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;

@@ -85,6 +85,7 @@ struct HudLayer::Impl {
   ImFont* textFont = nullptr;
   bool rendererReady = false;
   std::map<int, Overlay> overlays;
+  std::function<bool()> pointerBlocked;
   int nextOverlay = 1;
   std::vector<Ref<Button>> clicks;
   Ref<Button> pressed;
@@ -249,7 +250,7 @@ void HudLayer::Draw(Scene& scene, const Camera* camera, gl::TextureCache& textur
   m.hovered = nullptr;
   ImGuiIO& io = ImGui::GetIO();
   const Vec2 display(io.DisplaySize.x, io.DisplaySize.y);
-  const bool pointerFree = !io.WantCaptureMouse;
+  const bool pointerFree = !io.WantCaptureMouse && !(m.pointerBlocked && m.pointerBlocked());
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
 
   // Root canvases: world-space ones far to near, then screen-space ones by order.
@@ -354,5 +355,7 @@ int HudLayer::AddOverlay(Overlay overlay) {
 }
 
 void HudLayer::RemoveOverlay(int id) { impl_->overlays.erase(id); }
+
+void HudLayer::SetPointerBlocker(std::function<bool()> blocked) { impl_->pointerBlocked = std::move(blocked); }
 
 }  // namespace engine

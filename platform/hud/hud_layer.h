@@ -66,6 +66,9 @@ class HudLayer {
 
   int AddOverlay(Overlay overlay);
   void RemoveOverlay(int id);
+  // While `blocked` answers true (something modal covers the game) the
+  // canvases' buttons take no pointer.
+  void SetPointerBlocker(std::function<bool()> blocked);
 
  private:
   HudLayer() = default;

@@ -44,6 +44,26 @@ bool Input::GetKeyUp(KeyCode key) {
   return s && s->KeyUp(key);
 }
 
+bool Input::anyKeyDown() {
+  const InputState* s = InputState::Current();
+  return s && s->AnyDown();
+}
+
+KeyCode Input::firstKeyDown() {
+  const InputState* s = InputState::Current();
+  return s ? s->FirstKeyDown() : KeyCode::None;
+}
+
+KeyCode Input::PrimaryKey(std::string_view name, int sign) {
+  const InputState* s = InputState::Current();
+  return s ? s->map().PrimaryKey(name, sign) : KeyCode::None;
+}
+
+bool Input::RebindKey(std::string_view name, KeyCode key, int sign) {
+  InputState* s = InputState::Current();
+  return s && s->SetPrimaryKey(name, key, sign);
+}
+
 Vec2 Input::mousePosition() {
   const InputState* s = InputState::Current();
   return s ? s->mousePosition() : Vec2{0.0f};

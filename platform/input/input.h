@@ -53,6 +53,17 @@ class Input {
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
 
+  // Any named button, key or finger went down this frame.
+  static bool anyKeyDown();
+  // The first key that went down this frame, or KeyCode::None.
+  static KeyCode firstKeyDown();
+
+  // The first key of a named button (of an axis: its positive key when
+  // `sign` > 0, else its negative one), and rebinding it; false for an
+  // unknown name or without an input facility.
+  static KeyCode PrimaryKey(std::string_view name, int sign = 1);
+  static bool RebindKey(std::string_view name, KeyCode key, int sign = 1);
+
   // Pixels in the window, origin top left, y down.
   static Vec2 mousePosition();
   static const std::vector<Touch>& touches();

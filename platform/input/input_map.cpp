@@ -371,4 +371,28 @@ const InputMap::Entry* InputMap::Find(std::string_view name) const {
   return i < 0 ? nullptr : &entries_[i];
 }
 
+bool InputMap::SetPrimaryKey(std::string_view name, KeyCode key, int sign) {
+  int i = IndexOf(name);
+  if (i < 0 || key == KeyCode::None) return false;
+  Entry& e = entries_[static_cast<std::size_t>(i)];
+  if (!e.isAxis) {
+    if (e.keys.empty())
+      e.keys.push_back(key);
+    else
+      e.keys[0] = key;
+    return true;
+  }
+  if (e.keyPairs.empty()) e.keyPairs.push_back({});
+  (sign > 0 ? e.keyPairs[0].positive : e.keyPairs[0].negative) = key;
+  return true;
+}
+
+KeyCode InputMap::PrimaryKey(std::string_view name, int sign) const {
+  const Entry* e = Find(name);
+  if (!e) return KeyCode::None;
+  if (!e->isAxis) return e->keys.empty() ? KeyCode::None : e->keys[0];
+  if (e->keyPairs.empty()) return KeyCode::None;
+  return sign > 0 ? e->keyPairs[0].positive : e->keyPairs[0].negative;
+}
+
 }  // namespace engine

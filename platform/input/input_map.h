@@ -119,6 +119,11 @@ class InputMap {
   // Index of a name, or -1.
   int IndexOf(std::string_view name) const;
   const Entry* Find(std::string_view name) const;
+  // Rebinds a name's first key (for an axis its first pair's positive key
+  // when `sign` > 0, else the negative one); false for an unknown name.
+  bool SetPrimaryKey(std::string_view name, KeyCode key, int sign = 1);
+  // The first key of a name (see SetPrimaryKey), or None.
+  KeyCode PrimaryKey(std::string_view name, int sign = 1) const;
   float triggerThreshold() const { return triggerThreshold_; }
   const TouchLayout& touch() const { return touch_; }
   const std::string& file() const { return file_; }

@@ -173,6 +173,12 @@ void InputState::SetTouchControlsEnabled(bool enabled) {
   RefreshButtons();
 }
 
+bool InputState::SetPrimaryKey(std::string_view name, KeyCode key, int sign) {
+  if (!map_.SetPrimaryKey(name, key, sign)) return false;
+  RefreshButtons();
+  return true;
+}
+
 void InputState::SetScripted(int entry, float value) {
   if (entry < 0 || entry >= static_cast<int>(scripted_.size())) return;
   scripted_[entry] = std::clamp(value, -1.0f, 1.0f);
@@ -190,6 +196,28 @@ void InputState::BeginFrame() {
   touchesFrame_ = touchesLive_;
   std::erase_if(touchesLive_, [](const Touch& t) { return t.ended; });
   for (auto& t : touchesLive_) t.began = false;
+}
+
+void InputState::HideFrame() {
+  for (auto& e : frame_) e = Edges{};
+  std::fill(axes_.begin(), axes_.end(), 0.0f);
+  for (auto& k : keysFrame_) k = Edges{};
+  touchesFrame_.clear();
+}
+
+bool InputState::AnyDown() const {
+  for (const auto& e : frame_)
+    if (e.down) return true;
+  if (FirstKeyDown() != KeyCode::None) return true;
+  for (const auto& t : touchesFrame_)
+    if (t.began) return true;
+  return false;
+}
+
+KeyCode InputState::FirstKeyDown() const {
+  for (int i = 1; i < kKeyCodeCount; ++i)
+    if (keysFrame_[i].down) return static_cast<KeyCode>(i);
+  return KeyCode::None;
 }
 
 bool InputState::Button(std::string_view name) const {

@@ -46,11 +46,17 @@ class InputState {
   void ReleaseAll();
   // Turning the on-screen controls off lets go of what they held.
   void SetTouchControlsEnabled(bool enabled);
+  // Rebinds a name's first key (InputMap::SetPrimaryKey); what it holds is re-read.
+  bool SetPrimaryKey(std::string_view name, KeyCode key, int sign = 1);
   // A value of a named entry from a script: buttons down above 0.5, axes as given.
   void SetScripted(int entry, float value);
 
   // ---- the frame ----
   void BeginFrame();
+  // This frame answers nothing: no button, key, axis or touch (something
+  // drawn over the game holds the input). Held keys show again next frame,
+  // without a new press.
+  void HideFrame();
 
   bool Button(std::string_view name) const;
   bool ButtonDown(std::string_view name) const;
@@ -59,6 +65,10 @@ class InputState {
   bool Key(KeyCode k) const { return Valid(k) && keysFrame_[Index(k)].held; }
   bool KeyDown(KeyCode k) const { return Valid(k) && keysFrame_[Index(k)].down; }
   bool KeyUp(KeyCode k) const { return Valid(k) && keysFrame_[Index(k)].up; }
+  // Any named button, key or finger went down this frame.
+  bool AnyDown() const;
+  // The first key (in key-code order) that went down this frame, or None.
+  KeyCode FirstKeyDown() const;
   Vec2 mousePosition() const { return mouseFrame_; }
   const std::vector<Touch>& touches() const { return touchesFrame_; }
 

@@ -127,6 +127,12 @@ KeyCode KeyFromScancode(int sdlScancode) {
   return KeyTable()[sdlScancode];
 }
 
+int ScancodeOfKey(KeyCode key) {
+  for (const auto& [scancode, k] : kKeys)
+    if (k == key) return static_cast<int>(scancode);
+  return 0;
+}
+
 GamepadButton GamepadButtonFromSdl(int b) {
   switch (b) {
     case SDL_CONTROLLER_BUTTON_A: return GamepadButton::A;

@@ -7,6 +7,9 @@ namespace engine {
 
 // KeyCode::None for keys the engine does not name.
 KeyCode KeyFromScancode(int sdlScancode);
+// The scancode of a key (a number that stays the same across versions, for
+// stored key bindings); 0 for None.
+int ScancodeOfKey(KeyCode key);
 // GamepadButton::Count / GamepadAxis::Count for codes without a counterpart.
 GamepadButton GamepadButtonFromSdl(int sdlButton);
 GamepadAxis GamepadAxisFromSdl(int sdlAxis);

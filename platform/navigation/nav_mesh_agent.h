@@ -90,6 +90,11 @@ class NavMeshAgent : public Component {
   float remaining_ = 0.0f;
   std::uint64_t syncedVersion_ = 0;
   bool followedObject_ = false;  // updatePosition as the last step saw it
+  // The last destination asked for and the mesh point it came to: asked
+  // again (computer players ask every frame), it needs no search.
+  Vec3 askedTarget_{0.0f};
+  Vec3 askedEnd_{0.0f};
+  std::uint64_t askedMesh_ = 0;  // the mesh it was found on; 0 for none
 };
 
 }  // namespace engine

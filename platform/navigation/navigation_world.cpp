@@ -37,6 +37,11 @@ constexpr float kBrakeShare = 0.9f;
 constexpr int kMaxPath = 256;
 constexpr int kMaxCorners = 32;
 constexpr int kQueryNodes = 4096;
+// Half size across of the first, small search for a point's polygon.
+constexpr float kOverExtent = 0.25f;
+
+// Every build in the process gets its own number.
+std::uint64_t g_meshBuilds = 0;
 
 float Horizontal(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 Vec3 FromDt(const float* p) { return {p[0], p[1], p[2]}; }
@@ -62,11 +67,33 @@ struct NavigationWorld::Detour {
 
   // Nearest polygon to `p` within `extents`, and the point on it.
   dtPolyRef Nearest(const Vec3& p, const float* extents, Vec3& out, const dtQueryFilter* f = nullptr) const {
+    const dtQueryFilter* use = f ? f : &filter;
     dtPolyRef ref = 0;
     float pt[3];
-    if (dtStatusFailed(query->findNearestPoly(&p.x, extents, f ? f : &filter, &ref, pt)) || !ref) return 0;
+    // Detour ranks a polygon right under (or over) the point within climbing
+    // height first of all, so when a small search finds one, a wide one
+    // would find the same: destinations and samples are mostly on the mesh,
+    // and a wide search of the pitch costs hundreds of polygons.
+    if (extents[0] > kOverExtent || extents[2] > kOverExtent) {
+      const float near[3] = {std::min(extents[0], kOverExtent), extents[1], std::min(extents[2], kOverExtent)};
+      bool over = false;
+      if (dtStatusSucceed(query->findNearestPoly(&p.x, near, use, &ref, pt, &over)) && ref && over &&
+          WithinClimb(ref, p, pt)) {
+        out = FromDt(pt);
+        return ref;
+      }
+      ref = 0;
+    }
+    if (dtStatusFailed(query->findNearestPoly(&p.x, extents, use, &ref, pt)) || !ref) return 0;
     out = FromDt(pt);
     return ref;
+  }
+
+  bool WithinClimb(dtPolyRef ref, const Vec3& p, const float* onPoly) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh->getTileAndPolyByRef(ref, &tile, &poly)) || !tile) return false;
+    return std::fabs(p.y - onPoly[1]) <= tile->header->walkableClimb;
   }
 
   // Length of the agent's path from where it stands to its end.
@@ -166,6 +193,7 @@ bool NavigationWorld::Rebuild() {
   for (auto& a : agents_)
     if (a) a->slot_ = -1;  // the crowd goes with the old mesh
   dt_.reset();
+  meshGeneration_ = ++g_meshBuilds;  // points found on an older mesh are stale
   builtQuads_ = CurrentQuads();
   settingsChanged_ = false;
   built_ = true;
@@ -255,7 +283,14 @@ void NavigationWorld::Unplace(NavMeshAgent& a) {
 bool NavigationWorld::SetDestination(NavMeshAgent& a, const Vec3& target) {
   if (!dt_ || a.slot_ < 0 || !Finite(target)) return false;
   Vec3 end;
-  if (!dt_->Nearest(target, kDestinationExtents, end)) return false;
+  if (a.askedMesh_ == meshGeneration_ && a.askedTarget_ == target) {
+    end = a.askedEnd_;
+  } else {
+    if (!dt_->Nearest(target, kDestinationExtents, end)) return false;
+    a.askedTarget_ = target;
+    a.askedEnd_ = end;
+    a.askedMesh_ = meshGeneration_;
+  }
   if (a.hasPath_ && !a.pathPending_ && math::Distance(OnSurface(end), a.destination_) < kSameDestination)
     return true;
   const Vec3 previous = a.destination_;

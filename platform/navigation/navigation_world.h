@@ -2,6 +2,7 @@
 // The navigation facility of one scene: builds the navigation mesh from the
 // scene's walkable surfaces, and moves its agents as one crowd (paths,
 // steering, avoidance) in frame phase 5.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -75,6 +76,7 @@ class NavigationWorld : public SceneSystem {
   bool warnedFull_ = false;
   std::vector<WalkableQuad> builtQuads_;
   std::unique_ptr<Detour> dt_;
+  std::uint64_t meshGeneration_ = 0;  // the build's number, unique in the process
   std::vector<Ref<NavMeshSurface>> surfaces_;
   std::vector<Ref<NavMeshAgent>> agents_;
 };

@@ -104,6 +104,7 @@ struct ColliderRec : Unit {
   // object for compound children, its own object when alone).
   ShapeSignature sig;
   bool shapeDirty = true;
+  std::uint64_t polledVersion = ~std::uint64_t{0};  // transform version its signature was checked at
   std::unique_ptr<btConvexShape> shape;
   Vec3 builtSize{0.0f};  // capsule (radius, half cylinder, 0), sphere (radius), box half extents
   btTransform local = btTransform::getIdentity();
@@ -221,6 +222,8 @@ class WorldImpl {
   bool PairAllowed(Unit& a, Unit& b) const;
   // The collider behind child `index` of a unit (null for an empty body).
   static ColliderRec* ColliderAt(Unit& u, int index);
+  // The unit's collider when it has exactly one, else null.
+  static ColliderRec* OnlyCollider(Unit& u);
   static int LayerOf(const ColliderRec& c);
   // Key of a collider in the touch sets: changes when the collider leaves the
   // world, so that a touch then starts anew. Turning trigger or solid keeps
@@ -236,6 +239,7 @@ class WorldImpl {
 
  private:
   // Sync parts.
+  bool UpToDate() const;
   void CollectGarbage();
   void PollColliders();
   void ResolvePlacements();
@@ -284,6 +288,10 @@ class WorldImpl {
   bool rebuildNeeded_ = false;
   bool garbage_ = false;
   bool delivering_ = false;
+  // Transform and layer change counts at the end of the last sync: a query
+  // that finds them and the flags above unchanged has nothing to bring in.
+  std::uint64_t syncedTransforms_ = ~std::uint64_t{0};
+  std::uint64_t syncedLayers_ = ~std::uint64_t{0};
 
   Vec3 gravity_;
   long steps_ = 0;
@@ -302,5 +310,7 @@ class WorldImpl {
 // which pairs touch, and a broadphase filter for pairs that never can.
 std::unique_ptr<btCollisionDispatcher> MakeDispatcher(WorldImpl& world, btCollisionConfiguration* config);
 std::unique_ptr<btOverlapFilterCallback> MakeOverlapFilter();
+// Exact contacts of spheres and capsules with boxes (convex_box_contacts.cpp).
+void RegisterConvexBoxContacts(btCollisionDispatcher& dispatcher);
 
 }  // namespace engine::physics_detail

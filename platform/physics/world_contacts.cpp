@@ -18,6 +18,7 @@ class Dispatcher final : public btCollisionDispatcher {
  public:
   Dispatcher(WorldImpl& world, btCollisionConfiguration* config) : btCollisionDispatcher(config), world_(world) {
     setNearCallback(&Dispatcher::Near);
+    RegisterConvexBoxContacts(*this);
   }
 
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
@@ -146,6 +147,12 @@ ColliderRec* WorldImpl::ColliderAt(Unit& u, int index) {
   if (b.solids.empty()) return nullptr;
   if (index < 0 || index >= static_cast<int>(b.solids.size())) index = 0;
   return b.solids[index];
+}
+
+ColliderRec* WorldImpl::OnlyCollider(Unit& u) {
+  if (!u.isBody) return static_cast<ColliderRec*>(&u);
+  auto& b = static_cast<BodyRec&>(u);
+  return b.solids.size() == 1 ? b.solids.front() : nullptr;
 }
 
 int WorldImpl::LayerOf(const ColliderRec& c) { return c.collider->gameObject()->layer(); }

@@ -36,7 +36,11 @@ class RayCallback final : public btCollisionWorld::RayResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     Unit* u = WorldImpl::UnitOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return u && UnitMayHit(*u, mask_);
+    if (!u || !UnitMayHit(*u, mask_)) return false;
+    // A single collider around the start is passed through whatever the ray
+    // meets in it (a player's ground ray starts inside its own capsule).
+    ColliderRec* only = WorldImpl::OnlyCollider(*u);
+    return !only || !world_.ContainsPoint(*only, origin_);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -92,6 +96,104 @@ class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
   const btConvexShape& shape_;
   btTransform from_;
   std::uint32_t mask_;
+};
+
+// Where a ray meets a box or a sphere, solved exactly; Bullet's iterative
+// cast is used for every other shape and for a box's rounded edges (its
+// margin). Exact hits keep a flat face's normal exact: the iterative cast
+// tilted a player's ground normal by up to 1e-4. False: not solved here.
+bool ExactRayHit(const btCollisionObject& o, const btVector3& from, const btVector3& to, btScalar& fraction,
+                 btVector3& normal, bool& hits) {
+  const btCollisionShape* shape = o.getCollisionShape();
+  const btTransform& pose = o.getWorldTransform();
+  const btVector3 a = pose.invXform(from);
+  const btVector3 d = pose.invXform(to) - a;  // rotation only: the pose has no scale
+  hits = false;
+  if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+    const btScalar dd = d.length2();
+    const btScalar c = a.length2() - r * r;
+    if (!(dd > 0.0f) || c <= 0.0f) return false;  // starts inside
+    const btScalar b = a.dot(d);
+    const btScalar disc = b * b - dd * c;
+    if (b >= 0.0f || disc < 0.0f) return true;  // moving away, or passing by
+    const btScalar t = (-b - std::sqrt(disc)) / dd;
+    if (t > 1.0f) return true;
+    fraction = t;
+    normal = pose.getBasis() * ((a + d * t) / r);
+    hits = true;
+    return true;
+  }
+  if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  const auto* box = static_cast<const btBoxShape*>(shape);
+  const btVector3 outer = box->getHalfExtentsWithMargin();
+  const btVector3 inner = box->getHalfExtentsWithoutMargin();
+  // Slabs: the latest entry and the earliest exit.
+  btScalar enter = -1.0f, leave = 1.0f;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1.0e-12f) {
+      if (std::fabs(a[i]) > outer[i]) return true;  // parallel and outside
+      continue;
+    }
+    btScalar t0 = (-outer[i] - a[i]) / d[i], t1 = (outer[i] - a[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+    }
+    leave = std::min(leave, t1);
+  }
+  if (axis < 0 || enter < 0.0f) return false;  // starts inside a slab's box: let Bullet decide
+  if (enter > leave || enter > 1.0f) return true;
+  const btVector3 p = a + d * enter;
+  for (int i = 0; i < 3; ++i)
+    if (i != axis && std::fabs(p[i]) > inner[i]) return false;  // a rounded edge or corner
+  btVector3 n(0, 0, 0);
+  n[axis] = d[axis] < 0.0f ? 1.0f : -1.0f;
+  fraction = enter;
+  normal = pose.getBasis() * n;
+  hits = true;
+  return true;
+}
+
+// Bullet's ray walk over the broadphase, with the exact shapes above.
+class RayWalk final : public btBroadphaseRayCallback {
+ public:
+  RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb)
+      : from_(from), to_(to), cb_(cb) {
+    fromT_.setIdentity();
+    fromT_.setOrigin(from);
+    toT_.setIdentity();
+    toT_.setOrigin(to);
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (cb_.m_closestHitFraction == 0.0f) return false;
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!cb_.needsCollision(o->getBroadphaseHandle())) return true;
+    btScalar fraction = 1.0f;
+    btVector3 normal;
+    bool hits = false;
+    if (!ExactRayHit(*o, from_, to_, fraction, normal, hits)) {
+      btCollisionWorld::rayTestSingle(fromT_, toT_, o, o->getCollisionShape(), o->getWorldTransform(), cb_);
+    } else if (hits && fraction < cb_.m_closestHitFraction) {
+      btCollisionWorld::LocalRayResult r(o, nullptr, normal, fraction);
+      cb_.addSingleResult(r, true);
+    }
+    return true;
+  }
+
+ private:
+  btVector3 from_, to_;
+  btTransform fromT_, toT_;
+  btCollisionWorld::RayResultCallback& cb_;
 };
 
 void FillHit(RaycastHit& hit, const ColliderRec& c, const Vec3& point, const btVector3& normal, const Vec3& dir,
@@ -151,7 +253,8 @@ bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& h
   float dist = std::min(maxDistance, kMaxQueryDistance);
   RayCallback cb(*this, origin, layerMask);
   cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  world_->rayTest(ToBt(origin), ToBt(origin + d * dist), cb);
+  RayWalk walk(ToBt(origin), ToBt(origin + d * dist), cb);
+  broadphase_->rayTest(ToBt(origin), ToBt(origin + d * dist), walk);
   if (!cb.best) return false;
   float at = cb.m_closestHitFraction * dist;
   FillHit(hit, *cb.best, origin + d * at, cb.normal, d, at);

@@ -244,13 +244,27 @@ void WorldImpl::setGravity(const Vec3& g) {
 // ---- sync -----------------------------------------------------------------------
 
 void WorldImpl::Sync(bool full) {
+  if (!full && UpToDate()) return;
+  // Units take their layers anew when colliders came, went or moved between
+  // units, or when a layer was set.
+  bool layersStale = garbage_ || syncedLayers_ != GameObject::layerChangeCount();
   CollectGarbage();
   if (full) PollColliders();
+  layersStale = layersStale || structureDirty_ || rebuildNeeded_;
   if (structureDirty_) ResolvePlacements();
   if (rebuildNeeded_) Rebuild();
   ResolveJoints();
   SyncPoses();
-  UpdateUnitLayers();
+  if (layersStale) UpdateUnitLayers();
+  syncedTransforms_ = Transform::changeCount();
+  syncedLayers_ = GameObject::layerChangeCount();
+}
+
+// Joints are resolved anew at every sync (their partners may change without
+// telling the world), so only a world without joints can skip one.
+bool WorldImpl::UpToDate() const {
+  return !garbage_ && !structureDirty_ && !rebuildNeeded_ && joints_.empty() &&
+         syncedTransforms_ == Transform::changeCount() && syncedLayers_ == GameObject::layerChangeCount();
 }
 
 void WorldImpl::CollectGarbage() {
@@ -269,6 +283,10 @@ void WorldImpl::PollColliders() {
   ShapeSignature sig;
   for (auto& c : colliders_) {
     if (c->dead || !c->placed) continue;
+    // Scale, parenting and a child's pose in its body all show in the version.
+    const std::uint64_t v = c->collider->transform().version();
+    if (v == c->polledVersion) continue;
+    c->polledVersion = v;
     if (!SameChain(c->chain, c->collider->gameObject())) structureDirty_ = true;
     if (c->shapeDirty) continue;
     ComputeSignature(*c, sig);

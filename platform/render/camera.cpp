@@ -55,8 +55,16 @@ int Camera::pixelWidth() const { return Screen::width(); }
 int Camera::pixelHeight() const { return Screen::height(); }
 float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
 
+float Camera::VerticalFieldOfView(float aspectRatio) const {
+  if (minHorizontalFieldOfView <= 0.0f || aspectRatio <= 0.0f) return fieldOfView;
+  // The vertical angle that gives the narrowest allowed horizontal one.
+  const float halfW = std::tan(std::min(minHorizontalFieldOfView, 170.0f) * 0.5f * math::kDeg2Rad);
+  const float needed = 2.0f * std::atan(halfW / aspectRatio) * math::kRad2Deg;
+  return std::max(fieldOfView, std::min(needed, 170.0f));
+}
+
 Ray Camera::ScreenPointToRay(const Vec2& pixel) const {
-  const float halfH = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
+  const float halfH = std::tan(VerticalFieldOfView(aspect()) * 0.5f * math::kDeg2Rad);
   const float ndcX = 2.0f * pixel.x / static_cast<float>(pixelWidth()) - 1.0f;
   const float ndcY = 1.0f - 2.0f * pixel.y / static_cast<float>(pixelHeight());
   // Camera frame: x right, y up, z forward.
@@ -70,7 +78,7 @@ Ray Camera::ScreenPointToRay(const Vec2& pixel) const {
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
   const Transform& t = transform();
   Vec3 local = glm::inverse(t.rotation()) * (world - t.position());
-  const float halfH = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
+  const float halfH = std::tan(VerticalFieldOfView(aspect()) * 0.5f * math::kDeg2Rad);
   float z = local.z;
   float w = std::fabs(z) > 1e-6f ? z : (z < 0.0f ? -1e-6f : 1e-6f);
   float ndcX = local.x / (w * halfH * aspect());
@@ -80,7 +88,7 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& p) const {
-  const float halfH = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
+  const float halfH = std::tan(VerticalFieldOfView(aspect()) * 0.5f * math::kDeg2Rad);
   const float ndcX = 2.0f * p.x / static_cast<float>(pixelWidth()) - 1.0f;
   const float ndcY = 1.0f - 2.0f * p.y / static_cast<float>(pixelHeight());
   Vec3 local(ndcX * halfH * aspect() * p.z, ndcY * halfH * p.z, p.z);
@@ -99,13 +107,14 @@ glm::mat4 Camera::viewMatrix() const {
 glm::mat4 Camera::projectionMatrix(float aspectRatio) const {
   float n = std::max(nearClipPlane, 1e-3f);
   float f = std::max(farClipPlane, n + 1e-3f);
-  return glm::perspective(fieldOfView * math::kDeg2Rad, aspectRatio, n, f);
+  return glm::perspective(VerticalFieldOfView(aspectRatio) * math::kDeg2Rad, aspectRatio, n, f);
 }
 
 void Camera::Reflect(TypeBuilder<Camera>& b) {
   b.Field("fieldOfView", &Camera::fieldOfView)
       .Field("nearClipPlane", &Camera::nearClipPlane)
       .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("minHorizontalFieldOfView", &Camera::minHorizontalFieldOfView)
       .Field("isMain", &Camera::isMain)
       .Field("backgroundColor", &Camera::backgroundColor);
 }

@@ -20,6 +20,9 @@ class TypeBuilder;
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
+  // On a screen narrower than this horizontal angle allows (a phone held
+  // upright), the vertical angle widens to keep it; 0: no limit.
+  float minHorizontalFieldOfView = 0.0f;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   bool isMain = false;
@@ -31,6 +34,8 @@ class Camera : public Component {
   int pixelWidth() const;
   int pixelHeight() const;
   float aspect() const;
+  // The vertical angle used for a screen of `aspectRatio` (see minHorizontalFieldOfView).
+  float VerticalFieldOfView(float aspectRatio) const;
 
   // A ray from the near plane through the screen point (z of `pixel` ignored).
   Ray ScreenPointToRay(const Vec2& pixel) const;

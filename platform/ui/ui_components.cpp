@@ -85,11 +85,14 @@ void Text::Reflect(TypeBuilder<Text>& b) {
 }
 
 void Button::Click() {
-  if (interactable && target && !message.empty()) target->SendMessage(message);
+  if (interactable && target && !message.empty()) target->SendMessage(message, argument);
 }
 
 void Button::Reflect(TypeBuilder<Button>& b) {
-  b.Field("target", &Button::target).Field("message", &Button::message).Field("interactable", &Button::interactable);
+  b.Field("target", &Button::target)
+      .Field("message", &Button::message)
+      .Field("argument", &Button::argument)
+      .Field("interactable", &Button::interactable);
 }
 
 void RegisterUiTypes() {

@@ -70,12 +70,13 @@ class Text : public Component {
   static void Reflect(TypeBuilder<Text>& b);
 };
 
-// A button: a click sends `message` to the components of `target`
-// (their entry points, like animation events).
+// A button: a click sends `message` (with `argument`) to the components of
+// `target` (their entry points, like animation events).
 class Button : public Component {
  public:
   Ref<GameObject> target;
   std::string message;
+  std::string argument;
   bool interactable = true;
   void Click();
   static void Reflect(TypeBuilder<Button>& b);

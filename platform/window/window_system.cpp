@@ -105,6 +105,10 @@ std::unique_ptr<WindowSystem> WindowSystem::Open(Engine& engine, const Options& 
   int ww = 0, wh = 0;
   SDL_GetWindowSize(w->sdl_->window, &ww, &wh);
   Screen::SetSize(ww, wh);
+  w->windowedSize_[0] = ww;
+  w->windowedSize_[1] = wh;
+  Screen::SetFullScreenState(false);
+  if (o.fullscreen) w->SetFullscreen(true);
   log::Info("window: " + std::to_string(ww) + "x" + std::to_string(wh) +
             (fit ? " on a screen with " + std::to_string(usable.w) + "x" + std::to_string(usable.h) + " free" : ""));
   w->lastFrameStart_ = Now();
@@ -132,6 +136,7 @@ WindowSystem::~WindowSystem() {
   hud_.reset();
   sdl_.reset();
   Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+  Screen::SetFullScreenState(false);
 }
 
 int WindowSystem::AddEventListener(EventListener listener) {
@@ -144,6 +149,14 @@ void WindowSystem::RemoveEventListener(int id) { listeners_.erase(id); }
 
 void WindowSystem::SetFullscreen(bool on) {
   if (SDL_SetWindowFullscreen(sdl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+  Screen::SetFullScreenState(fullscreen_);
+}
+
+void WindowSystem::SetWindowSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  windowedSize_[0] = width;
+  windowedSize_[1] = height;
+  if (!fullscreen_) SDL_SetWindowSize(sdl_->window, width, height);
 }
 
 std::string WindowSystem::rendererName() const {
@@ -158,6 +171,11 @@ void WindowSystem::HandleWindowEvent(Engine& engine, const SDL_Event& e) {
     case SDL_QUIT: engine.Quit(); break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine.Quit();
+      // The size to come back to when full screen ends.
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen_) {
+        windowedSize_[0] = e.window.data1;
+        windowedSize_[1] = e.window.data2;
+      }
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
@@ -172,6 +190,11 @@ void WindowSystem::BeginFrame(Engine& engine) {
   // Buttons clicked while the last frame was drawn act now, with the frame's input.
   for (const Ref<Button>& b : hud_->TakeClicks())
     if (b && b->isActiveAndEnabled()) b->Click();
+
+  // What game code asked of the screen since the last frame.
+  Screen::Requests asked = Screen::TakeRequests();
+  if (asked.width > 0) SetWindowSize(asked.width, asked.height);
+  if (asked.fullScreen >= 0 && (asked.fullScreen == 1) != fullscreen_) SetFullscreen(asked.fullScreen == 1);
 
   hud_->MakeCurrent();
   SDL_Event e;

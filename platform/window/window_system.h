@@ -30,6 +30,7 @@ class WindowSystem : public EngineSystem {
     // Accept SDL's offscreen video driver (screenshots without a display);
     // an interactive window needs a real display.
     bool allowOffscreen = false;
+    bool fullscreen = false;
     // Shrink the window (shape kept) so that it and its title bar fit the
     // screen; off for screenshots, whose size is the picture's.
     bool fitToScreen = true;
@@ -58,6 +59,10 @@ class WindowSystem : public EngineSystem {
   HudLayer& hud() { return *hud_; }
   void SetFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
+  // The size of the window when not in full screen (window pixels).
+  void SetWindowSize(int width, int height);
+  int windowedWidth() const { return windowedSize_[0]; }
+  int windowedHeight() const { return windowedSize_[1]; }
   void ToggleStats() { showStats_ = !showStats_; }
   bool statsShown() const { return showStats_; }
   // Average time of the render phase (scene and HUD, without the wait for
@@ -80,6 +85,7 @@ class WindowSystem : public EngineSystem {
   std::map<int, EventListener> listeners_;
   int nextListener_ = 1;
   bool fullscreen_ = false;
+  int windowedSize_[2] = {0, 0};
   bool showStats_ = false;
   std::string screenshotPath_;
   bool screenshotWritten_ = false;

@@ -51,7 +51,9 @@ TEST(HeadlessCli, AHeadlessMatchContinuesASecondAfterEachGoal) {
   ASSERT_EQ(r.code, 0) << r.out;
   auto j = nlohmann::json::parse(r.out.substr(r.out.find('{')));
   EXPECT_EQ(j["score"], nlohmann::json::parse("[1, 1]"));
-  const auto& events = j["events"];
+  nlohmann::json events = nlohmann::json::array();
+  for (const auto& e : j["events"])
+    if (e["type"] == "goal") events.push_back(e);
   ASSERT_EQ(events.size(), 2u) << j.dump();
   EXPECT_EQ(events[0]["team"], "Team_A");
   EXPECT_EQ(events[1]["team"], "Team_B");
@@ -130,7 +132,7 @@ TEST(HeadlessCli, ArgumentsOutOfRangeAreRefusedInTheUsersTermsBeforeAnythingRuns
       {"--headless --assets /tmp", 2, "/tmp (--assets) is not the game's data folder: it has no scenes/ folder"},
       {"--headless --scene ../scenes/MathController", 1, "\"../scenes/MathController\" is not a scene name"},
       {"--headless --seconds 0.1 --input-script /dev/zero", 2, "/dev/zero: cannot read the input script: not a regular file"},
-      {"--help", 0, "In a window it plays the match scene (the menus come later)"},
+      {"--help", 0, "In a window it starts at the menu"},
       {"--headless --seconds 0.1 --verbose", 0, "loaded scene \"MathController\" from scenes/MathController.json"},
   });
 }

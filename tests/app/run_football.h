@@ -16,11 +16,11 @@ struct Outcome {
   std::string out;  // stdout and stderr together
 };
 
-inline Outcome Football(const std::string& args) {
-  static int runs = 0;
-  auto data = std::filesystem::temp_directory_path() /
-              ("football_cli_" + std::to_string(::getpid()) + "_" + std::to_string(++runs));
-  std::string cmd = std::string(FOOTBALL_BINARY) + " --data-dir " + data.string() + " " + args + " 2>&1";
+// Runs with `data` as the data folder, which is left as the run leaves it;
+// `env` goes before the command ("NAME=value ...").
+inline Outcome FootballIn(const std::filesystem::path& data, const std::string& args, const std::string& env = "") {
+  std::string cmd = env + (env.empty() ? "" : " ") + std::string(FOOTBALL_BINARY) + " --data-dir " + data.string() +
+                    " " + args + " 2>&1";
   Outcome r;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -29,6 +29,14 @@ inline Outcome Football(const std::string& args) {
   while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
   int status = ::pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+inline Outcome Football(const std::string& args) {
+  static int runs = 0;
+  auto data = std::filesystem::temp_directory_path() /
+              ("football_cli_" + std::to_string(::getpid()) + "_" + std::to_string(++runs));
+  Outcome r = FootballIn(data, args);
   std::filesystem::remove_all(data);
   return r;
 }

@@ -16,14 +16,18 @@
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/register.h"
+#include "platform/render/camera.h"
+#include "ui/camera_controller.h"
 #include "player/player_controller.h"
 #include "player/player_controller_extensions.h"
 
 namespace football::test {
 
-inline std::unique_ptr<engine::Engine> MakeEngine(const std::string& root = FOOTBALL_TEST_DATA) {
+// `dataDir` empty: stored settings live in memory only.
+inline std::unique_ptr<engine::Engine> MakeEngine(const std::string& root = FOOTBALL_TEST_DATA,
+                                                  const std::string& dataDir = "") {
   RegisterGameTypes();
-  auto e = std::make_unique<engine::Engine>(engine::EngineConfig{root, "", 1});
+  auto e = std::make_unique<engine::Engine>(engine::EngineConfig{root, dataDir, 1});
   engine::InstallSceneSystems(*e);
   return e;
 }
@@ -39,6 +43,17 @@ inline engine::InputSystem& InstallInput(engine::Engine& e) {
   engine::InputSystem& ref = *sys;
   e.AddSystem(std::move(sys));
   return ref;
+}
+
+// The match camera follows the ball down the pitch (+x). Tests that read the
+// stick or the picture against a camera standing still put it back where the
+// match's first camera stood: over the south touchline, looking north (+z).
+inline void HoldCameraLookingNorth() {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return;
+  if (auto* follow = cam->GetComponent<CameraController>()) follow->setEnabled(false);
+  cam->transform().setPosition(engine::Vec3(0.0f, 34.0f, -58.0f));
+  cam->transform().setEulerAngles(engine::Vec3(30.0f, 0.0f, 0.0f));
 }
 
 // Collects engine error lines while alive.
@@ -63,6 +78,10 @@ namespace football::test {
 // A running scene on the game's assets, with the game's input map on no
 // device (keys are pressed through `input->state()`).
 struct RunningScene {
+  RunningScene() = default;
+  // With stored settings in `dataDir`.
+  explicit RunningScene(const std::string& dataDir) : eng(MakeEngine(FOOTBALL_ASSET_DIR, dataDir)) {}
+
   std::unique_ptr<engine::Engine> eng = MakeGameEngine();
   engine::InputSystem* input = &InstallInput(*eng);
   engine::Scene* scene = nullptr;

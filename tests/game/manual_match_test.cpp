@@ -35,6 +35,8 @@ class ManualMatch : public ::testing::Test {
     scene = &eng->LoadScene("MathController");
     gm = GameManager::instance.get();
     gm->teamRecord1().inputType = ControllerInputType::Controller1;
+    // "Up" on the stick is up the screen of a camera looking along +z.
+    test::HoldCameraLookingNorth();
   }
   void Begin() { Step(40); }  // past the ball's first half second
   void TearDown() override { engine::Time::setTimeScale(1.0f); }

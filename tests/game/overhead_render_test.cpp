@@ -113,6 +113,8 @@ TEST_F(OverheadRender, ATrippedPlayerShowsHisTimerPanelFacingTheCamera) {
 }
 
 TEST_F(OverheadRender, TheCrowdMovesFromOneSecondToTheNext) {
+  // Looking across at the north stand.
+  test::HoldCameraLookingNorth();
   Step(30);
   auto before = Draw("crowd_before.png");
   Step(60);

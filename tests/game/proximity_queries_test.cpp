@@ -116,6 +116,13 @@ TEST_F(ProximityTest, NearestToAPlayerNeverAnswersItself) {
   EXPECT_EQ(GME::GetEnemyNear(a1), b1);
   a2->Locomotion()->SetTrip();
   EXPECT_EQ(gm->GetTeamPlayerNear(a1), nullptr) << "the only mate is not able";
+  // The nearest one not able: the next nearest able one answers, and of two
+  // as near, the first listed.
+  b1->Locomotion()->SetTrip();
+  EXPECT_EQ(gm->GetPlayerNear(a1), b2);
+  EXPECT_EQ(GME::GetEnemyNear(a1), b2);
+  Place(b1, {0, 0, 5});
+  EXPECT_EQ(gm->GetPlayerNear(a1), b2);
 }
 
 TEST_F(ProximityTest, MarkingPartnersGoalsAndFieldPositions) {

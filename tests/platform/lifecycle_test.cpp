@@ -1,6 +1,7 @@
 // Hooks, execution order, activation, destruction and routines of the frame loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,24 @@ class Recorder : public Component {
 };
 
 class Early : public Recorder {};
+// Only a fixed step of its own; and one whose Update is overloaded.
+class Stepper : public Component {
+ public:
+  int steps = 0;
+  void FixedUpdate() override { ++steps; }
+};
+class Overloaded : public Component {
+ public:
+  void Update() override {}
+  void Update(int) {}
+};
 
 struct Registered {
   Registered() {
     TypeRegistry::Get().RegisterComponent<Recorder>("TestRecorder");
     TypeRegistry::Get().RegisterComponent<Early>("TestEarly").executionOrder = -100;
+    TypeRegistry::Get().RegisterComponent<Stepper>("TestStepper");
+    TypeRegistry::Get().RegisterComponent<Overloaded>("TestOverloaded");
   }
 };
 
@@ -63,6 +77,52 @@ TEST_F(LifecycleTest, HooksRunInPhaseOrderAndExecutionOrderWins) {
   std::vector<std::string> expect = {"b.Start",  "a.Start",       "b.FixedUpdate", "a.FixedUpdate",
                                      "b.Update", "a.Update",      "b.LateUpdate",  "a.LateUpdate"};
   EXPECT_EQ(g_calls, expect);
+}
+
+TEST_F(LifecycleTest, EachTypeKnowsWhichPerStepHooksItHas) {
+  struct Case {
+    const char* type;
+    bool fixedUpdate, update, lateUpdate;
+  };
+  const Case cases[] = {
+      {"TestRecorder", true, true, true},
+      {"TestEarly", true, true, true},  // inherited
+      {"TestStepper", true, false, false},
+      {"TestOverloaded", false, true, false},  // an overloaded name counts as its own
+  };
+  for (const Case& c : cases) {
+    const ComponentType* t = TypeRegistry::Get().FindComponent(c.type);
+    ASSERT_NE(t, nullptr) << c.type;
+    EXPECT_EQ(t->hasFixedUpdate, c.fixedUpdate) << c.type;
+    EXPECT_EQ(t->hasUpdate, c.update) << c.type;
+    EXPECT_EQ(t->hasLateUpdate, c.lateUpdate) << c.type;
+  }
+  Scene& s = engine.NewScene();
+  auto* stepper = s.CreateGameObject("S")->AddComponent<Stepper>();
+  engine.Frame(0.05f);
+  EXPECT_EQ(stepper->steps, 2);
+}
+
+TEST_F(LifecycleTest, ADisabledComponentStartsWhenFirstEnabledInExecutionOrder) {
+  Scene& s = engine.NewScene();
+  auto* late = Add<Recorder>(s, "A", "late");
+  late->setEnabled(false);
+  engine.Frame(0.02f);
+  engine.Frame(0.02f);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "late.Start"), 0);
+  // One waiting since two frames, one made now that runs earlier: both start
+  // in this frame, by execution order, before their first updates.
+  late->setEnabled(true);
+  Add<Early>(s, "B", "early");
+  g_calls.clear();
+  engine.Frame(0.02f);
+  ASSERT_GE(g_calls.size(), 3u);
+  EXPECT_EQ(g_calls[0], "early.Start");
+  EXPECT_EQ(g_calls[1], "late.Start");
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "late.Start"), 1);
+  g_calls.clear();
+  engine.Frame(0.02f);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "late.Start"), 0);
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {

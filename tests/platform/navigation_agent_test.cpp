@@ -56,6 +56,21 @@ TEST_F(NavigationAgentTest, ArrivesWithinTheStoppingDistanceAndReportsDone) {
   }
 }
 
+TEST_F(NavigationAgentTest, TheSameDestinationAskedAgainFollowsAMeshThatChanged) {
+  NavMeshAgent* a = AddAgent("Walker", Vec3(0.0f));
+  const Vec3 off(70.0f, 0.0f, 0.0f);  // beside the pitch: the path ends at its edge
+  ASSERT_TRUE(a->SetDestination(off));
+  const Vec3 first = a->destination();
+  EXPECT_LT(first.x, 56.0f);
+  ASSERT_TRUE(a->SetDestination(off));  // asked again: the same end
+  EXPECT_EQ(a->destination(), first);
+  // The pitch grows past the point: the same request now ends on it.
+  pitch->size = Vec2(150.0f, 68.0f);
+  Step();
+  ASSERT_TRUE(a->SetDestination(off));
+  EXPECT_NEAR(a->destination().x, 70.0f, 1e-3f);
+}
+
 TEST_F(NavigationAgentTest, SetVelocityMovesTheAgentThatFrameInsteadOfItsSteering) {
   NavMeshAgent* a = AddAgent("Runner", Vec3(0.0f));
   ASSERT_TRUE(a->SetDestination(Vec3(15.0f, 0.0f, 0.0f)));

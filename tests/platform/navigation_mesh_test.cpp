@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/navigation/nav_mesh.h"
 #include "tests/platform/navigation_fixture.h"
 
@@ -55,6 +56,36 @@ TEST_F(NavigationMeshTest, SamplePositionFindsTheNearestPointWithinTheDistance) 
       EXPECT_EQ(hit.position, c.source);
       EXPECT_EQ(hit.distance, std::numeric_limits<float>::infinity());
     }
+  }
+}
+
+TEST_F(NavigationMeshTest, AWideSampleFindsThePolygonUnderAPointAsANarrowOneDoes) {
+  // A bridge high over the pitch: under it and on it are two floors.
+  AddSurface("Bridge", Vec3(0.0f, 3.0f, 0.0f), Vec2(6.0f, 40.0f), 0.0f);
+  struct Case {
+    const char* what;
+    Vec3 source;
+    float floor;
+  } cases[] = {
+      {"on the bridge", {1.0f, 3.1f, 5.0f}, 3.0f},
+      {"under the bridge", {1.0f, 0.0f, 5.0f}, 0.0f},
+      {"off the bridge", {8.0f, 0.2f, 5.0f}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NavMeshHit narrow, wide;
+    ASSERT_TRUE(NavMesh::SamplePosition(c.source, narrow, 0.5f));
+    ASSERT_TRUE(NavMesh::SamplePosition(c.source, wide, 30.0f));
+    EXPECT_FLOAT_EQ(wide.position.y, c.floor);
+    EXPECT_EQ(wide.position, narrow.position);
+  }
+  Random random(11);
+  for (int i = 0; i < 200; ++i) {
+    const Vec3 p(random.Range(-50.0f, 50.0f), random.Range(0.0f, 0.3f), random.Range(-32.0f, 32.0f));
+    NavMeshHit narrow, wide;
+    ASSERT_TRUE(NavMesh::SamplePosition(p, narrow, 0.5f)) << i;
+    ASSERT_TRUE(NavMesh::SamplePosition(p, wide, 30.0f)) << i;
+    EXPECT_EQ(wide.position, narrow.position) << i;
   }
 }
 

@@ -70,6 +70,47 @@ TEST_F(PhysicsBodyTest, ADynamicBodyFallsUnderGravityAndRestsOnAStaticBox) {
   EXPECT_GT(ball->transform().position().x, 0.05f);
 }
 
+TEST_F(PhysicsBodyTest, FrictionlessRoundBodiesRestOnBoxesWithoutCreeping) {
+  Ground();
+  GameObject* player = Object("Player", {0.0f, 0.0f, 0.0f});
+  Body(player)->setFreezeRotation(true);
+  Capsule(player)->setFriction(0.0f);
+  auto* log = player->AddComponent<ContactLog>();
+  GameObject* ball = Object("Ball", {3.0f, 0.11f, 0.0f});
+  Body(ball, 0.45f);
+  Sphere(ball, 0.11f)->setFriction(0.0f);
+  // A ramp tilted about x: a ball on it slides down the fall line only.
+  GameObject* ramp = Object("Ramp", {-5.0f, 1.0f, 0.0f});
+  ramp->transform().setRotation(math::Euler({20.0f, 0.0f, 0.0f}));
+  Box(ramp, {2.0f, 0.2f, 6.0f});
+  GameObject* slider = Object("Slider", ramp->transform().position() + ramp->transform().up() * 0.4f);
+  Body(slider);
+  Sphere(slider, 0.3f)->setFriction(0.0f);
+  const Vec3 start = slider->transform().position();
+
+  Step(500);
+  EXPECT_NEAR(glm::length(player->transform().position()), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::length(ball->transform().position() - Vec3(3.0f, 0.11f, 0.0f)), 0.0f, 1e-5f);
+  ASSERT_FALSE(log->collisions.empty());
+  EXPECT_EQ(log->collisions[0].normal, Vec3(0.0f, 1.0f, 0.0f));
+  const Vec3 slid = slider->transform().position() - start;
+  EXPECT_GT(glm::length(slid), 1.0f);
+  EXPECT_NEAR(slid.x, 0.0f, 1e-6f);
+}
+
+TEST_F(PhysicsBodyTest, ABallPutDeepInsideABoxLeavesThroughTheNearestFace) {
+  GameObject* block = Object("Block", {0.0f, 0.0f, 0.0f});
+  Box(block, {4.0f, 4.0f, 4.0f});
+  GameObject* ball = Object("Ball", {0.3f, -0.2f, 1.5f});  // nearest the +z face
+  Body(ball, 1.0f, false);
+  Sphere(ball, 0.2f);
+  Step(30);
+  const Vec3 p = ball->transform().position();
+  EXPECT_GT(p.z, 2.0f + 0.2f - 0.02f);
+  EXPECT_NEAR(p.x, 0.3f, 1e-4f);
+  EXPECT_NEAR(p.y, -0.2f, 1e-4f);
+}
+
 TEST_F(PhysicsBodyTest, AKinematicBodyFollowsItsTransformAndIsNotPushed) {
   Ground();
   // A kinematic slab with a heavy box dropped on it.

@@ -143,5 +143,81 @@ TEST_F(PhysicsQueryTest, ChildCollidersBelongToTheNearestParentBodyWithTheirOffs
   EXPECT_NEAR(hit.distance, 7.0f, 1e-3f);
 }
 
+
+TEST_F(PhysicsQueryTest, RaysMeetTurnedBoxesAndSpheresExactly) {
+  // A 2 x 1 x 4 box turned 30 degrees about up and 20 about x, and a ball.
+  const Quat turn = math::Euler({20.0f, 30.0f, 0.0f});
+  GameObject* box = Object("Box", {5.0f, 2.0f, 0.0f});
+  box->transform().setRotation(turn);
+  Box(box, {2.0f, 1.0f, 4.0f});
+  GameObject* ball = Object("Ball", {-5.0f, 2.0f, 0.0f});
+  Sphere(ball, 0.5f);
+
+  struct Case {
+    const char* what;
+    Vec3 from, dir;
+    GameObject* expect;
+    float distance;
+    Vec3 normal;
+    float tolerance;
+  };
+  const Vec3 up = turn * math::kUp, right = turn * math::kRight, fwd = turn * math::kForward;
+  const Vec3 c{5.0f, 2.0f, 0.0f};
+  // The box's edges are rounded by its margin of 0.04: 0.01 below the top
+  // the ray meets the rounding 0.0135 in from the side.
+  const float dx = std::sqrt(0.04f * 0.04f - 0.03f * 0.03f);
+  const Case cases[] = {
+      {"top face", c + up * 3.0f, -up, box, 2.5f, up, 1e-5f},
+      {"end face off its centre", c + fwd * 6.0f + right * 0.5f + up * 0.2f, -fwd, box, 4.0f, fwd, 1e-5f},
+      {"side face at a slant", c + right * 4.0f, -math::Normalized(right * 3.0f + fwd), box, std::sqrt(10.0f),
+       right, 1e-5f},
+      {"rounded edge", c + right * 3.0f + up * 0.49f, -right, box, 2.04f - dx,
+       math::Normalized(right * dx + up * 0.03f), 2e-3f},
+      {"ball from the side", {-5.0f, 2.0f, 3.0f}, {0.0f, 0.0f, -1.0f}, ball, 2.5f, {0.0f, 0.0f, 1.0f}, 1e-5f},
+      {"ball off its centre", {-5.0f, 2.3f, 3.0f}, {0.0f, 0.0f, -1.0f}, ball, 3.0f - 0.4f, {0.0f, 0.6f, 0.8f},
+       1e-5f},
+  };
+  for (const Case& k : cases) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(k.from, k.dir, hit, 20.0f)) << k.what;
+    EXPECT_EQ(hit.gameObject, k.expect) << k.what;
+    EXPECT_NEAR(hit.distance, k.distance, k.tolerance) << k.what;
+    EXPECT_NEAR(glm::length(hit.normal - k.normal), 0.0f, k.tolerance * 10.0f) << k.what;
+    EXPECT_NEAR(glm::length(hit.point - (k.from + math::Normalized(k.dir) * hit.distance)), 0.0f, 1e-4f) << k.what;
+  }
+  RaycastHit hit;
+  // Past the end, beside it, pointing away: nothing.
+  EXPECT_FALSE(Physics::Raycast(c + up * 3.0f, -up, hit, 2.4f));
+  EXPECT_FALSE(Physics::Raycast(c + up * 3.0f + right * 1.1f, -up, hit, 20.0f));
+  EXPECT_FALSE(Physics::Raycast(c + up * 3.0f, up, hit, 20.0f));
+  EXPECT_FALSE(Physics::Raycast({-5.0f, 2.6f, 3.0f}, {0.0f, 0.0f, -1.0f}, hit, 20.0f));
+}
+
+TEST_F(PhysicsQueryTest, QueriesSeeMovesAndLayerChangesMadeSinceTheLastQuery) {
+  int hidden = Layer("QueryHidden");
+  GameObject* wall = Object("Wall", {0.0f, 1.0f, 5.0f});
+  Box(wall, {4.0f, 2.0f, 0.2f});
+  GameObject* mover = Object("Mover", {10.0f, 1.0f, 3.0f});
+  Body(mover, 1.0f, false)->setKinematic(true);
+  Sphere(mover, 0.5f);
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0.0f, 1.0f, 0.0f}, math::kForward, hit, 20.0f));
+  EXPECT_EQ(hit.gameObject, wall);
+  // No step in between: each change shows in the very next query.
+  mover->transform().setPosition({0.0f, 1.0f, 3.0f});
+  ASSERT_TRUE(Physics::Raycast({0.0f, 1.0f, 0.0f}, math::kForward, hit, 20.0f));
+  EXPECT_EQ(hit.gameObject, mover);
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-5f);
+  mover->setLayer(hidden);
+  ASSERT_TRUE(Physics::Raycast({0.0f, 1.0f, 0.0f}, math::kForward, hit, 20.0f, ~Layers::GetMask({"QueryHidden"})));
+  EXPECT_EQ(hit.gameObject, wall);
+  wall->transform().setPosition({0.0f, 1.0f, 8.0f});  // static colliders move too
+  ASSERT_TRUE(Physics::Raycast({0.0f, 1.0f, 0.0f}, math::kForward, hit, 20.0f, ~Layers::GetMask({"QueryHidden"})));
+  EXPECT_NEAR(hit.distance, 7.9f, 1e-5f);
+  EXPECT_TRUE(Physics::BoxCast({0.0f, 1.0f, 0.0f}, Vec3(0.2f), math::kForward, hit, math::kIdentity, 20.0f));
+  EXPECT_EQ(hit.gameObject, mover);
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -88,3 +88,23 @@ TEST(RenderCamera, RaysAndScreenPointsAgreeWithTheCameraPose) {
   EXPECT_LT(cam->WorldToScreenPoint(Vec3(-5.0f, 2.0f, 3.0f)).z, 0.0f);
   Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
+
+TEST(RenderCamera, AnUprightScreenWidensTheViewToKeepTheNarrowestHorizontalAngle) {
+  Engine engine;
+  Scene& s = engine.NewScene();
+  Camera* cam = AddCamera(s, "Cam", "MainCamera");
+  cam->fieldOfView = 40.0f;
+  cam->minHorizontalFieldOfView = 50.0f;
+  EXPECT_FLOAT_EQ(cam->VerticalFieldOfView(16.0f / 9.0f), 40.0f) << "wide screens are left alone";
+  const float upright = cam->VerticalFieldOfView(9.0f / 16.0f);
+  const float horizontal = 2.0f * std::atan(std::tan(upright * 0.5f * math::kDeg2Rad) * 9.0f / 16.0f);
+  EXPECT_NEAR(horizontal * math::kRad2Deg, 50.0f, 1e-3f);
+  // Rays and screen points agree with the wider view.
+  Screen::SetSize(540, 960);
+  const Vec3 p(3.0f, 1.0f, 20.0f);
+  Vec3 screen = cam->WorldToScreenPoint(p);
+  ExpectNear(cam->ScreenToWorldPoint(screen), p);
+  Ray r = cam->ScreenPointToRay(Vec2(screen));
+  ExpectNear(math::Normalized(r.direction), math::Normalized(p));
+  Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+}

@@ -1,0 +1,22 @@
+#include "app/run_setup.h"
+
+#include "app/runners.h"
+#include "match/game_manager.h"
+
+namespace app {
+
+RunSetup::RunSetup(const Options& options, bool computerFirstMatch, bool windowed, bool touchScreen)
+    : options_(options), computerFirst_(computerFirstMatch), windowed_(windowed), touchScreen_(touchScreen) {}
+
+void RunSetup::SceneChanged(engine::Engine& engine, engine::Scene& /*scene*/) {
+  const bool first = firstScene_;
+  firstScene_ = false;
+  if (!football::GameManager::instance) return;  // not a match
+  if (!ApplyTeamOverrides(engine, options_, computerFirst_ && first)) {
+    ok_ = false;
+    return;
+  }
+  DescribeInput(engine, options_, windowed_, touchScreen_);
+}
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#include "app/services.h"
+
+#include <memory>
+
+#include "match/game_settings.h"
+#include "platform/ads/local_advertising.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/hud/hud_layer.h"
+#include "platform/window/window_system.h"
+
+namespace app {
+
+void InstallAdvertising(engine::Engine& eng, engine::WindowSystem* window) {
+  engine::LocalAdvertising::Options o;
+  o.drawn = window != nullptr;
+  o.readySetting = football::settings::kAdsReady;
+  o.headline = "Advertisement";
+  o.message = "Play a friend on one screen";
+  auto ads = std::make_unique<engine::LocalAdvertising>(eng, o);
+  engine::LocalAdvertising* raw = ads.get();
+  // After the input system: the card takes the frame's keys first.
+  eng.AddSystem(std::move(ads));
+  if (!window) return;
+  window->hud().AddOverlay([raw](engine::OverlayPainter& p) { raw->Draw(p); });
+  window->hud().SetPointerBlocker([raw] { return raw->IsShowing(); });
+}
+
+void InstallSound(engine::Engine& eng) {
+  engine::AudioSystem::Options o;
+  o.soundSetting = football::settings::kSound;
+  std::string why;
+  auto audio = engine::AudioSystem::Open(o, &why);
+  if (!audio) {
+    engine::log::Info("sound: " + why + "; playing silent");
+    return;
+  }
+  engine::log::Info("sound: " + audio->driverName());
+  eng.AddSystem(std::move(audio));
+}
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+// The full match scene for benchmarks, computer against computer after a
+// few seconds of play: 11 a side as authored, or more a side with extra
+// players made from the player template beside the authored ones.
+#include <filesystem>
+#include <memory>
+
+#include "platform/core/engine.h"
+
+namespace bench {
+
+class BenchMatch {
+ public:
+  explicit BenchMatch(int perSide = 11);
+  ~BenchMatch();
+  BenchMatch(const BenchMatch&) = delete;
+  BenchMatch& operator=(const BenchMatch&) = delete;
+
+  // One frame of 1/60 s.
+  void Frame();
+  engine::Engine& engine() { return *engine_; }
+  engine::Scene& scene() { return *scene_; }
+  int players() const { return players_; }
+
+  static constexpr float kFrame = 1.0f / 60.0f;
+  // Played before measuring: the kick-off is over and everybody is at work.
+  static constexpr int kWarmUpFrames = 300;
+
+ private:
+  std::filesystem::path tempAssets_;  // the folder of a larger match's scene
+  std::unique_ptr<engine::Engine> engine_;
+  engine::Scene* scene_ = nullptr;
+  int players_ = 0;
+};
+
+// CPU seconds this thread has used.
+double ThreadCpuSeconds();
+
+}  // namespace bench

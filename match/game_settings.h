@@ -1,0 +1,49 @@
+#pragma once
+// The game's stored integer settings (kept between runs in the data folder)
+// and the names of its scenes.
+#include <string>
+
+namespace engine {
+class Settings;
+}
+
+namespace football {
+
+namespace scenes {
+inline constexpr const char* kStartMenu = "MainMenu";
+inline constexpr const char* kSelectTeam = "SelectTeam";
+inline constexpr const char* kSelectStadium = "selectStadium";
+inline constexpr const char* kMatch = "MathController";
+inline constexpr const char* kOptions = "Options";
+}  // namespace scenes
+
+namespace settings {
+// The advertising request box: 0 none, 1 interstitial, 2 rewarded video.
+inline constexpr const char* kMenu = "Menu";
+// Who drives each team (a ControllerInputType value); absent: as the match scene says.
+inline constexpr const char* kTeamA = "TeamA";
+inline constexpr const char* kTeamB = "TeamB";
+// Index of each team's kit in the kit list; absent: the scene's colours.
+inline constexpr const char* kKitA = "KitA";
+inline constexpr const char* kKitB = "KitB";
+// Index of the venue.
+inline constexpr const char* kStadium = "Stadium";
+// 0 silences the game.
+inline constexpr const char* kSound = "Sound";
+inline constexpr const char* kFullScreen = "FullScreen";
+inline constexpr const char* kWindowWidth = "WindowWidth";
+inline constexpr const char* kWindowHeight = "WindowHeight";
+// 0 keeps the advertising service from ever being ready.
+inline constexpr const char* kAdsReady = "AdsReady";
+// Real minutes a match lasts.
+inline constexpr const char* kMatchMinutes = "MatchMinutes";
+// The key bound to a named input ("Key.P1_A"), as a keyboard scancode.
+std::string KeyBinding(const std::string& inputName);
+
+// The running engine's store, or null (plain tests without an engine).
+engine::Settings* Store();
+int Get(const char* key, int defaultValue);
+void Set(const char* key, int value);
+}  // namespace settings
+
+}  // namespace football

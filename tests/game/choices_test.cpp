@@ -1,0 +1,174 @@
+// The menus' choices: stored by the team, stadium and options screens, worn
+// and driven by the match, and kept between runs.
+#include <gtest/gtest.h>
+
+#include "match/game_manager.h"
+#include "match/kit_list.h"
+#include "platform/input/input.h"
+#include "platform/input/sdl_codes.h"
+#include "platform/render/camera.h"
+#include "platform/render/figure_renderer.h"
+#include "platform/ui/ui_components.h"
+#include "screens_fixture.h"
+#include "ui/key_binding_button.h"
+#include "ui/menu_navigation.h"
+#include "ui/venue_switch.h"
+
+using namespace football;
+
+namespace {
+engine::FigureRenderer* Figure(test::ScreensFixture& f, const char* player) {
+  return f.Get<engine::FigureRenderer>(player);
+}
+const Kit& KitAt(test::ScreensFixture& f, int i) {
+  return f.eng->assets().Load<KitList>("kits/kits.json")->kits.at(static_cast<std::size_t>(i));
+}
+std::string Label(test::ScreensFixture& f, const std::string& item) {
+  return f.Get<engine::Text>("Screen/" + item + "/Label")->text;
+}
+}  // namespace
+
+TEST(MatchChoicesTest, TheMatchIsDrivenAndDressedAsStored) {
+  test::ScreensFixture f;
+  f.settings().SetInt("TeamA", 1);  // player 2
+  f.settings().SetInt("TeamB", 0);  // player 1
+  f.settings().SetInt("KitA", 3);
+  f.settings().SetInt("KitB", 3);  // the same shirts: Team_B wears its next kit
+  f.Load("MathController");
+  EXPECT_EQ(GameManager::instance->teamRecord1().inputType, ControllerInputType::Controller2);
+  EXPECT_EQ(GameManager::instance->teamRecord2().inputType, ControllerInputType::Controller1);
+  EXPECT_EQ(Figure(f, "A_5")->shirtColor, KitAt(f, 3).shirt);
+  EXPECT_EQ(Figure(f, "A_0")->shirtColor, KitAt(f, 3).keeper);
+  EXPECT_EQ(Figure(f, "B_5")->shirtColor, KitAt(f, 4).shirt);
+  EXPECT_EQ(Figure(f, "B_5")->socksColor, KitAt(f, 4).socks);
+  EXPECT_EQ(f.Get<engine::Image>("HUD/Scoreboard/KitB")->color, KitAt(f, 4).shirt);
+}
+
+TEST(MatchChoicesTest, WithoutStoredChoicesTheSceneStandsAsAuthoredAndOnePersonCannotDriveBoth) {
+  test::ScreensFixture f;
+  f.Load("MathController");
+  const engine::Vec4 shirtA = Figure(f, "A_5")->shirtColor;
+  EXPECT_EQ(GameManager::instance->teamRecord1().inputType, ControllerInputType::Controller1);
+  EXPECT_EQ(GameManager::instance->teamRecord2().inputType, ControllerInputType::ControllerCPU);
+  EXPECT_EQ(shirtA, KitAt(f, 0).shirt);
+  f.settings().SetInt("TeamB", 0);
+  f.settings().SetInt("KitA", 99);  // not a kit: ignored
+  f.Load("MathController");
+  EXPECT_EQ(GameManager::instance->teamRecord2().inputType, ControllerInputType::Controller2);
+  EXPECT_EQ(Figure(f, "A_5")->shirtColor, shirtA);
+}
+
+TEST(MatchChoicesTest, TheStoredStadiumIsTheVenueShownWithItsSky) {
+  test::ScreensFixture f;
+  f.Load("MathController");
+  EXPECT_TRUE(f.Get("Venue0")->activeSelf());
+  EXPECT_FALSE(f.Get("Venue1")->activeSelf());
+  const engine::Vec4 daySky = f.Get<engine::Camera>("MainCamera")->backgroundColor;
+  f.settings().SetInt("Stadium", 1);
+  f.Load("MathController");
+  EXPECT_FALSE(f.Get("Venue0")->activeSelf());
+  EXPECT_TRUE(f.Get("Venue1")->activeSelf());
+  EXPECT_NE(f.Get<engine::Camera>("MainCamera")->backgroundColor, daySky);
+}
+
+TEST(TeamScreenTest, ChoicesStepWithTheButtonsAndTheKitsNeverClash) {
+  test::ScreensFixture f;
+  f.Load("SelectTeam");
+  f.Step(2);
+  EXPECT_EQ(Label(f, "DriverA"), "Played by: Player 1");
+  EXPECT_EQ(Label(f, "DriverB"), "Played by: Computer");
+  EXPECT_EQ(Label(f, "KitA"), "Kit: Red");
+  f.Press("P1_A");  // the focus starts on Team_A's driver
+  EXPECT_EQ(f.settings().GetInt("TeamA", -1), 1);
+  EXPECT_EQ(Label(f, "DriverA"), "Played by: Player 2");
+  f.Press("P1_Vertical1", -1.0f);  // down to the kit
+  f.Press("P1_Horizontal1", 1.0f);  // right: the next kit, over Team_B's blue
+  EXPECT_EQ(f.settings().GetInt("KitA", -1), 2);
+  EXPECT_EQ(Label(f, "KitA"), "Kit: White");
+  f.Step();
+  EXPECT_EQ(Figure(f, "ModelA")->shirtColor, KitAt(f, 2).shirt) << "the model wears it at once";
+  f.Press("P1_Horizontal1", -1.0f);
+  f.Step();
+  f.Press("P1_Horizontal1", -1.0f);  // left past red, stepping over blue again
+  EXPECT_EQ(f.settings().GetInt("KitA", -1), 5);
+}
+
+TEST(StadiumScreenTest, TheVenueBehindTheMenuFollowsTheChoice) {
+  test::ScreensFixture f;
+  f.Load("selectStadium");
+  f.Step(2);
+  EXPECT_TRUE(f.Get("Venue0")->activeSelf());
+  f.Press("P2_A");
+  f.Step();
+  EXPECT_EQ(f.settings().GetInt("Stadium", -1), 1);
+  EXPECT_TRUE(f.Get("Venue1")->activeSelf());
+  EXPECT_FALSE(f.Get("Venue0")->activeSelf());
+  EXPECT_NE(Label(f, "Venue").find("Northgate"), std::string::npos);
+}
+
+TEST(MenuNavigationTest, TheFocusMovesRepeatsWhileHeldAndBackClicksTheBackButton) {
+  test::ScreensFixture f;
+  f.Load("SelectTeam");
+  f.Step(2);
+  auto* nav = f.Get<MenuNavigation>("Screen");
+  EXPECT_EQ(nav->focus(), 0);
+  f.Set("P2_Vertical1", -1.0f);  // the down arrow, held
+  f.Step();
+  EXPECT_EQ(nav->focus(), 1);
+  f.Seconds(0.3f);
+  EXPECT_EQ(nav->focus(), 1) << "a moment before it runs on";
+  f.Seconds(0.4f);
+  EXPECT_GE(nav->focus(), 3);
+  f.Set("P2_Vertical1", 0.0f);
+  f.Step();
+  const int at = nav->focus();
+  // An arrow tapped between two frames still moves it.
+  f.input->state().KeyChanged(engine::KeyCode::UpArrow, true);
+  f.input->state().KeyChanged(engine::KeyCode::UpArrow, false);
+  f.Step();
+  EXPECT_EQ(nav->focus(), at - 1);
+  f.Step();
+  f.Press("P1_Up");  // the d-pad
+  f.Key(engine::KeyCode::Escape);
+  f.Step();
+  EXPECT_EQ(f.current().name(), "MainMenu");
+}
+
+TEST(KeyBindingTest, ARebindingTakesTheNextKeyAtOnceAndStaysForTheNextRun) {
+  test::ScreensFixture f;
+  f.Load("Options");
+  f.Step(2);
+  auto* pass = f.Get<KeyBindingButton>("Screen/KeyP1_4");
+  ASSERT_EQ(pass->input, "P1_A");
+  EXPECT_EQ(engine::Input::PrimaryKey("P1_A"), engine::KeyCode::Space);
+  f.Get<engine::Button>("Screen/KeyP1_4")->Click();
+  f.Step();
+  EXPECT_TRUE(pass->listening());
+  auto* nav = f.Get<MenuNavigation>("Screen");
+  const int focus = nav->focus();
+  f.Key(engine::KeyCode::K);
+  EXPECT_FALSE(pass->listening());
+  EXPECT_EQ(nav->focus(), focus) << "the key went to the binding, not to the menu";
+  EXPECT_EQ(engine::Input::PrimaryKey("P1_A"), engine::KeyCode::K);
+  EXPECT_EQ(f.settings().GetInt("Key.P1_A", 0), engine::ScancodeOfKey(engine::KeyCode::K));
+  EXPECT_EQ(Label(f, "KeyP1_4"), "Pass / slide: K");
+
+  // Escape keeps what was bound; an axis key has a setting of its own.
+  f.Get<engine::Button>("Screen/KeyP1_4")->Click();
+  f.Step();
+  f.Key(engine::KeyCode::Escape);
+  EXPECT_EQ(engine::Input::PrimaryKey("P1_A"), engine::KeyCode::K);
+  f.Get<engine::Button>("Screen/KeyP1_0")->Click();  // up
+  f.Step();
+  f.Key(engine::KeyCode::UpArrow);
+  EXPECT_EQ(engine::Input::PrimaryKey("P1_Vertical1", 1), engine::KeyCode::UpArrow);
+  EXPECT_EQ(engine::Input::PrimaryKey("P1_Vertical1", -1), engine::KeyCode::S);
+
+  f.Restart();
+  KeyBindingButton::ApplyStored();
+  EXPECT_EQ(engine::Input::PrimaryKey("P1_A"), engine::KeyCode::K);
+  EXPECT_EQ(engine::Input::PrimaryKey("P1_Vertical1", 1), engine::KeyCode::UpArrow);
+  f.input->state().KeyChanged(engine::KeyCode::K, true);
+  f.Step();
+  EXPECT_TRUE(engine::Input::GetButton("P1_A"));
+}

@@ -1,0 +1,54 @@
+#pragma once
+// A menu item that steps through a list of choices kept in stored settings:
+// each choice writes one value to each of `settings` (a window size writes a
+// width and a height). It shows "caption: label", and a colour swatch when
+// the choices have colours (kits). Clicking or right steps forward, left
+// steps back; a setting changed elsewhere (a key toggling full screen) shows
+// at once.
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace football {
+
+class ChoiceButton : public engine::Component {
+ public:
+  std::string caption;
+  std::vector<std::string> settings;
+  std::vector<std::vector<int>> values;  // per choice, one value per setting
+  std::vector<std::string> labels;       // per choice
+  // The choice shown while the settings hold none of the listed values.
+  int defaultChoice = 0;
+  engine::Ref<engine::Text> label;
+  // A setting whose value this choice steps over (the other team's kit),
+  // and what that setting counts as while it holds nothing.
+  std::string avoidSetting;
+  int avoidDefault = -1;
+  engine::Ref<engine::Image> swatch;
+  std::vector<engine::Vec4> swatchColors;  // per choice
+
+  void Awake() override { Show(); }
+  void Update() override { Show(); }
+
+  void Next() { Step(1); }
+  void Previous() { Step(-1); }
+  // The choice the settings hold now.
+  int Current() const;
+
+  static void Reflect(engine::TypeBuilder<ChoiceButton>& b);
+
+ private:
+  void Step(int by);
+  void Show();
+};
+
+}  // namespace football

@@ -1,0 +1,33 @@
+#pragma once
+// Dresses a figure in the kit a stored setting picks (the team screen's
+// models), following the setting as it changes.
+#include <memory>
+#include <string>
+
+#include "platform/core/component.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+class FigureRenderer;
+}  // namespace engine
+
+namespace football {
+
+class KitList;
+
+class KitPreview : public engine::Component {
+ public:
+  std::string setting;
+  int defaultKit = 0;
+  std::shared_ptr<KitList> kits;
+  engine::Ref<engine::FigureRenderer> figure;
+  bool goalkeeper = false;
+
+  void Awake() override { Update(); }
+  void Update() override;
+
+  static void Reflect(engine::TypeBuilder<KitPreview>& b);
+};
+
+}  // namespace football
