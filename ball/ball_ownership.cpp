@@ -9,6 +9,9 @@
 
 namespace football {
 namespace {
+// For this long after a take nobody else can take the ball.
+constexpr float kRetakeDelay = 0.5f;
+
 // While the ball is protected, no player's body touches it.
 void IgnorePlayersAndBall(bool ignore) {
   int players = engine::Layers::NameToLayer("SoccerPlayer");
@@ -21,7 +24,7 @@ void BallController::SetmeOwner(PlayerController* player) {
   if (!player) return;
   const ControllerLocomotion* loco = player->Locomotion();
   if (loco->inTrip() || loco->inStumble()) return;
-  if (timeToSetOwner <= 0.5f) return;
+  if (timeToSetOwner <= kRetakeDelay) return;
   // Subscribers hear of the change before it happens.
   onSetMyOwner.Raise(player, owner.get());
   lastOwner = owner;
@@ -120,7 +123,15 @@ void BallController::Update() {
     t.setPosition(engine::math::Lerp(t.position(), iddleOffset.GetMult(ot), speed_return * dt));
     t.setRotation(engine::math::Nlerp(t.rotation(), ot.rotation(), dt * 3.2f));
   }
+  const bool refusing = timeToSetOwner <= kRetakeDelay;
   timeToSetOwner += dt;
+  // A player the loose ball touched while takes were refused hears nothing
+  // more while it stays at his feet (a touch is told once): once takes are
+  // allowed, the ball's pick-up volume starts its touches anew.
+  if (refusing && timeToSetOwner > kRetakeDelay && !owner && fovTriger && fovTriger->enabled()) {
+    fovTriger->setEnabled(false);
+    fovTriger->setEnabled(true);
+  }
 }
 
 }  // namespace football

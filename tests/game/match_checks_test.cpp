@@ -152,3 +152,29 @@ TEST_F(Stuck, AComputerPlayerWhoseAgentCrawlsStillWalksUntilHeArrives) {
 
 }  // namespace
 }  // namespace football
+
+namespace football {
+namespace {
+
+// A ball let go at a player's feet just after somebody took it (a take is
+// refused for half a second) is his once takes are allowed again, although
+// it never left his pick-up volume: a loose ball at a player's feet, untaken,
+// was pushed along under him in whole matches.
+TEST_F(Stuck, ABallLeftAtAPlayersFeetWhileTakesAreRefusedIsHisOnceTheyAreAllowed) {
+  auto* a1 = Get<PlayerController>("A_1");
+  auto* b1 = Get<PlayerController>("B_1");
+  Place(b1, Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 10.0f));
+  Place(a1, Vec3(-3.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 0.0f));
+  Step(2);
+  Give(a1);
+  ASSERT_TRUE(BallController::IsOwner(a1));
+  BallController::UnsetOwner();
+  BallController::instance->transform().setPosition(Vec3(0.0f, 0.11f, 0.5f));  // in front of B_1
+  Step(3);
+  EXPECT_EQ(BallController::GetOwner(), nullptr) << "a take within half a second of the last";
+  Seconds(0.6f);
+  EXPECT_EQ(BallController::GetOwner(), b1);
+}
+
+}  // namespace
+}  // namespace football
