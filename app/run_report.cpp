@@ -61,7 +61,16 @@ int WriteRunReport(engine::Engine& eng, const MatchWatcher& watcher, const Optio
   report["game_seconds"] = eng.timeState().time;
   report["wall_seconds"] = s.wallSeconds;
   report["seed"] = o.seed;
-  if (s.renderMsAverage) report["render_ms_avg"] = *s.renderMsAverage;
+  if (s.render) {
+    const RenderFigures& r = *s.render;
+    report["render_ms_avg"] = r.msAverage;
+    report["render"] = {{"ms_avg", r.msAverage},
+                        {"draw_calls_max", r.drawCallsMax},
+                        {"draw_calls_avg", r.drawCallsAverage},
+                        {"shadow_draw_calls_max", r.shadowDrawCallsMax},
+                        {"items_max", r.itemsMax},
+                        {"frames", r.frames}};
+  }
   if (const auto& b = eng.invariantBreak())
     report["invariant"] = {{"kind", b->kind},     {"object", b->object},
                            {"detail", b->detail}, {"frame", b->frame},

@@ -1,7 +1,7 @@
 #pragma once
 // The JSON report of a run (headless or in a window), written where --report
 // says: score and events from the match watcher, frames, game and wall
-// seconds, and the render time when a window drew the frames.
+// seconds, and (when a window drew the frames) the render time and draw calls.
 #include <optional>
 #include <string>
 
@@ -14,11 +14,21 @@ class Engine;
 
 namespace app {
 
+// What drawing the frames took, in a window.
+struct RenderFigures {
+  double msAverage = 0.0;
+  int drawCallsMax = 0;
+  double drawCallsAverage = 0.0;
+  int shadowDrawCallsMax = 0;
+  int itemsMax = 0;
+  long frames = 0;
+};
+
 struct RunSummary {
   std::string sceneName;
   long frames = 0;
   double wallSeconds = 0.0;
-  std::optional<double> renderMsAverage;
+  std::optional<RenderFigures> render;
 };
 
 // Why the report could not be written to `target` ("" when it can, or when

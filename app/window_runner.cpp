@@ -106,7 +106,9 @@ int RunWindow(engine::Engine& eng, const Options& o) {
     summary.sceneName = o.scene.empty() ? kMenuScene : o.scene;
     summary.frames = frames;
     summary.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-    summary.renderMsAverage = win->renderMsAverage();
+    const engine::WindowSystem::DrawTotals& d = win->drawTotals();
+    summary.render = RenderFigures{win->renderMsAverage(), d.drawCallsMax, d.drawCallsAverage(), d.shadowDrawCallsMax,
+                                   d.itemsMax, d.frames};
     int reportRc = WriteRunReport(eng, watcher, o, summary, false);
     if (rc == 0) rc = reportRc;
   }

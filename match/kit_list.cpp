@@ -1,11 +1,11 @@
 #include "match/kit_list.h"
 
 #include "platform/assets/reflect.h"
-#include "platform/render/figure_renderer.h"
+#include "ui/figure_renderer.h"
 
 namespace football {
 
-void Kit::Dress(engine::FigureRenderer& figure, bool goalkeeper) const {
+void Kit::Dress(FigureRenderer& figure, bool goalkeeper) const {
   figure.shirtColor = goalkeeper ? keeper : shirt;
   figure.shortsColor = shorts;
   figure.socksColor = socks;

@@ -10,10 +10,11 @@
 namespace engine {
 template <class T>
 class TypeBuilder;
-class FigureRenderer;
 }  // namespace engine
 
 namespace football {
+
+class FigureRenderer;
 
 struct Kit {
   std::string name;
@@ -23,7 +24,7 @@ struct Kit {
   engine::Vec4 keeper{1.0f};
 
   // Puts the kit on a figure (the goalkeeper's shirt when `goalkeeper`).
-  void Dress(engine::FigureRenderer& figure, bool goalkeeper) const;
+  void Dress(FigureRenderer& figure, bool goalkeeper) const;
 
   static constexpr const char* kTypeName = "Kit";
   static void Reflect(engine::TypeBuilder<Kit>& b);

@@ -6,7 +6,7 @@
 #include "match/player_team.h"
 #include "platform/assets/reflect.h"
 #include "platform/core/scene.h"
-#include "platform/render/figure_renderer.h"
+#include "ui/figure_renderer.h"
 #include "platform/ui/ui_components.h"
 
 namespace football {
@@ -47,7 +47,7 @@ void MatchSetup::ApplyKits() {
   if (b && kitSwatchB) kitSwatchB->color = b->shirt;
   for (PlayerTeam* p : scene().FindObjectsOfType<PlayerTeam>(true)) {
     const Kit* kit = p->Team() == CampTeam::Team_A ? a : p->Team() == CampTeam::Team_B ? b : nullptr;
-    engine::FigureRenderer* figure = p->GetComponent<engine::FigureRenderer>();
+    FigureRenderer* figure = p->GetComponent<FigureRenderer>();
     if (kit && figure) kit->Dress(*figure, p->PlaceMarcation() == CampPlaceMarcation::marcation_0);
   }
 }

@@ -154,14 +154,16 @@ def boards():
 # The kits worn until the team choice stores others (MatchSetup puts those on).
 TEAM_KITS = {"Team_A": KITS[KIT_A][1:], "Team_B": KITS[KIT_B][1:]}
 SKIN = [[0.87, 0.68, 0.54, 1], [0.62, 0.44, 0.32, 1], [0.95, 0.78, 0.66, 1], [0.45, 0.30, 0.21, 1]]
-HAIR = [[0.20, 0.13, 0.08, 1], [0.05, 0.04, 0.03, 1], [0.55, 0.38, 0.18, 1], [0.12, 0.08, 0.05, 1]]
+HAIR = [[0.20, 0.13, 0.08, 1], [0.05, 0.04, 0.03, 1], [0.55, 0.38, 0.18, 1], [0.12, 0.08, 0.05, 1],
+        [0.78, 0.62, 0.32, 1]]
+HAIR_STYLES = ["short", "crop", "curly", "short", "shaved", "crop", "short"]
 
 
 def figure(team, slot, index):
     shirt, shorts, socks, keeper = TEAM_KITS[team]
     return {"shirtColor": keeper if slot == 0 else shirt, "shortsColor": shorts, "socksColor": socks,
             "skinColor": SKIN[index % len(SKIN)], "hairColor": HAIR[(index * 3) % len(HAIR)],
-            "number": slot + 1}
+            "hairStyle": HAIR_STYLES[(index * 5) % len(HAIR_STYLES)], "number": slot + 1}
 
 
 # ---- the camera, the sounds and the screens over the match -------------------
@@ -317,7 +319,7 @@ def scene():
              # The drawn ball rolls by itself with the ball's movement.
              {"name": "Visual", "components": [
                  {"type": "MeshRenderer", "shape": "Sphere", "size": vec(0.22, 0.22, 0.22),
-                  "pattern": "Panels", "color": [0.97, 0.97, 0.97, 1]},
+                  "material": "venue/ball.material.json"},
                  {"type": "RollingSphere", "radius": 0.11}]}]},
         {"name": "GameManager", "components": [{
             "type": "GameManager", "placesManager": "FieldPositions", "indicator": "Indicator",

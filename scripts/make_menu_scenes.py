@@ -101,7 +101,10 @@ def select_team():
     for letter, x, key, default in (("A", -0.75, "KitA", KIT_A), ("B", 0.75, "KitB", KIT_B)):
         models.append({"name": f"Model{letter}", "position": vec(x, 0.0, 0.0), "rotation": vec(0.0, 180.0, 0.0),
                        "components": [
-                           {"type": "FigureRenderer", "height": 1.8, "number": 10 if letter == "A" else 9},
+                           {"type": "Animator", "controller": "animation/preview.controller.json",
+                            "applyRootMotion": False},
+                           {"type": "FigureRenderer", "height": 1.8, "number": 10 if letter == "A" else 9,
+                            "hairStyle": "short" if letter == "A" else "crop"},
                            {"type": "KitPreview", "setting": key, "defaultKit": default, "kits": KITS_ASSET,
                             "figure": f"Model{letter}"}]})
     return scene("SelectTeam", "Who drives each team, and the kits.",

@@ -3,7 +3,7 @@
 #include "match/game_settings.h"
 #include "match/kit_list.h"
 #include "platform/assets/reflect.h"
-#include "platform/render/figure_renderer.h"
+#include "ui/figure_renderer.h"
 
 namespace football {
 

@@ -9,10 +9,11 @@
 namespace engine {
 template <class T>
 class TypeBuilder;
-class FigureRenderer;
 }  // namespace engine
 
 namespace football {
+
+class FigureRenderer;
 
 class KitList;
 
@@ -21,7 +22,7 @@ class KitPreview : public engine::Component {
   std::string setting;
   int defaultKit = 0;
   std::shared_ptr<KitList> kits;
-  engine::Ref<engine::FigureRenderer> figure;
+  engine::Ref<FigureRenderer> figure;
   bool goalkeeper = false;
 
   void Awake() override { Update(); }

@@ -5,11 +5,15 @@
 #include "ui/camera_fallow.h"
 #include "ui/choice_button.h"
 #include "ui/crowd_animation.h"
+#include "ui/figure_renderer.h"
+#include "ui/goal_renderer.h"
 #include "ui/key_binding_button.h"
 #include "ui/kit_preview.h"
 #include "ui/match_sounds.h"
 #include "ui/menu_navigation.h"
+#include "ui/pitch_renderer.h"
 #include "ui/player_ui.h"
+#include "ui/stand_renderer.h"
 #include "ui/touch_controls_switch.h"
 #include "ui/ui_player_abilities.h"
 #include "ui/ui_skill_ability.h"
@@ -22,6 +26,10 @@ void RegisterUiTypes() {
   r.RegisterComponent<PlayerUI>("PlayerUI");
   r.RegisterComponent<BilboardCanvas>("BilboardCanvas");
   r.RegisterComponent<CrowdAnimation>("CrowdAnimation");
+  r.RegisterComponent<PitchRenderer>("PitchRenderer");
+  r.RegisterComponent<GoalRenderer>("GoalRenderer");
+  r.RegisterComponent<StandRenderer>("StandRenderer");
+  r.RegisterComponent<FigureRenderer>("FigureRenderer");
   r.RegisterComponent<UISkillAbility>("UISkillAbility");
   r.RegisterComponent<UIPlayerAbilities>("UIPlayerAbilities");
   r.RegisterComponent<CameraController>("CameraController");

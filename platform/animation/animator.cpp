@@ -20,23 +20,7 @@ using Type = AnimatorControllerParameterType;
 // longer than its clip would otherwise spin).
 constexpr int kMaxWrapsPerStep = 64;
 
-float AxisValue(const RootMotionAxis& a, const std::vector<float>& values) {
-  if (a.parameter < 0) return 0.0f;
-  return std::clamp(values[a.parameter] * a.scale, a.min, a.max);
-}
-
-// Length of [from, to] covered by the window [a, b] of each play of a clip.
-double WindowOverlap(double from, double to, double a, double b, bool loop) {
-  if (to <= from) return 0.0;
-  if (!loop) return std::max(0.0, std::min(to, b) - std::max(from, a));
-  double sum = 0.0;
-  double k0 = std::floor(from), k1 = std::floor(to);
-  if (k1 - k0 > kMaxWrapsPerStep) k0 = k1 - kMaxWrapsPerStep;
-  for (double k = k0; k <= k1; k += 1.0) sum += std::max(0.0, std::min(to, k + b) - std::max(from, k + a));
-  return sum;
-}
-
-bool HasMotion(const AnimatorState* s) { return s && s->clip.motion.model != RootMotion::Model::None; }
+bool HasMotion(const AnimatorState* s) { return s && s->motion.movesRoot(); }
 
 }  // namespace
 
@@ -165,10 +149,24 @@ Animator::Playback Animator::Enter(int layer, int state, float offset) const {
   Playback p;
   p.state = state;
   p.time = offset;
-  const RootMotion& m = controller_->layers()[layer].states[state].clip.motion;
-  p.mirror = m.mirrorBy >= 0 && values_[m.mirrorBy] < 0.0f;
-  p.lungeTurn = m.turnBy.parameter >= 0 ? AxisValue(m.turnBy, values_) : m.turnDegrees;
+  const Motion& m = controller_->layers()[layer].states[state].motion;
+  m.InitialInputs(values_, p.inputs);
+  Weigh(m, p);
   return p;
+}
+
+void Animator::Weigh(const Motion& m, Playback& p) const {
+  if (m.empty()) {
+    p.weights.clear();
+    p.dominant = -1;
+    p.length = 1.0f;
+    return;
+  }
+  m.Weights(p.inputs, p.weights);
+  p.dominant = Motion::Dominant(p.weights);
+  float length = 0.0f;
+  for (std::size_t i = 0; i < p.weights.size(); ++i) length += p.weights[i] * m.leaves[i].clip->length;
+  p.length = length > 1e-6f ? length : 1.0f;
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
@@ -234,16 +232,24 @@ void Animator::EvaluateTransitions(int layer) {
 
 void Animator::Advance(int layer, Playback& p, float dt, std::vector<PendingEvent>& events) {
   const AnimatorState& s = controller_->layers()[layer].states[p.state];
-  const AnimationClip& clip = s.clip;
+  const Motion& m = s.motion;
+  if (!p.fresh && m.UpdateInputs(values_, dt, p.inputs)) Weigh(m, p);
   float spd = StateSpeed(s);
   double prev = p.time;
-  double now = prev + static_cast<double>(dt) * spd / clip.length;
+  double now = prev + static_cast<double>(dt) * spd / p.length;
   p.time = now;
+  p.step = {};
+  if (m.empty()) {
+    p.fresh = false;
+    return;
+  }
 
-  // Events crossed in (prev, now]; the start time counts on a state's first step.
+  // Events of the leading clip crossed in (prev, now]; the start time counts
+  // on a state's first step.
+  const AnimationClip& lead = *m.leaves[static_cast<std::size_t>(p.dominant)].clip;
   std::vector<std::pair<double, const AnimationEvent*>> due;
-  for (const auto& e : clip.events) {
-    if (!clip.loop) {
+  for (const auto& e : lead.events()) {
+    if (!lead.loop) {
       if ((p.fresh ? prev <= e.time : prev < e.time) && e.time <= now) due.push_back({e.time, &e});
       continue;
     }
@@ -256,27 +262,14 @@ void Animator::Advance(int layer, Playback& p, float dt, std::vector<PendingEven
   std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& d : due) events.push_back({d.second});
 
-  // This step's root motion, in the body's frame.
-  const RootMotion& m = clip.motion;
-  p.move = Vec3(0.0f);
-  p.yaw = 0.0f;
-  if (m.model == RootMotion::Model::Drive) {
-    float f = AxisValue(m.forward, values_);
-    float r = AxisValue(m.right, values_);
-    float planar = std::sqrt(f * f + r * r);
-    if (m.maxSpeed > 0.0f && planar > m.maxSpeed) {
-      f *= m.maxSpeed / planar;
-      r *= m.maxSpeed / planar;
-    }
-    float t = dt * spd;
-    p.move = Vec3(r, 0.0f, f) * t;
-    p.yaw = AxisValue(m.turn, values_) * t;
-  } else if (m.model == RootMotion::Model::Lunge) {
-    float frac = static_cast<float>(WindowOverlap(prev, now, m.windowStart, m.windowEnd, clip.loop) /
-                                    (m.windowEnd - m.windowStart));
-    float sign = p.mirror ? -1.0f : 1.0f;
-    p.move = Vec3(m.move.x * sign, m.move.y, m.move.z) * frac;
-    p.yaw = p.lungeTurn * sign * frac;
+  // This step's root motion: the weighted moves of the clips' root curves.
+  for (std::size_t i = 0; i < p.weights.size(); ++i) {
+    float w = p.weights[i];
+    if (w <= 1e-5f) continue;
+    const MotionLeaf& leaf = m.leaves[i];
+    RootDelta d = leaf.clip->RootMotion(prev, now, leaf.mirror);
+    p.step.position += d.position * w;
+    p.step.yaw += d.yaw * w;
   }
   p.fresh = false;
 }
@@ -309,8 +302,8 @@ void Animator::Step(float dt) {
     // only while one of its states has a motion of its own.
     const AnimatorState* cs = StateOf(l, lp.current);
     const AnimatorState* ns = lp.inTransition ? StateOf(l, lp.next) : nullptr;
-    Vec3 lm = lp.current.move * (1.0f - w) + (ns ? lp.next.move * w : Vec3(0.0f));
-    float ly = lp.current.yaw * (1.0f - w) + (ns ? lp.next.yaw * w : 0.0f);
+    Vec3 lm = lp.current.step.position * (1.0f - w) + (ns ? lp.next.step.position * w : Vec3(0.0f));
+    float ly = lp.current.step.yaw * (1.0f - w) + (ns ? lp.next.step.yaw * w : 0.0f);
     if (l == 0) {
       move = lm;
       yaw = ly;
@@ -344,8 +337,8 @@ void Animator::Step(float dt) {
 void Animator::DeliverRootMotion(const Vec3& move, float yaw) {
   Transform& tr = transform();
   Quat rot = tr.rotation();
-  // Translate along the heading half way through this step's turn.
-  deltaPosition_ = rot * (math::AngleAxis(yaw * 0.5f, math::kUp) * move);
+  // The clips' moves are in the body's frame at the start of the step.
+  deltaPosition_ = rot * move;
   deltaRotation_ = math::AngleAxis(yaw, math::kUp);
   rootPosition_ = tr.position() + deltaPosition_;
   rootRotation_ = glm::normalize(rot * deltaRotation_);

@@ -1,15 +1,18 @@
 #pragma once
 // The Animator component: plays an animator controller on its object. Each
-// animation step (frame phase 6) it runs every layer's state machine, raises
-// the clip events it crossed as messages to the object's components, and
-// computes the frame's root motion, which it hands to the components that
-// take it over (OnAnimatorMove) or else applies to the transform itself.
+// animation step (frame phase 6) it runs every layer's state machine, weighs
+// the clips of each playing state, raises the clip events it crossed as
+// messages to the object's components, and takes the frame's root motion from
+// the clips' root curves, which it hands to the components that take it over
+// (OnAnimatorMove) or else applies to the transform itself. Poses are made
+// only when asked for (EvaluatePose), by whoever draws the skeleton.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/animation/animator_controller.h"
+#include "platform/animation/pose.h"
 #include "platform/core/component.h"
 
 namespace engine {
@@ -25,10 +28,9 @@ struct AnimatorStateInfo {
   int shortNameHash = 0;
   int fullPathHash = 0;
   float normalizedTime = 0.0f;  // 0 at the start, 1 at the end of one play; keeps growing
-  float length = 0.0f;          // seconds of one play at speed 1
+  float length = 0.0f;          // seconds of one play at speed 1 (of its clips as weighted now)
   float speed = 0.0f;           // effective playback speed of the state
   bool loop = false;
-  bool mirrored = false;  // its lunge plays mirrored (chosen when it was entered)
 
   // True for the state's short name or its full path; false for an empty info.
   bool IsName(std::string_view n) const { return !n.empty() && (n == name || n == fullPath); }
@@ -111,6 +113,13 @@ class Animator : public Component {
   // dt 0 does nothing at all).
   void Step(float dt);
 
+  // ---- poses ---------------------------------------------------------------
+  // The controller's skeleton as every layer plays now: each layer's states
+  // (blended while it changes state) laid over the layers below by its
+  // weight and mask. False, with `out` untouched, without a skeleton.
+  bool EvaluatePose(SkeletonPose& out) const;
+  const std::shared_ptr<Skeleton>& skeleton() const;
+
   static void Reflect(TypeBuilder<Animator>& b);
 
  private:
@@ -118,10 +127,11 @@ class Animator : public Component {
     int state = -1;
     double time = 0.0;   // normalized; double so that long-running loops keep their precision
     bool fresh = true;   // not advanced yet: events at the start time are still due
-    bool mirror = false;
-    float lungeTurn = 0.0f;  // degrees, fixed when the state is entered
-    Vec3 move{0.0f};     // this step's motion, body frame
-    float yaw = 0.0f;    // this step's turn, degrees
+    std::vector<Vec2> inputs;    // per motion node: its parameters as the blend sees them
+    std::vector<float> weights;  // per clip of the state
+    int dominant = -1;           // the clip whose events are raised
+    float length = 1.0f;         // seconds of one play with these weights
+    RootDelta step;              // this step's motion, body frame
   };
   struct LayerPlayback {
     Playback current, next;
@@ -136,13 +146,14 @@ class Animator : public Component {
 
   void ResetPlayback();
   Playback Enter(int layer, int state, float offset) const;
+  void Weigh(const Motion& m, Playback& p) const;
+  void AddPose(int layer, const Playback& p, float weight, bool additive, PoseAccumulator& acc) const;
   bool ConditionsHold(const AnimatorTransition& t) const;
   void ConsumeTriggers(const AnimatorTransition& t);
   void StartTransition(int layer, const AnimatorTransition& t);
   void EvaluateTransitions(int layer);
   float StateSpeed(const AnimatorState& s) const;
   void Advance(int layer, Playback& p, float dt, std::vector<PendingEvent>& events);
-  void BlendRootMotion(Vec3& move, float& yaw) const;
   void DeliverRootMotion(const Vec3& move, float yaw);
   const AnimatorState* StateOf(int layer, const Playback& p) const;
   AnimatorStateInfo InfoOf(int layer, const Playback& p) const;
@@ -194,10 +205,9 @@ inline AnimatorStateInfo Animator::InfoOf(int layer, const Playback& p) const {
   info.shortNameHash = s->nameHash;
   info.fullPathHash = s->fullPathHash;
   info.normalizedTime = static_cast<float>(p.time);
-  info.length = s->clip.length;
+  info.length = p.length;
   info.speed = StateSpeed(*s);
-  info.loop = s->clip.loop;
-  info.mirrored = p.mirror;
+  info.loop = p.dominant >= 0 && s->motion.leaves[static_cast<std::size_t>(p.dominant)].clip->loop;
   return info;
 }
 

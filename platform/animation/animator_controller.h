@@ -1,10 +1,10 @@
 #pragma once
 // An animator controller: the data asset behind every Animator. Parameters
-// (float, bool, trigger) addressed by name hash, numbered layers, each a state
-// machine of states (with sub-state machines giving full paths such as
-// "Fall.Land"), transitions with conditions, exit time and blend duration, and
-// clips with a length, a loop flag, a root-motion model and events that call
-// named entry points on the animated object.
+// (float, bool, trigger) addressed by name hash, numbered layers (each with a
+// weight, a bone mask and a way of blending), each a state machine of states
+// (with sub-state machines giving full paths such as "Fall.Land"),
+// transitions with conditions, exit time and blend duration, and the motion
+// each state plays: a clip or a blend tree of clips.
 //
 // The file format is described in assets/animation/FORMAT.md. The asset is
 // shared and read-only once loaded; all playback state lives in the Animator.
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/animation/motion.h"
 #include "platform/assets/asset_database.h"
 #include "platform/core/math.h"
 
@@ -49,52 +50,6 @@ struct AnimatorCondition {
   float threshold = 0.0f;
 };
 
-// One axis of a parameter-driven motion: clamp(value * scale, min, max).
-struct RootMotionAxis {
-  int parameter = -1;  // none: the axis gives 0
-  float scale = 1.0f;
-  float min = -1e30f;
-  float max = 1e30f;
-};
-
-struct RootMotion {
-  enum class Model {
-    None,   // the clip does not move the body
-    Drive,  // velocities from parameters (locomotion)
-    Lunge,  // a fixed displacement and turn over a window of the clip
-  };
-  Model model = Model::None;
-  // Drive: metres per second along the body's right and forward, degrees per
-  // second about up; `maxSpeed` > 0 caps the planar speed.
-  RootMotionAxis forward, right, turn;
-  float maxSpeed = 0.0f;
-  // Lunge: total displacement (body frame, metres) and turn (degrees) spread
-  // evenly over the normalized window [windowStart, windowEnd] of the clip.
-  Vec3 move{0.0f};
-  float turnDegrees = 0.0f;
-  // When it names a parameter, the lunge's turn is this axis's value as the
-  // state is entered instead of turnDegrees (a turn as wide as asked for).
-  RootMotionAxis turnBy;
-  float windowStart = 0.0f;
-  float windowEnd = 1.0f;
-  // A float parameter whose sign, when the state is entered, mirrors the
-  // lunge (negative: turn and sideways move reversed); -1 for none.
-  int mirrorBy = -1;
-};
-
-struct AnimationEvent {
-  float time = 0.0f;      // normalized, 0..1
-  std::string function;   // entry point called on the object's components
-  std::string argument;   // handed to entry points that take a string
-};
-
-struct AnimationClip {
-  float length = 1.0f;  // seconds at playback speed 1
-  bool loop = false;
-  RootMotion motion;
-  std::vector<AnimationEvent> events;  // sorted by time
-};
-
 struct AnimatorTransition {
   int destination = -1;  // state index in the layer
   std::vector<AnimatorCondition> conditions;
@@ -113,13 +68,22 @@ struct AnimatorState {
   int fullPathHash = 0;
   float speed = 1.0f;
   int speedParameter = -1;  // float parameter multiplying the speed, or -1
-  AnimationClip clip;
+  Motion motion;            // empty: a state that plays nothing (1 s, no motion, no events)
   std::vector<AnimatorTransition> transitions;  // in priority order
 };
 
 struct AnimatorControllerLayer {
+  enum class Blending {
+    Override,  // the layer's pose replaces the pose below, by weight
+    Additive,  // the layer's clips add their change from their first key
+  };
   std::string name;
   float defaultWeight = 1.0f;
+  Blending blending = Blending::Override;
+  // Bones (with everything below them) the layer poses; empty: all. The
+  // weight per bone of the controller's skeleton once resolved.
+  std::vector<std::string> maskBones;
+  std::vector<float> mask;
   int defaultState = -1;  // -1 only for a layer without states
   std::vector<AnimatorState> states;
   std::vector<AnimatorTransition> anyStateTransitions;  // tried before the state's own
@@ -134,6 +98,9 @@ class AnimatorController : public DataAsset {
 
   const std::vector<AnimatorControllerParameter>& parameters() const { return parameters_; }
   const std::vector<AnimatorControllerLayer>& layers() const { return layers_; }
+  // The skeleton its clips pose (the file's, else its clips'); null when no
+  // clip keys a bone.
+  const std::shared_ptr<Skeleton>& skeleton() const { return skeleton_; }
 
   // Index of the parameter with this name hash (or name), or -1.
   int FindParameter(int nameHash) const {
@@ -154,6 +121,7 @@ class AnimatorController : public DataAsset {
   std::vector<AnimatorControllerParameter> parameters_;
   std::vector<int> hashes_;  // parallel to parameters_, scanned for look-ups
   std::vector<AnimatorControllerLayer> layers_;
+  std::shared_ptr<Skeleton> skeleton_;
 };
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include <set>
 
 #include "platform/animation/animator_controller.h"
+#include "platform/animation/json_fields.h"
+#include "platform/animation/motion_reader.h"
 #include "platform/assets/reflect.h"
 
 namespace engine {
@@ -18,87 +20,13 @@ class AnimatorControllerReader {
  public:
   static void ReadParameters(AnimatorController& c, const Json& j, LoadContext& ctx);
   static void ReadLayers(AnimatorController& c, const Json& j, LoadContext& ctx);
+  static std::shared_ptr<Skeleton>& SkeletonOf(AnimatorController& c) { return c.skeleton_; }
 };
 
 namespace {
 
 using Type = AnimatorControllerParameterType;
-
-bool CheckKeys(const Json& obj, std::initializer_list<const char*> allowed, const char* what,
-               LoadContext& ctx) {
-  if (!obj.is_object()) {
-    ctx.Error(std::string("expected an object (") + what + ")");
-    return false;
-  }
-  for (auto it = obj.begin(); it != obj.end(); ++it) {
-    bool ok = false;
-    for (const char* a : allowed) ok = ok || it.key() == a;
-    if (ok) continue;
-    std::string list;
-    for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-    auto g = ctx.Push(it.key());
-    ctx.Error("unknown key \"" + it.key() + "\" of " + what + " (keys: " + list + ")");
-  }
-  return true;
-}
-
-struct Range {
-  float lo = -kMaxFileNumber, hi = kMaxFileNumber;
-  bool loOpen = false;   // lo itself not allowed
-  bool hiOpen = false;   // hi itself not allowed
-  const char* text = nullptr;  // how to say it, e.g. "greater than 0"
-};
-
-// Reads obj[key] as a finite number within `r` when present; false on error.
-bool ReadNumber(const Json& obj, const char* key, float& out, LoadContext& ctx, const Range& r = {}) {
-  if (!obj.contains(key)) return true;
-  auto g = ctx.Push(key);
-  const Json& v = obj[key];
-  if (!v.is_number()) {
-    ctx.Error("expected a number");
-    return false;
-  }
-  double d = v.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > kMaxFileNumber) {
-    ctx.Error("the number is out of range (at most " + NumberText(kMaxFileNumber) + " either way)");
-    return false;
-  }
-  float f = static_cast<float>(d);
-  bool bad = (r.loOpen ? f <= r.lo : f < r.lo) || (r.hiOpen ? f >= r.hi : f > r.hi);
-  if (bad) {
-    ctx.Error(std::string("the number must be ") + (r.text ? r.text : "in range"));
-    return false;
-  }
-  out = f;
-  return true;
-}
-
-bool ReadBool(const Json& obj, const char* key, bool& out, LoadContext& ctx) {
-  if (!obj.contains(key)) return true;
-  auto g = ctx.Push(key);
-  if (!obj[key].is_boolean()) {
-    ctx.Error("expected true or false");
-    return false;
-  }
-  out = obj[key].get<bool>();
-  return true;
-}
-
-bool ReadString(const Json& obj, const char* key, std::string& out, LoadContext& ctx) {
-  if (!obj.contains(key)) return true;
-  auto g = ctx.Push(key);
-  if (!obj[key].is_string()) {
-    ctx.Error("expected a string");
-    return false;
-  }
-  out = obj[key].get<std::string>();
-  return true;
-}
-
-const Range kPositive{0.0f, kMaxFileNumber, true, false, "greater than 0"};
-const Range kNonNegative{0.0f, kMaxFileNumber, false, false, "0 or more"};
-const Range kUnit{0.0f, 1.0f, false, false, "between 0 and 1"};
-const Range kUnitOpen{0.0f, 1.0f, false, true, "at least 0 and below 1"};
+using namespace animjson;
 
 std::string Trim(std::string_view s) {
   std::size_t a = 0, b = s.size();
@@ -184,106 +112,6 @@ bool ParseCondition(const AnimatorController& c, const std::string& text, Animat
   return true;
 }
 
-void ReadAxis(const AnimatorController& c, const Json& obj, const char* key, RootMotionAxis& out,
-              LoadContext& ctx) {
-  if (!obj.contains(key)) return;
-  auto g = ctx.Push(key);
-  const Json& a = obj[key];
-  if (!CheckKeys(a, {"parameter", "scale", "min", "max"}, "a motion axis", ctx)) return;
-  if (!a.contains("parameter")) ctx.Error("a motion axis needs a \"parameter\"");
-  out.parameter = ReadFloatParameter(c, a, "parameter", ctx);
-  ReadNumber(a, "scale", out.scale, ctx);
-  ReadNumber(a, "min", out.min, ctx);
-  ReadNumber(a, "max", out.max, ctx);
-  if (out.min > out.max) ctx.Error("\"min\" is above \"max\"");
-}
-
-void ReadMotion(const AnimatorController& c, const Json& m, RootMotion& out, LoadContext& ctx) {
-  if (!m.is_object()) {
-    ctx.Error("expected an object (a root motion)");
-    return;
-  }
-  std::string model = "none";
-  ReadString(m, "model", model, ctx);
-  if (model == "none") {
-    CheckKeys(m, {"model"}, "a motion without model", ctx);
-    out.model = RootMotion::Model::None;
-  } else if (model == "drive") {
-    out.model = RootMotion::Model::Drive;
-    CheckKeys(m, {"model", "forward", "right", "turn", "maxSpeed"}, "a drive motion", ctx);
-    ReadAxis(c, m, "forward", out.forward, ctx);
-    ReadAxis(c, m, "right", out.right, ctx);
-    ReadAxis(c, m, "turn", out.turn, ctx);
-    ReadNumber(m, "maxSpeed", out.maxSpeed, ctx, kNonNegative);
-  } else if (model == "lunge") {
-    out.model = RootMotion::Model::Lunge;
-    CheckKeys(m, {"model", "move", "turn", "turnBy", "window", "mirrorBy"}, "a lunge motion", ctx);
-    if (m.contains("move")) {
-      auto g = ctx.Push("move");
-      Vec3 v{0.0f};
-      ReadValue(v, m["move"], ctx);
-      if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
-        ctx.Error("the numbers are out of range");
-      else
-        out.move = v;
-    }
-    ReadNumber(m, "turn", out.turnDegrees, ctx);
-    if (m.contains("turn") && m.contains("turnBy")) ctx.Error("a lunge turns by \"turn\" or by \"turnBy\", not both");
-    ReadAxis(c, m, "turnBy", out.turnBy, ctx);
-    if (m.contains("window")) {
-      auto g = ctx.Push("window");
-      Vec2 w{0.0f, 1.0f};
-      ReadValue(w, m["window"], ctx);
-      if (!(w.x >= 0.0f && w.x < w.y && w.y <= 1.0f))
-        ctx.Error("the window is [start, end] with 0 <= start < end <= 1");
-      else {
-        out.windowStart = w.x;
-        out.windowEnd = w.y;
-      }
-    }
-    out.mirrorBy = ReadFloatParameter(c, m, "mirrorBy", ctx);
-  } else {
-    auto g = ctx.Push("model");
-    ctx.Error("unknown motion model \"" + model + "\" (models: none, drive, lunge)");
-  }
-}
-
-void ReadClip(const AnimatorController& c, const Json& j, AnimationClip& out, LoadContext& ctx) {
-  if (!CheckKeys(j, {"length", "loop", "motion", "events"}, "a clip", ctx)) return;
-  ReadNumber(j, "length", out.length, ctx, kPositive);
-  ReadBool(j, "loop", out.loop, ctx);
-  if (j.contains("motion")) {
-    auto g = ctx.Push("motion");
-    ReadMotion(c, j["motion"], out.motion, ctx);
-  }
-  if (j.contains("events")) {
-    auto g = ctx.Push("events");
-    const Json& evs = j["events"];
-    if (!evs.is_array()) {
-      ctx.Error("expected an array of events");
-      return;
-    }
-    for (std::size_t i = 0; i < evs.size(); ++i) {
-      auto gi = ctx.Push(i);
-      const Json& e = evs[i];
-      if (!CheckKeys(e, {"time", "call", "argument"}, "an event", ctx)) continue;
-      AnimationEvent ev;
-      if (!e.contains("time")) ctx.Error("an event needs a \"time\"");
-      ReadNumber(e, "time", ev.time, ctx, kUnit);
-      if (!e.contains("call")) ctx.Error("an event needs a \"call\" (the entry point)");
-      ReadString(e, "call", ev.function, ctx);
-      if (e.contains("call") && ev.function.empty()) {
-        auto gc = ctx.Push("call");
-        ctx.Error("the entry point name is empty");
-      }
-      ReadString(e, "argument", ev.argument, ctx);
-      out.events.push_back(std::move(ev));
-    }
-    std::stable_sort(out.events.begin(), out.events.end(),
-                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
-  }
-}
-
 // What a layer's states and sub-state machines are while they are read.
 struct LayerIndex {
   AnimatorControllerLayer* layer = nullptr;
@@ -322,7 +150,7 @@ bool CheckName(const std::string& name, LoadContext& ctx) {
   return true;
 }
 
-void ReadState(const AnimatorController& c, const Json& j, const std::string& prefix, LayerIndex& li,
+void ReadState(AnimatorController& c, const Json& j, const std::string& prefix, LayerIndex& li,
                std::vector<int>& collected, LoadContext& ctx);
 
 bool Claim(LayerIndex& li, const std::string& path, LoadContext& ctx) {
@@ -335,7 +163,7 @@ bool Claim(LayerIndex& li, const std::string& path, LoadContext& ctx) {
   return true;
 }
 
-void ReadStates(const AnimatorController& c, const Json& list, const std::string& prefix, LayerIndex& li,
+void ReadStates(AnimatorController& c, const Json& list, const std::string& prefix, LayerIndex& li,
                 std::vector<int>& collected, LoadContext& ctx) {
   if (!list.is_array()) {
     ctx.Error("expected an array of states");
@@ -347,7 +175,7 @@ void ReadStates(const AnimatorController& c, const Json& list, const std::string
   }
 }
 
-void ReadMachine(const AnimatorController& c, const Json& j, const std::string& prefix, LayerIndex& li,
+void ReadMachine(AnimatorController& c, const Json& j, const std::string& prefix, LayerIndex& li,
                  std::vector<int>& collected, LoadContext& ctx) {
   CheckKeys(j, {"machine", "default", "states"}, "a sub-state machine", ctx);
   std::string name;
@@ -383,13 +211,13 @@ void ReadMachine(const AnimatorController& c, const Json& j, const std::string& 
   collected.insert(collected.end(), inside.begin(), inside.end());
 }
 
-void ReadState(const AnimatorController& c, const Json& j, const std::string& prefix, LayerIndex& li,
+void ReadState(AnimatorController& c, const Json& j, const std::string& prefix, LayerIndex& li,
                std::vector<int>& collected, LoadContext& ctx) {
   if (j.is_object() && j.contains("machine")) {
     ReadMachine(c, j, prefix, li, collected, ctx);
     return;
   }
-  if (!CheckKeys(j, {"name", "speed", "speedParameter", "clip"}, "a state", ctx)) return;
+  if (!CheckKeys(j, {"name", "speed", "speedParameter", "motion"}, "a state", ctx)) return;
   AnimatorState s;
   {
     if (!j.contains("name")) {
@@ -410,9 +238,9 @@ void ReadState(const AnimatorController& c, const Json& j, const std::string& pr
   s.fullPathHash = AnimatorStringToHash(s.fullPath);
   ReadNumber(j, "speed", s.speed, ctx, kNonNegative);
   s.speedParameter = ReadFloatParameter(c, j, "speedParameter", ctx);
-  if (j.contains("clip")) {
-    auto g = ctx.Push("clip");
-    ReadClip(c, j["clip"], s.clip, ctx);
+  if (j.contains("motion")) {
+    auto g = ctx.Push("motion");
+    ReadMotion(c, j["motion"], AnimatorControllerReader::SkeletonOf(c), s.motion, ctx);
   }
   collected.push_back(static_cast<int>(li.layer->states.size()));
   li.layer->states.push_back(std::move(s));
@@ -538,9 +366,11 @@ void ReadTransition(const AnimatorController& c, const Json& j, LayerIndex& li, 
   for (int s : sources) li.layer->states[s].transitions.push_back(t);
 }
 
-void ReadLayer(const AnimatorController& c, const Json& j, std::size_t index, AnimatorControllerLayer& layer,
+void ReadLayer(AnimatorController& c, const Json& j, std::size_t index, AnimatorControllerLayer& layer,
                LoadContext& ctx) {
-  if (!CheckKeys(j, {"index", "name", "weight", "default", "states", "transitions"}, "a layer", ctx)) return;
+  if (!CheckKeys(j, {"index", "name", "weight", "blending", "mask", "default", "states", "transitions"}, "a layer",
+                 ctx))
+    return;
   if (j.contains("index")) {
     auto g = ctx.Push("index");
     if (!j["index"].is_number_integer() || j["index"].get<long long>() != static_cast<long long>(index))
@@ -549,6 +379,19 @@ void ReadLayer(const AnimatorController& c, const Json& j, std::size_t index, An
   layer.name = "Layer " + std::to_string(index);
   ReadString(j, "name", layer.name, ctx);
   ReadNumber(j, "weight", layer.defaultWeight, ctx, kUnit);
+  std::string blending = "override";
+  ReadString(j, "blending", blending, ctx);
+  if (blending == "additive") {
+    layer.blending = AnimatorControllerLayer::Blending::Additive;
+  } else if (blending != "override") {
+    auto g = ctx.Push("blending");
+    ctx.Error("unknown blending \"" + blending + "\" (override or additive)");
+  }
+  if (j.contains("mask")) {
+    auto g = ctx.Push("mask");
+    ReadValue(layer.maskBones, j["mask"], ctx);
+    if (layer.maskBones.empty()) ctx.Error("a mask names at least one bone (leave it out to pose them all)");
+  }
   LayerIndex li;
   li.layer = &layer;
   std::vector<int> all;
@@ -636,11 +479,41 @@ void AnimatorControllerReader::ReadLayers(AnimatorController& c, const Json& j, 
     auto g = ctx.Push(i);
     ReadLayer(c, j[i], i, layers[i], ctx);
   }
+  // Masks name bones of the skeleton, known once every clip is read.
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    AnimatorControllerLayer& L = layers[i];
+    if (L.maskBones.empty()) continue;
+    auto g = ctx.Push(i);
+    auto gm = ctx.Push("mask");
+    if (!c.skeleton_) {
+      ctx.Error("a mask needs the controller's \"skeleton\" (or clips that pose one)");
+      continue;
+    }
+    L.mask.assign(static_cast<std::size_t>(c.skeleton_->boneCount()), 0.0f);
+    for (std::size_t k = 0; k < L.maskBones.size(); ++k) {
+      int root = c.skeleton_->FindBone(L.maskBones[k]);
+      if (root < 0) {
+        auto gk = ctx.Push(k);
+        ctx.Error("the skeleton has no bone \"" + L.maskBones[k] + "\"");
+        continue;
+      }
+      for (int b = 0; b < c.skeleton_->boneCount(); ++b)
+        if (c.skeleton_->IsWithin(b, root)) L.mask[static_cast<std::size_t>(b)] = 1.0f;
+    }
+  }
   c.layers_ = std::move(layers);
 }
 
 void AnimatorController::Reflect(TypeBuilder<AnimatorController>& b) {
-  b.Custom("parameters",
+  b.Custom("skeleton",
+           [](AnimatorController& c, const Json& j, LoadContext& ctx) {
+             if (!ctx.assets()) {
+               ctx.Error("asset references cannot be resolved here");
+               return;
+             }
+             ReadValue(AnimatorControllerReader::SkeletonOf(c), j, ctx);
+           })
+      .Custom("parameters",
            [](AnimatorController& c, const Json& j, LoadContext& ctx) {
              AnimatorControllerReader::ReadParameters(c, j, ctx);
            })

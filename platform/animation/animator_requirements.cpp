@@ -61,17 +61,18 @@ std::vector<std::string> AnimatorRequirements::Check(const AnimatorController& c
   const auto& layers = controller.layers();
   for (std::size_t l = 0; l < layers.size(); ++l)
     for (const auto& s : layers[l].states)
-      for (const auto& e : s.clip.events) {
-        if (reported.count(e.function)) continue;
-        bool received = false;
-        for (const auto& c : object.components())
-          if (c->alive() && c->type() && c->type()->messages.count(e.function)) received = true;
-        if (received) continue;
-        reported.insert(e.function);
-        problems.push_back("the event at " + FormatTime(e.time) + " of state \"" + s.fullPath +
-                           "\" (layer " + std::to_string(l) + ") calls entry point \"" + e.function +
-                           "\", which no component of object \"" + object.path() + "\" receives");
-      }
+      for (const auto& leaf : s.motion.leaves)
+        for (const auto& e : leaf.clip->events()) {
+          if (reported.count(e.function)) continue;
+          bool received = false;
+          for (const auto& c : object.components())
+            if (c->alive() && c->type() && c->type()->messages.count(e.function)) received = true;
+          if (received) continue;
+          reported.insert(e.function);
+          problems.push_back("the event at " + FormatTime(e.time) + " of state \"" + s.fullPath + "\" (layer " +
+                             std::to_string(l) + ") calls entry point \"" + e.function +
+                             "\", which no component of object \"" + object.path() + "\" receives");
+        }
   // What the object's components name.
   for (const auto& [component, needs] : Table()) {
     if (!Carries(object, component)) continue;

@@ -11,6 +11,8 @@ void RegisterAnimationTypes() {
   auto& r = TypeRegistry::Get();
   r.RegisterComponent<Animator>("Animator");
   r.RegisterAsset<AnimatorController>(AnimatorController::kTypeName);
+  r.RegisterAsset<Skeleton>(Skeleton::kTypeName);
+  r.RegisterAsset<AnimationClip>(AnimationClip::kTypeName);
 }
 
 void InstallAnimation(Engine& engine) {

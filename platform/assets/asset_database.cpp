@@ -84,6 +84,7 @@ std::shared_ptr<DataAsset> AssetDatabase::LoadAny(const std::string& relative) {
   asset->assetPath_ = relative;
   type->ReadFields(asset.get(), j, ctx, {"type"});
   ctx.RunDeferred();
+  if (ctx.ok()) asset->AfterLoad(ctx);
   ctx.ThrowIfErrors();
   assets_[relative] = asset;
   return asset;

@@ -14,6 +14,9 @@ namespace engine {
 class DataAsset : public Object {
  public:
   const std::string& assetPath() const { return assetPath_; }
+  // Runs once every field of the file is read (and deferred reads are done):
+  // checks across fields, reported with ctx.Error.
+  virtual void AfterLoad(LoadContext& /*ctx*/) {}
 
  private:
   friend class AssetDatabase;

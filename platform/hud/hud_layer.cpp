@@ -103,7 +103,7 @@ struct HudLayer::Impl {
     ImGuiIO& io = ImGui::GetIO();
     ImTextureID tex = io.Fonts->TexID;
     bool pictured = img.sprite && textures;
-    if (pictured) tex = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(textures->Get(img.sprite->path()).id));
+    if (pictured) tex = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(textures->Get(*img.sprite).id));
     ImU32 col = ToU32(img.color * tint);
     std::vector<ImVec2> screen(verts.size());
     for (std::size_t i = 0; i < verts.size(); ++i)
@@ -330,7 +330,8 @@ void HudLayer::DrawStats(const FrameStats& s) {
                            ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
   if (ImGui::Begin("##frame-stats", nullptr, flags)) {
     ImGui::Text("%.1f fps  %.2f ms", s.frameMs > 0.0f ? 1000.0f / s.frameMs : 0.0f, s.frameMs);
-    ImGui::Text("render %.2f ms avg  %d draws", s.renderMsAverage, s.drawCalls);
+    ImGui::Text("render %.2f ms avg", s.renderMsAverage);
+    ImGui::Text("%d draws (%d shadow), %d at most, %d items", s.drawCalls, s.shadowDrawCalls, s.drawCallsMax, s.items);
     if (s.history && s.historySize > 0)
       ImGui::PlotLines("##ms", s.history, s.historySize, s.historyOffset, nullptr, 0.0f, 50.0f, ImVec2(220.0f, 40.0f));
   }

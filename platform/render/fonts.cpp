@@ -34,9 +34,4 @@ const std::string& HudFont() {
   return file;
 }
 
-const std::string& BoldFont() {
-  static const std::string file = FindTrueType("DejaVu Sans:style=Bold:fontformat=TrueType");
-  return file;
-}
-
 }  // namespace engine::fonts

@@ -1,7 +1,6 @@
 #pragma once
-// The fonts of the HUD and of the figures' shirt numbers, found through
-// fontconfig (DejaVu Sans, package fonts-dejavu-core), wherever the system
-// keeps them.
+// The font of the HUD, found through fontconfig (DejaVu Sans, package
+// fonts-dejavu-core), wherever the system keeps it.
 #include <string>
 
 namespace engine::fonts {
@@ -16,7 +15,5 @@ std::string FindTrueType(const char* pattern);
 // The TrueType file of the HUD's font, or "" when fontconfig knows none.
 // Another TrueType sans family stands in when DejaVu Sans is not installed.
 const std::string& HudFont();
-// The bold face for the shirt numbers, or "".
-const std::string& BoldFont();
 
 }  // namespace engine::fonts

@@ -18,6 +18,13 @@ std::shared_ptr<Texture> Material::GetTexture(const std::string& property) const
 
 void Material::Reflect(TypeBuilder<Material>& b) {
   b.Field("color", &Material::color)
+      .Field("surface", &Material::surface)
+      .Field("unlit", &Material::unlit)
+      .Field("doubleSided", &Material::doubleSided)
+      .Field("tiling", &Material::tiling)
+      .Field("maskColor", &Material::maskColor)
+      .Field("maskRect", &Material::maskRect)
+      .Field("shine", &Material::shine)
       .Custom("textures", [](Material& m, const Json& j, LoadContext& ctx) {
         if (!j.is_object()) {
           ctx.Error("expected an object of picture paths by property name");

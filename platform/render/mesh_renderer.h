@@ -1,7 +1,7 @@
 #pragma once
 // A simple shape drawn at its object's transform: box, sphere, capsule,
-// cylinder, plane, ring, disc, cone or arrow, with a colour, an optional
-// picture and an optional surface pattern.
+// cylinder, plane, ring, disc, cone or arrow, with a colour, its material
+// and an optional picture.
 #include <memory>
 
 #include "platform/assets/enum_names.h"
@@ -25,12 +25,6 @@ enum class MeshShape : int {
   Arrow = 8,     // points down: a shaft over a head; size.x head width, size.y length
 };
 
-enum class SurfacePattern : int {
-  None = 0,
-  Panels = 1,   // a football's panels, in patternColor
-  Checker = 2,  // squares of size.x / 8, in patternColor
-};
-
 class MeshRenderer : public Renderer {
  public:
   MeshShape shape = MeshShape::Box;
@@ -38,12 +32,18 @@ class MeshRenderer : public Renderer {
   Vec3 center{0.0f};  // offset from the object, in its local frame
   Vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
   std::shared_ptr<Sprite> texture;  // the material's _MainTexture takes precedence
-  SurfacePattern pattern = SurfacePattern::None;
-  Vec4 patternColor{0.08f, 0.08f, 0.08f, 1.0f};
   float innerRadius = 0.8f;  // rings
   bool unlit = false;        // drawn in its flat colour (markers, indicators)
+  bool isStatic = false;     // never moves: drawn merged with the scene's other static shapes
 
+  void Collect(DrawList& out, const RenderView& view) override;
   static void Reflect(TypeBuilder<MeshRenderer>& b);
+
+ private:
+  // The material drawn with: the shared one, or one of its own that adds the
+  // renderer's picture or unlit flag.
+  std::shared_ptr<const Material> DrawMaterial();
+  std::shared_ptr<Material> own_;
 };
 
 }  // namespace engine
@@ -53,5 +53,3 @@ ENGINE_ENUM_NAMES(engine::MeshShape, {engine::MeshShape::Box, "Box"}, {engine::M
                   {engine::MeshShape::Plane, "Plane"}, {engine::MeshShape::Ring, "Ring"},
                   {engine::MeshShape::Disc, "Disc"}, {engine::MeshShape::Cone, "Cone"},
                   {engine::MeshShape::Arrow, "Arrow"});
-ENGINE_ENUM_NAMES(engine::SurfacePattern, {engine::SurfacePattern::None, "None"},
-                  {engine::SurfacePattern::Panels, "Panels"}, {engine::SurfacePattern::Checker, "Checker"});

@@ -1,12 +1,10 @@
 #include "platform/assets/reflect.h"
 #include "platform/register.h"
 #include "platform/render/camera.h"
-#include "platform/render/figure_renderer.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/rolling_sphere.h"
-#include "platform/render/venue_renderers.h"
 
 namespace engine {
 
@@ -16,10 +14,6 @@ void RegisterRenderTypes() {
   r.RegisterComponent<Camera>("Camera");
   r.RegisterComponent<Light>("Light");
   r.RegisterComponent<MeshRenderer>("MeshRenderer");
-  r.RegisterComponent<PitchRenderer>("PitchRenderer");
-  r.RegisterComponent<GoalRenderer>("GoalRenderer");
-  r.RegisterComponent<StandRenderer>("StandRenderer");
-  r.RegisterComponent<FigureRenderer>("FigureRenderer");
   r.RegisterComponent<RollingSphere>("RollingSphere");
 }
 

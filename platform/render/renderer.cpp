@@ -14,3 +14,13 @@ void Renderer::Reflect(TypeBuilder<Renderer>& b) {
 }
 
 }  // namespace engine
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+glm::mat4 TrsMatrix(const Vec3& position, const Quat& rotation, const Vec3& scale) {
+  return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
+}
+
+}  // namespace engine

@@ -21,9 +21,12 @@ class SceneRenderer {
     int shadowMapSize = 2048;
     bool shadows = true;
   };
+  // What the last frame took.
   struct Stats {
-    int items = 0;
-    int drawCalls = 0;
+    int items = 0;            // draw items the renderers handed over
+    int instances = 0;        // of them drawn instanced
+    int drawCalls = 0;        // every draw call, the shadow map's included
+    int shadowDrawCalls = 0;  // of them for the shadow map
   };
 
   explicit SceneRenderer(const AssetDatabase* assets);
@@ -36,7 +39,7 @@ class SceneRenderer {
   // reason when the context cannot run them.
   bool Init(std::string* error);
   // Draws `scene` from `camera` (none: just the clear colour) into a
-  // `width` x `height` target; `dt` advances the figures' poses.
+  // `width` x `height` target; `dt` is the time since the last frame drawn.
   void Render(Scene& scene, const Camera* camera, int width, int height, float dt);
 
   const Stats& stats() const;

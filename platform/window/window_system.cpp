@@ -1,5 +1,7 @@
 #include "platform/window/window_system.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include <chrono>
@@ -224,7 +226,15 @@ void WindowSystem::Render(Engine& engine) {
 
   Scene* scene = engine.scene();
   Camera* camera = scene ? Camera::main() : nullptr;
-  if (scene) renderer_->Render(*scene, camera, dw, dh, Time::deltaTime());
+  if (scene) {
+    renderer_->Render(*scene, camera, dw, dh, Time::deltaTime());
+    const SceneRenderer::Stats& st = renderer_->stats();
+    drawTotals_.drawCallsMax = std::max(drawTotals_.drawCallsMax, st.drawCalls);
+    drawTotals_.drawCallsSum += st.drawCalls;
+    drawTotals_.shadowDrawCallsMax = std::max(drawTotals_.shadowDrawCallsMax, st.shadowDrawCalls);
+    drawTotals_.itemsMax = std::max(drawTotals_.itemsMax, st.items);
+    ++drawTotals_.frames;
+  }
 
   hud_->MakeCurrent();
   ImGui_ImplSDL2_NewFrame();
@@ -235,6 +245,9 @@ void WindowSystem::Render(Engine& engine) {
     s.frameMs = frameMs;
     s.renderMsAverage = static_cast<float>(renderMsAverage());
     s.drawCalls = renderer_->stats().drawCalls;
+    s.shadowDrawCalls = renderer_->stats().shadowDrawCalls;
+    s.drawCallsMax = drawTotals_.drawCallsMax;
+    s.items = renderer_->stats().items;
     s.history = frameHistory_.data();
     s.historySize = static_cast<int>(frameHistory_.size());
     s.historyOffset = historyAt_;

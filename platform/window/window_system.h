@@ -68,6 +68,17 @@ class WindowSystem : public EngineSystem {
   // Average time of the render phase (scene and HUD, without the wait for
   // the display), ms; 0 before the first frame.
   double renderMsAverage() const { return renderFrames_ ? renderMsTotal_ / renderFrames_ : 0.0; }
+  // What the scene renderer's frames took so far: draw calls (the shadow
+  // map's included) at most and on average, and the most draw items.
+  struct DrawTotals {
+    int drawCallsMax = 0;
+    double drawCallsSum = 0.0;
+    int shadowDrawCallsMax = 0;
+    int itemsMax = 0;
+    long frames = 0;
+    double drawCallsAverage() const { return frames ? drawCallsSum / static_cast<double>(frames) : 0.0; }
+  };
+  const DrawTotals& drawTotals() const { return drawTotals_; }
   long renderedFrames() const { return renderFrames_; }
   std::string rendererName() const;
   // Whether the machine has a touch screen (SDL knows of a touch device).
@@ -91,6 +102,7 @@ class WindowSystem : public EngineSystem {
   bool screenshotWritten_ = false;
   double renderMsTotal_ = 0.0;
   long renderFrames_ = 0;
+  DrawTotals drawTotals_;
   std::vector<float> frameHistory_ = std::vector<float>(120, 0.0f);
   int historyAt_ = 0;
   double lastFrameStart_ = 0.0;

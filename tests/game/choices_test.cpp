@@ -7,7 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/input/sdl_codes.h"
 #include "platform/render/camera.h"
-#include "platform/render/figure_renderer.h"
+#include "ui/figure_renderer.h"
 #include "platform/ui/ui_components.h"
 #include "screens_fixture.h"
 #include "ui/key_binding_button.h"
@@ -17,8 +17,8 @@
 using namespace football;
 
 namespace {
-engine::FigureRenderer* Figure(test::ScreensFixture& f, const char* player) {
-  return f.Get<engine::FigureRenderer>(player);
+FigureRenderer* Figure(test::ScreensFixture& f, const char* player) {
+  return f.Get<FigureRenderer>(player);
 }
 const Kit& KitAt(test::ScreensFixture& f, int i) {
   return f.eng->assets().Load<KitList>("kits/kits.json")->kits.at(static_cast<std::size_t>(i));

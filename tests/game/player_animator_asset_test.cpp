@@ -99,21 +99,23 @@ TEST_F(PlayerAnimatorAssetTest, ItHasWhatThePlayerNamesAndCallsOnlyTheRelaysEntr
   const auto& layers = anim->runtimeController()->layers();
   std::set<std::string> called;
   for (const auto& layer : layers)
-    for (const auto& s : layer.states) {
-      for (const auto& e : s.clip.events) called.insert(e.function);
-      // A move's events all come before the exit time that ends it.
-      for (const auto& t : s.transitions) {
-        if (t.hasExitTime && !s.clip.events.empty()) {
-          EXPECT_LE(s.clip.events.back().time, t.exitTime) << s.fullPath;
+    for (const auto& s : layer.states)
+      for (const auto& leaf : s.motion.leaves) {
+        const auto& events = leaf.clip->events();
+        for (const auto& e : events) called.insert(e.function);
+        // A move's events all come before the exit time that ends it.
+        for (const auto& t : s.transitions) {
+          if (t.hasExitTime && !events.empty()) {
+            EXPECT_LE(events.back().time, t.exitTime) << s.fullPath;
+          }
         }
       }
-    }
   std::set<std::string> relay;
   for (const auto& [name, fn] : engine::TypeRegistry::Get().FindComponent("PlayerAnimatorEvents")->messages)
     relay.insert(name);
   EXPECT_EQ(called, relay) << "every entry point is raised by some clip, and no other";
   for (const char* move : {"ShortPass", "LongKick"}) {
-    float len = layers[0].states[layers[0].FindState(move)].clip.length;
+    float len = layers[0].states[layers[0].FindState(move)].motion.leaves.at(0).clip->length;
     EXPECT_GE(len, 0.6f) << move;
     EXPECT_LE(len, 1.0f) << move;
   }
@@ -248,8 +250,8 @@ TEST(PlayerAnimatorLoadTest, APlayerAnimatorWhoseControllerLacksWhatThePlayerNam
   RegisterGameTypes();
   auto root = std::filesystem::temp_directory_path() / ("player_animator_" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "scenes");
-  std::filesystem::create_directories(root / "animation");
-  std::filesystem::copy_file(std::filesystem::path(FOOTBALL_ASSET_DIR) / kControllerPath, root / kControllerPath);
+  std::filesystem::copy(std::filesystem::path(FOOTBALL_ASSET_DIR) / "animation", root / "animation",
+                        std::filesystem::copy_options::recursive);
   // A controller that knows nothing of football.
   std::ofstream(root / "animation/lacking.json") << R"({"type": "AnimatorController",
       "parameters": [{"name": "Speed", "type": "float"}, {"name": "Trip", "type": "trigger"}],

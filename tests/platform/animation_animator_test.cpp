@@ -50,6 +50,19 @@ class Mover : public Component {
 
 constexpr float kDt = 1.0f / 60.0f;
 
+// Clips written in place: a still 0.5 s loop, the same moving at 8 m/s, a
+// one-shot that moves (1, 0, 2) and turns right a quarter over the middle
+// half of its second, and a shove 3 m straight back.
+#define STILL R"({"length": 0.5, "loop": true})"
+#define FAST R"({"length": 0.5, "loop": true, "root": {"times": [0, 1], "positions": [[0, 0, 0], [0, 0, 4]]}})"
+#define MOVE                                                                                                   \
+  R"({"length": 1, "loop": false, "root": {"times": [0, 0.25, 0.75, 1], "headings": [0, 0, 90, 90], )" \
+  R"("positions": [[0, 0, 0], [0, 0, 0], [1, 0, 2], [1, 0, 2]]}, "events": [{"time": 0, "call": "Start"}, )" \
+  R"({"time": 0.5, "call": "Mid"}, {"time": 1, "call": "End"}, {"time": 0.5, "call": "Say", "argument": "left"}]})"
+
+// Half a second turning right a third of the way round.
+#define TURN R"({"length": 0.5, "loop": false, "root": {"times": [0, 1], "headings": [0, 120]}})"
+
 const char* kController = R"({
   "parameters": [
     {"name": "Speed", "type": "float"},
@@ -63,18 +76,17 @@ const char* kController = R"({
   "layers": [{
     "default": "Idle",
     "states": [
-      {"name": "Idle", "clip": {"length": 1, "loop": true, "events": [{"time": 0.5, "call": "Tick"}]}},
-      {"name": "Run", "speedParameter": "Rate", "clip": {"length": 0.5, "loop": true,
-        "motion": {"model": "drive", "forward": {"parameter": "Speed", "scale": 4, "min": 0, "max": 8}}}},
-      {"name": "Move", "clip": {"length": 1, "loop": false,
-        "motion": {"model": "lunge", "move": [1, 0, 2], "turn": 90, "window": [0.25, 0.75], "mirrorBy": "Side"},
-        "events": [{"time": 0, "call": "Start"}, {"time": 0.5, "call": "Mid"}, {"time": 1, "call": "End"},
-                   {"time": 0.5, "call": "Say", "argument": "left"}]}},
-      {"name": "Swing", "clip": {"length": 0.5, "loop": false,
-        "motion": {"model": "lunge", "turnBy": {"parameter": "Rate", "scale": 60, "min": -120, "max": 120}}}},
+      {"name": "Idle", "motion": {"clip": {"length": 1, "loop": true, "events": [{"time": 0.5, "call": "Tick"}]}}},
+      {"name": "Run", "speedParameter": "Rate",
+       "motion": {"blend": "Speed", "by": "forward", "scale": 4, "children": [{"clip": )" STILL R"(}, {"clip": )" FAST R"(}]}},
+      {"name": "Move", "motion": {"blend": "Side", "sampleOnEnter": true, "children": [
+        {"threshold": -1, "motion": {"clip": )" MOVE R"(, "mirror": true}},
+        {"threshold": 1, "motion": {"clip": )" MOVE R"(}}]}},
+      {"name": "Swing", "motion": {"blend": "Rate", "by": "turn", "scale": 60, "sampleOnEnter": true, "children": [
+        {"clip": )" TURN R"(, "mirror": true}, {"clip": )" TURN R"(}]}},
       {"machine": "Down", "default": "Fall", "states": [
-        {"name": "Fall", "clip": {"length": 0.5, "loop": false}},
-        {"name": "Lie", "clip": {"length": 1, "loop": true}}]}
+        {"name": "Fall", "motion": {"clip": {"length": 0.5, "loop": false}}},
+        {"name": "Lie", "motion": {"clip": {"length": 1, "loop": true}}}]}
     ],
     "transitions": [
       {"from": "any", "to": "Down", "conditions": ["Hold"], "notFrom": ["Down"], "duration": 0.1},
@@ -91,8 +103,8 @@ const char* kController = R"({
     "name": "Upper", "default": "Empty",
     "states": [
       {"name": "Empty"},
-      {"name": "Shove", "clip": {"length": 1, "loop": false,
-        "motion": {"model": "lunge", "move": [0, 0, -3]}}}
+      {"name": "Shove", "motion": {"clip": {"length": 1, "loop": false,
+        "root": {"times": [0, 1], "positions": [[0, 0, 0], [0, 0, -3]]}}}}
     ],
     "transitions": [
       {"from": "Empty", "to": "Shove", "conditions": ["Push"]},
@@ -137,11 +149,6 @@ class AnimatorTest : public ::testing::Test {
   Mover* mover = nullptr;
 };
 
-int Count(const std::string& what) {
-  int n = 0;
-  for (const auto& h : g_heard) n += h == what;
-  return n;
-}
 
 }  // namespace
 
@@ -218,10 +225,20 @@ TEST_F(AnimatorTest, TransitionsBlendAndReportCurrentAndNextStates) {
   EXPECT_GT(lie.normalizedTime, 0.0f);
 }
 
-TEST_F(AnimatorTest, LoopingStatesRaiseTheirEventsOnceEveryCycle) {
+TEST_F(AnimatorTest, LoopingStatesRaiseTheirEventsOnceEveryCycleAtTheirTime) {
   Animator* a = MakeAnimator();
-  Frames(60 * 3 + 1);  // three seconds of a 1 s idle with an event at 0.5
-  EXPECT_EQ(Count("Tick"), 3);
+  // The normalized time of the frame each Tick (at 0.5 of a 1 s loop) went out in.
+  std::vector<float> at;
+  for (int i = 0; i < 60 * 3 + 1; ++i) {
+    std::size_t before = g_heard.size();
+    Frames(1);
+    if (g_heard.size() > before) at.push_back(a->GetCurrentAnimatorStateInfo(0).normalizedTime);
+  }
+  ASSERT_EQ(at.size(), 3u);
+  for (std::size_t k = 0; k < at.size(); ++k) {
+    EXPECT_GE(at[k], static_cast<float>(k) + 0.5f) << "not before its time";
+    EXPECT_LT(at[k], static_cast<float>(k) + 0.5f + kDt + 1e-4f) << "in the frame that crosses it";
+  }
   EXPECT_GT(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 3.0f) << "normalized time keeps growing";
 }
 
@@ -236,7 +253,7 @@ TEST_F(AnimatorTest, AOneShotRaisesEachEventOnceInOrderAlsoDuringItsBlendOut) {
   EXPECT_EQ(moves, (std::vector<std::string>{"Start", "Mid", "Say:left", "End"}));
 }
 
-TEST_F(AnimatorTest, ADriveMovesTheObjectWhenNoComponentTakesRootMotionOver) {
+TEST_F(AnimatorTest, ABlendOfClipsMovesTheObjectAtTheSpeedItsParameterAsksWhenNoComponentTakesRootMotionOver) {
   Animator* a = MakeAnimator();
   a->SetFloat("Speed", 1.5f);
   Frames(60);
@@ -279,25 +296,54 @@ TEST_F(AnimatorTest, AComponentThatTakesRootMotionOverGetsItAndTheAnimatorLeaves
   EXPECT_FLOAT_EQ(a->gameObject()->transform().position().x, 1.0f);
 }
 
-TEST_F(AnimatorTest, ALungeCoversItsDistanceAndTurnOverTheWindowMirroredByItsParameter) {
+TEST_F(AnimatorTest, RootMotionOverAClipFollowsItsCurveAndAMirroredClipMirrorsIt) {
   for (float side : {1.0f, -1.0f}) {
     Animator* a = MakeAnimator(false, side > 0 ? "Right" : "Left");
     a->SetFloat("Side", side);
     a->SetTrigger("Go");
-    Frames(10);
-    EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).mirrored, side < 0);
-    Frames(60);
+    const AnimationClip& clip = *controller->layers()[0].states[2].motion.leaves[0].clip;
     Transform& t = a->gameObject()->transform();
-    EXPECT_NEAR(math::ToEuler(t.rotation()).y, side > 0 ? 90.0f : 270.0f, 0.01f);
-    // (1, 0, 2) in the body's frame while it turns a quarter: the mean of the
-    // rotations over the turn maps it to (3, 0, 1) * 2 / pi.
-    float k = 2.0f / math::kPi;
-    EXPECT_NEAR(t.position().x, side * 3.0f * k, 0.01f);
-    EXPECT_NEAR(t.position().z, 1.0f * k, 0.01f);
+    for (int frame = 1; frame <= 60; ++frame) {
+      Frames(1);
+      if (frame == 2) a->SetFloat("Side", -side);  // taken as the state was entered
+      // The body stands where the curve puts it at the state's time.
+      float n = a->GetCurrentAnimatorStateInfo(0).normalizedTime;
+      Vec3 want = clip.RootPosition(n);
+      want.x *= side;
+      ASSERT_NEAR(t.position().x, want.x, 1e-4f) << "frame " << frame;
+      ASSERT_NEAR(t.position().z, want.z, 1e-4f) << "frame " << frame;
+      float yaw = std::remainder(math::ToEuler(t.rotation()).y - side * clip.RootHeading(n), 360.0f);
+      ASSERT_NEAR(yaw, 0.0f, 1e-2f) << "frame " << frame;
+    }
+    EXPECT_NEAR(t.position().x, side, 1e-4f);
+    EXPECT_NEAR(t.position().z, 2.0f, 1e-4f);
   }
 }
 
-TEST_F(AnimatorTest, ALungeTurningByAParameterTakesItsValueAsTheStateIsEntered) {
+TEST_F(AnimatorTest, ALoopsRootMotionCarriesOnFromWhereEachPlayEnded) {
+  // A loop moving 1 m forward while turning right a quarter each play: four
+  // plays bring the body round a closed square-ish path back to its start.
+  auto c = AnimatorController::FromJson(Json::parse(R"({"layers": [{"states": [{"name": "Circle", "motion": {"clip":
+      {"length": 0.5, "loop": true, "root": {"times": [0, 1], "positions": [[0, 0, 0], [0, 0, 1]], "headings": [0, 90]}}}}]}]})"),
+                                        "circle.json");
+  GameObject* g = scene->CreateGameObject("Circler");
+  auto* a = g->AddComponent<Animator>();
+  a->SetController(c);
+  const AnimationClip& clip = *c->layers()[0].states[0].motion.leaves[0].clip;
+  EXPECT_NEAR(clip.Measure(ClipMeasure::TurnRate), 180.0f, 1e-3f);
+  EXPECT_NEAR(clip.Measure(ClipMeasure::Turn), 90.0f, 1e-3f);
+  RootDelta two = clip.RootMotion(0.25, 2.25);
+  EXPECT_NEAR(two.yaw, 180.0f, 1e-3f);
+  Frames(120);  // two seconds: four plays
+  EXPECT_NEAR(g->transform().position().x, 0.0f, 1e-3f);
+  EXPECT_NEAR(g->transform().position().z, 0.0f, 1e-3f);
+  Frames(15);  // a quarter second more: half a play, along the curve of the fifth
+  RootDelta half = clip.RootMotion(0.0, 0.5);
+  EXPECT_NEAR(g->transform().position().z, half.position.z, 1e-3f);
+  EXPECT_NEAR(g->transform().position().x, half.position.x, 1e-3f);
+}
+
+TEST_F(AnimatorTest, ATurnBlendedByAParameterTakesItsValueAsTheStateIsEntered) {
   struct Case {
     float rate, turned;
   } cases[] = {{1.5f, 90.0f}, {-0.5f, -30.0f}, {3.0f, 120.0f}};
@@ -351,6 +397,8 @@ TEST_F(AnimatorTest, WithoutAControllerOrForAnUnknownLayerEveryQueryAnswersHarml
   EXPECT_FALSE(a->Play("Idle"));
   Animator* b = MakeAnimator();
   EXPECT_EQ(b->layerCount(), 2);
+  SkeletonPose pose;
+  EXPECT_FALSE(b->EvaluatePose(pose)) << "no skeleton, no pose";
   EXPECT_FALSE(b->GetCurrentAnimatorStateInfo(7).valid());
   EXPECT_FALSE(b->GetCurrentAnimatorStateInfo(-1).IsName("Idle"));
   EXPECT_FALSE(b->IsInTransition(9));

@@ -34,7 +34,7 @@ class Needy : public Component {};
 
 const char* kWaveController = R"({"type": "AnimatorController",
   "parameters": [{"name": "Speed", "type": "float"}],
-  "layers": [{"states": [{"name": "Idle", "clip": {"length": 0.5, "events": [{"time": 0.5, "call": "Anim_Wave"}]}}]},
+  "layers": [{"states": [{"name": "Idle", "motion": {"clip": {"length": 0.5, "events": [{"time": 0.5, "call": "Anim_Wave"}]}}}]},
              {"states": [{"machine": "Arms", "states": [{"name": "Wave"}]}]}]})";
 
 std::string SceneWith(const std::string& components) {
@@ -121,15 +121,16 @@ TEST_F(AnimationLoadingTest, AControllerMissingWhatTheObjectsComponentsNameIsRef
 
 TEST_F(AnimationLoadingTest, ABrokenControllerFileIsNamedInTheSceneError) {
   Write("animation/broken.json", R"({"type": "AnimatorController",
-      "layers": [{"states": [{"name": "Idle", "clip": {"length": 0}}]}]})");
+      "layers": [{"states": [{"name": "Idle", "motion": "animation/broken.clip.json"}]}]})");
+  Write("animation/broken.clip.json", R"({"type": "AnimationClip", "length": 0})");
   Write("scenes/broken.json", SceneWith(R"({"type": "Animator", "controller": "animation/broken.json"})"));
   Write("scenes/missing.json", SceneWith(R"({"type": "Animator", "controller": "animation/none.json"})"));
   Engine e({root.string(), "", 1});
   InstallAnimation(e);
   std::string err = LoadErrorOf(e, "broken");
   EXPECT_NE(err.find("scenes/broken.json: at /objects/0/components/0/controller"), std::string::npos) << err;
-  EXPECT_NE(err.find("animation/broken.json: at /layers/0/states/0/clip/length: the number must be greater than 0"),
-            std::string::npos)
+  EXPECT_NE(err.find("animation/broken.json: at /layers/0/states/0/motion: cannot load clip"), std::string::npos) << err;
+  EXPECT_NE(err.find("animation/broken.clip.json: at /length: the number must be greater than 0"), std::string::npos)
       << err;
   err = LoadErrorOf(e, "missing");
   EXPECT_NE(err.find("animation/none.json: cannot open file"), std::string::npos) << err;

@@ -9,6 +9,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ik/biped_ik.h"
+#include "platform/ik/biped_pose.h"
 #include "platform/register.h"
 
 using namespace engine;
@@ -96,6 +97,60 @@ TEST_F(BipedIKTest, HandsReachTowardTheirTargetsByWeight) {
   right.target = nullptr;
   right.IKPositionWeight = 0.25f;
   EXPECT_LT(math::Distance(ik->RightHandReach(rest), Vec3(0.3f, 1.05f, 0.15f)), 1e-5f);
+}
+
+// The wishes laid over a skeleton's pose: a small humanoid standing at
+// (1, 0, 0) facing +x, arms hanging.
+TEST_F(BipedIKTest, OnAPoseTheHandReachesItsTargetAsFarAsTheArmGoesAndTheHeadTurnsToLook) {
+  auto sk = Skeleton::FromJson(Json::parse(R"({"bones": [
+      {"name": "Hips", "position": [0, 1, 0]}, {"name": "Chest", "parent": "Hips", "position": [0, 0.4, 0]},
+      {"name": "Neck", "parent": "Chest", "position": [0, 0.1, 0]}, {"name": "Head", "parent": "Neck", "position": [0, 0.1, 0]},
+      {"name": "Arm.R", "parent": "Chest", "position": [0.2, 0, 0]}, {"name": "Fore.R", "parent": "Arm.R", "position": [0, -0.3, 0]},
+      {"name": "Hand.R", "parent": "Fore.R", "position": [0, -0.3, 0]}],
+    "humanoid": {"hips": "Hips", "chest": "Chest", "neck": "Neck", "head": "Head",
+                 "rightUpperArm": "Arm.R", "rightLowerArm": "Fore.R", "rightHand": "Hand.R"}})"),
+                                 "small.skeleton.json");
+  const Vec3 at(1.0f, 0.0f, 0.0f);
+  const Quat facing = math::AngleAxis(90.0f, math::kUp);
+  auto place = [&](const SkeletonPose& p, const char* bone) {
+    std::vector<BoneTransform> m;
+    ModelSpace(*sk, p, m);
+    return at + facing * m[static_cast<std::size_t>(sk->FindBone(bone))].position;
+  };
+  auto solved = [&] {
+    SkeletonPose p;
+    p.Reset(*sk);
+    ApplyBipedIK(*ik, *sk, at, facing, 1.0f, p);
+    return p;
+  };
+  SkeletonPose rest;
+  rest.Reset(*sk);
+  const Vec3 shoulder = place(rest, "Arm.R");
+  ik->solvers.rightHand.target = target;
+  for (auto [goal, weight, want] : std::initializer_list<std::tuple<Vec3, float, Vec3>>{
+           {shoulder + Vec3(0.4f, 0.1f, 0.0f), 1.0f, shoulder + Vec3(0.4f, 0.1f, 0.0f)},  // in reach: touched
+           {shoulder + Vec3(3.0f, 0.0f, 0.0f), 1.0f, shoulder + Vec3(0.6f, 0.0f, 0.0f)},  // too far: reached for
+           {shoulder + Vec3(0.3f, 0.0f, 0.0f), 0.0f, place(rest, "Hand.R")}}) {            // no weight: as animated
+    target->transform().setPosition(goal);
+    ik->solvers.rightHand.IKPositionWeight = weight;
+    SkeletonPose p = solved();
+    EXPECT_LT(math::Distance(place(p, "Hand.R"), want), 2e-3f) << "weight " << weight;
+    // The arm keeps its lengths.
+    EXPECT_NEAR(math::Distance(place(p, "Arm.R"), place(p, "Fore.R")), 0.3f, 1e-4f);
+    EXPECT_NEAR(math::Distance(place(p, "Fore.R"), place(p, "Hand.R")), 0.3f, 1e-4f);
+  }
+  // Looking at something to his right (-z, as he faces +x), within the neck's range.
+  ik->solvers.rightHand.IKPositionWeight = 0.0f;
+  target->transform().setPosition(at + Vec3(0.0f, 1.6f, -5.0f));
+  ik->solvers.lookAt.target = target;
+  ik->solvers.lookAt.SetLookAtWeight(1.0f);
+  ik->maxHeadYaw = 70.0f;
+  SkeletonPose p = solved();
+  std::vector<BoneTransform> m;
+  ModelSpace(*sk, p, m);
+  Vec3 look = facing * (m[static_cast<std::size_t>(sk->FindBone("Head"))].rotation * math::kForward);
+  EXPECT_NEAR(math::SignedAngle(facing * math::kForward, Vec3(look.x, 0.0f, look.z), math::kUp), 70.0f, 0.5f)
+      << "turned right as far as the neck goes";
 }
 
 TEST(BipedIKFileTest, SolversAreReadFromTheSceneFile) {

@@ -16,7 +16,6 @@ TEST(FontsTest, TheHudFontIsWhereFontconfigSaysNotAtAFixedPath) {
   const std::string installed = fonts::HudFont();
   if (installed.empty()) GTEST_SKIP() << "fontconfig finds no HUD font (package " << fonts::kPackage << ")";
   EXPECT_TRUE(fs::is_regular_file(installed)) << installed;
-  EXPECT_NE(fonts::BoldFont(), installed);
 
   // A system that keeps its fonts elsewhere: only a copy in a folder of our own.
   fs::path dir = fs::temp_directory_path() / ("fonts_test_" + std::to_string(::getpid()));

@@ -9,10 +9,8 @@
 #include "platform/core/engine.h"
 #include "platform/register.h"
 #include "platform/render/camera.h"
-#include "platform/render/figure_renderer.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/venue_renderers.h"
 #include "platform/ui/ui_components.h"
 
 using namespace engine;
@@ -30,6 +28,7 @@ class RenderComponentsTest : public ::testing::Test {
     for (const char* p : {"pictures/crowd0.png", "pictures/crowd1.png"}) std::ofstream(root / p) << test::PngHeader(4, 4);
     Write("materials/crowd.json",
           R"({"type": "Material", "color": [1, 0.5, 0.5, 1], "textures": {"_MainTexture": "pictures/crowd0.png"}})");
+    Write("materials/glass.json", R"({"type": "Material", "surface": "glass"})");
   }
   void TearDown() override { std::filesystem::remove_all(root); }
   void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
@@ -52,13 +51,9 @@ TEST_F(RenderComponentsTest, EveryDrawableReadsItsFields) {
       {"type": "Camera", "fieldOfView": 45, "nearClipPlane": 0.5, "farClipPlane": 300, "isMain": true}]},
     {"name": "Sun", "components": [{"type": "Light", "intensity": 0.8, "shadows": false, "color": [1, 1, 0.9, 1]}]},
     {"name": "Ball", "components": [{"type": "MeshRenderer", "shape": "Sphere", "size": [0.22, 0.22, 0.22],
-      "pattern": "Panels", "castShadows": false}, {"type": "RollingSphere", "radius": 0.11}]},
-    {"name": "StandA", "components": [{"type": "StandRenderer", "rows": 9, "material": "materials/crowd.json"}]},
-    {"name": "StandB", "components": [{"type": "StandRenderer", "material": "materials/crowd.json"}]},
-    {"name": "Pitch", "components": [{"type": "PitchRenderer", "length": 100, "width": 64, "stripes": 10}]},
-    {"name": "Goal", "components": [{"type": "GoalRenderer", "width": 5, "depth": 1.5}]},
-    {"name": "Player", "components": [{"type": "FigureRenderer", "shirtColor": [0, 0, 1, 1], "number": 9,
-      "height": 1.7}]},
+      "castShadows": false, "static": true, "material": "materials/crowd.json"}, {"type": "RollingSphere", "radius": 0.11}]},
+    {"name": "Board", "components": [{"type": "MeshRenderer", "shape": "Box", "material": "materials/crowd.json"}]},
+    {"name": "Marker", "components": [{"type": "MeshRenderer", "shape": "Ring", "innerRadius": 0.6, "unlit": true}]},
     {"name": "Hud", "components": [{"type": "Canvas", "matchWidthOrHeight": 1, "referenceResolution": [800, 600]}],
      "children": [{"name": "Gauge", "components": [{"type": "RectTransform", "sizeDelta": [10, 20]},
        {"type": "Image", "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 0.25,
@@ -75,13 +70,11 @@ TEST_F(RenderComponentsTest, EveryDrawableReadsItsFields) {
   EXPECT_FLOAT_EQ(sun->intensity, 0.8f);
   auto* ball = s.Find("Ball")->GetComponent<MeshRenderer>();
   EXPECT_EQ(ball->shape, MeshShape::Sphere);
-  EXPECT_EQ(ball->pattern, SurfacePattern::Panels);
   EXPECT_FALSE(ball->castShadows);
-  EXPECT_EQ(s.Find("Pitch")->GetComponent<PitchRenderer>()->stripes, 10);
-  EXPECT_FLOAT_EQ(s.Find("Goal")->GetComponent<GoalRenderer>()->depth, 1.5f);
-  auto* player = s.Find("Player")->GetComponent<FigureRenderer>();
-  EXPECT_EQ(player->number, 9);
-  EXPECT_FLOAT_EQ(player->height, 1.7f);
+  EXPECT_TRUE(ball->isStatic);
+  auto* marker = s.Find("Marker")->GetComponent<MeshRenderer>();
+  EXPECT_TRUE(marker->unlit);
+  EXPECT_FLOAT_EQ(marker->innerRadius, 0.6f);
   auto* img = s.Find("Hud/Gauge")->GetComponent<Image>();
   EXPECT_EQ(img->type, ImageType::Filled);
   EXPECT_EQ(img->fillMethod, FillMethod::Radial360);
@@ -90,17 +83,17 @@ TEST_F(RenderComponentsTest, EveryDrawableReadsItsFields) {
   EXPECT_FLOAT_EQ(s.Find("Hud")->GetComponent<Canvas>()->matchWidthOrHeight, 1.0f);
 
   // Renderers naming one material file share it: a new texture shows on both.
-  auto* a = s.Find("StandA")->GetComponent<StandRenderer>();
-  auto* b = s.Find("StandB")->GetComponent<StandRenderer>();
+  auto* a = s.Find("Ball")->GetComponent<MeshRenderer>();
+  auto* b = s.Find("Board")->GetComponent<MeshRenderer>();
   ASSERT_TRUE(a->sharedMaterial());
   EXPECT_EQ(a->sharedMaterial(), b->sharedMaterial());
   EXPECT_EQ(a->sharedMaterial()->mainTexture()->path(), "pictures/crowd0.png");
   a->sharedMaterial()->SetTexture(Material::kMainTexture, std::make_shared<Texture>("pictures/crowd1.png"));
   EXPECT_EQ(b->sharedMaterial()->GetTexture("_MainTexture")->path(), "pictures/crowd1.png");
+  EXPECT_FLOAT_EQ(a->sharedMaterial()->color.y, 0.5f);
   // One without a material file gets its own.
-  auto* pitch = s.Find("Pitch")->GetComponent<PitchRenderer>();
-  EXPECT_TRUE(pitch->sharedMaterial());
-  EXPECT_NE(pitch->sharedMaterial(), a->sharedMaterial());
+  EXPECT_TRUE(marker->sharedMaterial());
+  EXPECT_NE(marker->sharedMaterial(), a->sharedMaterial());
 }
 
 TEST_F(RenderComponentsTest, BadValuesNameTheFileAndTheField) {
@@ -109,9 +102,10 @@ TEST_F(RenderComponentsTest, BadValuesNameTheFileAndTheField) {
     const char* expect;
   } cases[] = {
       {R"({"type": "MeshRenderer", "shape": "Donut"})", "unknown value \"Donut\""},
-      {R"({"type": "StandRenderer", "material": "materials/none.json"})", "materials/none.json"},
+      {R"({"type": "MeshRenderer", "material": "materials/none.json"})", "materials/none.json"},
+      {R"({"type": "MeshRenderer", "pattern": "Panels"})", "unknown field \"pattern\""},
+      {R"({"type": "MeshRenderer", "material": "materials/glass.json"})", "unknown value \"glass\""},
       {R"({"type": "Image", "sprite": "pictures/missing.png"})", "no picture file \"pictures/missing.png\""},
-      {R"({"type": "FigureRenderer", "shirt": [1, 0, 0, 1]})", "shirt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.component);

@@ -1,8 +1,14 @@
+// A frame in few draw calls: the renderers' items are grouped so that every
+// mesh drawn with one material is one instanced call (palettes and skins of
+// the instances in a data texture), and everything static is merged into
+// one mesh per material once and kept while it stays the same.
 #include "platform/render/scene_renderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <map>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -10,42 +16,44 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
-#include "platform/render/figure_renderer.h"
-#include "platform/render/fonts.h"
-#include "platform/render/gl/collectors.h"
+#include "platform/render/gl/gpu_meshes.h"
 #include "platform/render/gl/shader_program.h"
+#include "platform/render/gl/shaders.h"
+#include "platform/render/gl/static_batches.h"
+#include "platform/render/gl/texture_cache.h"
 #include "platform/render/light.h"
-#include "platform/render/mesh_renderer.h"
-#include "platform/render/venue_renderers.h"
+#include "platform/render/renderer.h"
 
 namespace engine {
 
 namespace {
 
-// Uniform locations of the lit program, looked up once.
+using namespace gl::shaders;
+
+// Uniform locations of a program, looked up once.
 struct LitUniforms {
-  GLint viewProjection, lightViewProjection, localScale;
-  GLint color2, color3, params, params2, pattern, hasTexture, unlit;
-  GLint texture, mask, shadowMap, shadows, shadowStrength, shadowTexel;
-  GLint sunDirection, sunColor, ambient, cameraPosition, fogColor, fogRange;
+  GLint viewProjection, lightViewProjection, materialColor, skinned, instanceData;
+  GLint surface, unlit, shine, tiling, texture, hasMask, mask, maskColor, maskRect;
+  GLint shadowMap, shadows, shadowStrength, sunDirection, sunColor, ambient, cameraPosition, fogColor, fogRange;
 
   void Find(gl::ShaderProgram& p) {
     viewProjection = p.Uniform("uViewProjection");
     lightViewProjection = p.Uniform("uLightViewProjection");
-    localScale = p.Uniform("uLocalScale");
-    color2 = p.Uniform("uColor2");
-    color3 = p.Uniform("uColor3");
-    params = p.Uniform("uParams");
-    params2 = p.Uniform("uParams2");
-    pattern = p.Uniform("uPattern");
-    hasTexture = p.Uniform("uHasTexture");
+    materialColor = p.Uniform("uMaterialColor");
+    skinned = p.Uniform("uSkinned");
+    instanceData = p.Uniform("uInstanceData");
+    surface = p.Uniform("uSurface");
     unlit = p.Uniform("uUnlit");
+    shine = p.Uniform("uShine");
+    tiling = p.Uniform("uTiling");
     texture = p.Uniform("uTexture");
+    hasMask = p.Uniform("uHasMask");
     mask = p.Uniform("uMask");
+    maskColor = p.Uniform("uMaskColor");
+    maskRect = p.Uniform("uMaskRect");
     shadowMap = p.Uniform("uShadowMap");
     shadows = p.Uniform("uShadows");
     shadowStrength = p.Uniform("uShadowStrength");
-    shadowTexel = p.Uniform("uShadowTexel");
     sunDirection = p.Uniform("uSunDirection");
     sunColor = p.Uniform("uSunColor");
     ambient = p.Uniform("uAmbient");
@@ -84,97 +92,59 @@ Sun SunOf(Scene& scene) {
   return sun;
 }
 
-// Bounding sphere of a unit mesh placed by `it`.
-void ItemBounds(const gl::DrawItem& it, Vec3& centre, float& radius) {
-  centre = Vec3(it.model[3]);
-  float sx = glm::length(Vec3(it.model[0])), sy = glm::length(Vec3(it.model[1])), sz = glm::length(Vec3(it.model[2]));
-  bool capsule = it.mesh == gl::MeshId::Capsule || it.mesh == gl::MeshId::Sphere;
-  float extent = capsule ? 1.0f + it.capsuleHalf : 0.87f;
-  radius = std::max({sx, sy, sz}) * extent;
-}
-
-// Per-item values live in vertex attributes: constants for an item drawn on
-// its own, a per-instance array for a batch of plain items of one mesh (most
-// of a figure), so that a crowded frame takes few draw calls.
-constexpr GLuint kModelAttribute = 4;  // four columns: 4..7
-constexpr GLuint kColorAttribute = 8;
-constexpr GLuint kHalfAttribute = 9;
-
+// Per-instance values, read as vertex attributes with a divisor of 1.
 struct Instance {
   float model[16];
   float color[4];
-  float capsuleHalf;
+  float row;
 };
 
-Instance InstanceOf(const gl::DrawItem& it) {
-  Instance in;
-  const float* m = glm::value_ptr(it.model);
-  std::copy(m, m + 16, in.model);
-  in.color[0] = it.color.x;
-  in.color[1] = it.color.y;
-  in.color[2] = it.color.z;
-  in.color[3] = it.color.w;
-  in.capsuleHalf = it.capsuleHalf;
-  return in;
-}
-
-void UseInstances(GLuint buffer, std::size_t first) {
+void PointInstances(GLuint buffer, std::size_t first) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   const GLsizei stride = sizeof(Instance);
   const std::size_t base = first * sizeof(Instance);
+  auto at = [&](std::size_t off) { return reinterpret_cast<void*>(base + off); };
   for (GLuint c = 0; c < 4; ++c) {
-    glEnableVertexAttribArray(kModelAttribute + c);
-    glVertexAttribPointer(kModelAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 4 * sizeof(float)));
-    glVertexAttribDivisor(kModelAttribute + c, 1);
+    glEnableVertexAttribArray(kModel + c);
+    glVertexAttribPointer(kModel + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + c * 4 * sizeof(float)));
+    glVertexAttribDivisor(kModel + c, 1);
   }
-  glEnableVertexAttribArray(kColorAttribute);
-  glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(base + offsetof(Instance, color)));
-  glVertexAttribDivisor(kColorAttribute, 1);
-  glEnableVertexAttribArray(kHalfAttribute);
-  glVertexAttribPointer(kHalfAttribute, 1, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(base + offsetof(Instance, capsuleHalf)));
-  glVertexAttribDivisor(kHalfAttribute, 1);
+  glEnableVertexAttribArray(kInstanceColor);
+  glVertexAttribPointer(kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+  glVertexAttribDivisor(kInstanceColor, 1);
+  glEnableVertexAttribArray(kInstanceRow);
+  glVertexAttribPointer(kInstanceRow, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, row)));
+  glVertexAttribDivisor(kInstanceRow, 1);
 }
 
-void UseSingle(const gl::DrawItem& it) {
+// A merged mesh is already in the world, white, without rows.
+void PointIdentity() {
+  const glm::mat4 id(1.0f);
   for (GLuint c = 0; c < 4; ++c) {
-    glDisableVertexAttribArray(kModelAttribute + c);
-    glVertexAttrib4fv(kModelAttribute + c, glm::value_ptr(it.model[static_cast<int>(c)]));
+    glDisableVertexAttribArray(kModel + c);
+    glVertexAttrib4fv(kModel + c, glm::value_ptr(id[static_cast<int>(c)]));
   }
-  glDisableVertexAttribArray(kColorAttribute);
-  glVertexAttrib4fv(kColorAttribute, glm::value_ptr(it.color));
-  glDisableVertexAttribArray(kHalfAttribute);
-  glVertexAttrib1f(kHalfAttribute, it.capsuleHalf);
+  glDisableVertexAttribArray(kInstanceColor);
+  glVertexAttrib4f(kInstanceColor, 1.0f, 1.0f, 1.0f, 1.0f);
+  glDisableVertexAttribArray(kInstanceRow);
+  glVertexAttrib1f(kInstanceRow, -1.0f);
 }
 
-bool Plain(const gl::DrawItem& it) {
-  return it.pattern == gl::shaders::kPatternNone && !it.texture && !it.mask;
-}
-
-// Items drawn together: one mesh, one kind of surface.
-struct Batch {
-  gl::MeshId mesh;
-  float ringInner;
-  bool unlit;
-  bool doubleSided;
-  std::size_t first;  // in the instance buffer
-  GLsizei count;
+// A drawn mesh with one material: one draw call.
+struct Group {
+  std::shared_ptr<const Mesh> mesh;
+  gl::MaterialState material;
+  bool merged = false;  // a static batch, already in the world
+  std::size_t first = 0;
+  GLsizei count = 0;
 };
 
-struct BatchKey {
-  int mesh;
-  int ring;
-  bool unlit;
-  bool doubleSided;
-  auto operator<=>(const BatchKey&) const = default;
-};
-
-BatchKey KeyOf(const gl::DrawItem& it, bool shadow) {
-  int ring = it.mesh == gl::MeshId::Ring ? static_cast<int>(it.ringInner * 100.0f + 0.5f) : 0;
-  if (shadow) return {static_cast<int>(it.mesh), ring, false, false};
-  return {static_cast<int>(it.mesh), ring, it.unlit, it.doubleSided};
+// Bounding sphere of an item, for fitting the shadow map.
+void Bounds(const Mesh& m, const glm::mat4& model, Vec3& centre, float& radius) {
+  Vec3 mid = (m.boundsMin() + m.boundsMax()) * 0.5f;
+  centre = Vec3(model * glm::vec4(mid, 1.0f));
+  float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+  radius = glm::length(m.boundsMax() - m.boundsMin()) * 0.5f * scale + 0.05f;
 }
 
 }  // namespace
@@ -182,26 +152,26 @@ BatchKey KeyOf(const gl::DrawItem& it, bool shadow) {
 struct SceneRenderer::Impl {
   Settings settings;
   gl::TextureCache textures;
-  gl::MeshLibrary meshes;
-  gl::DigitAtlas digits;
-  gl::PitchMaskCache pitchMasks;
-  gl::ShaderProgram lit;
-  gl::ShaderProgram shadow;
+  gl::GpuMeshes gpuMeshes;
+  gl::StaticBatches statics;
+  gl::ShaderProgram lit, shadow;
   LitUniforms u{};
-  GLint shadowViewProjection = -1;
+  GLint shadowViewProjection = -1, shadowSkinned = -1, shadowInstanceData = -1;
   GLuint shadowFbo = 0, shadowTexture = 0;
-  GLuint instanceBuffer = 0;
-  gl::DrawList items;
+  GLuint instanceBuffer = 0, dataTexture = 0;
+  int dataRows = 0;
+  DrawList items;
   std::vector<Instance> instances;
-  std::vector<Batch> batches;        // main pass
-  std::vector<Batch> shadowBatches;  // casters
-  std::vector<std::size_t> singles;  // items drawn one by one in the main pass
+  std::vector<float> rows;  // the instance data texture, kRowTexels x 4 floats a row
+  std::vector<Group> main, casters;
   Stats stats;
+  int frame = 0;
   bool ready = false;
 
   Impl(const AssetDatabase* assets, Settings s) : settings(s), textures(assets) {}
   ~Impl() {
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+    if (dataTexture) glDeleteTextures(1, &dataTexture);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTexture) glDeleteTextures(1, &shadowTexture);
   }
@@ -226,64 +196,164 @@ struct SceneRenderer::Impl {
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok && error) *error = "the shadow map framebuffer is incomplete";
+    glGenBuffers(1, &instanceBuffer);
+    glGenTextures(1, &dataTexture);
+    glBindTexture(GL_TEXTURE_2D, dataTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return ok;
   }
 
-  void Collect(Scene& scene, float dt) {
+  void Collect(Scene& scene, const Camera& camera, float dt) {
     items.clear();
-    gl::CollectContext ctx{textures, digits, pitchMasks, dt};
-    for (Renderer* r : scene.FindObjectsOfType<Renderer>()) {
-      if (!r->enabled()) continue;
-      if (auto* m = dynamic_cast<MeshRenderer*>(r))
-        gl::CollectMesh(*m, items, ctx);
-      else if (auto* f = dynamic_cast<FigureRenderer*>(r))
-        gl::CollectFigure(*f, items, ctx);
-      else if (auto* p = dynamic_cast<PitchRenderer*>(r))
-        gl::CollectPitch(*p, items, ctx);
-      else if (auto* g = dynamic_cast<GoalRenderer*>(r))
-        gl::CollectGoal(*g, items, ctx);
-      else if (auto* s = dynamic_cast<StandRenderer*>(r))
-        gl::CollectStand(*s, items, ctx);
-    }
+    RenderView view{camera.transform().position(), dt};
+    for (Renderer* r : scene.FindObjectsOfType<Renderer>())
+      if (r->enabled()) r->Collect(items, view);
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [](const DrawItem& it) { return !it.mesh || it.mesh->indices.empty(); }),
+                items.end());
   }
 
-  // Groups the plain items of the main pass and every caster of the shadow
-  // pass by mesh, and uploads their per-instance values.
-  void MakeBatches() {
-    instances.clear();
-    batches.clear();
-    shadowBatches.clear();
-    singles.clear();
-    auto group = [&](bool shadow, std::vector<Batch>& out) {
-      std::vector<std::pair<BatchKey, std::size_t>> keyed;
-      for (std::size_t i = 0; i < items.size(); ++i) {
-        const gl::DrawItem& it = items[i];
-        if (shadow ? it.castShadow : Plain(it)) keyed.push_back({KeyOf(it, shadow), i});
-        else if (!shadow) singles.push_back(i);
+  // The row of an item's palette and skin in the data texture, or -1.
+  float RowOf(const DrawItem& it) {
+    if (!it.palette && !it.skin) return -1.0f;
+    const std::size_t row = rows.size() / (kRowTexels * 4);
+    rows.resize(rows.size() + kRowTexels * 4, 0.0f);
+    float* r = rows.data() + row * kRowTexels * 4;
+    for (int s = 0; s < Palette::kSlots; ++s) {
+      Vec4 c = it.palette ? it.palette->colors[static_cast<std::size_t>(s)] : Vec4(1.0f);
+      Vec2 d = it.palette ? it.palette->uvShift[static_cast<std::size_t>(s)] : Vec2(0.0f);
+      std::memcpy(r + (kPaletteColors + s) * 4, glm::value_ptr(c), 4 * sizeof(float));
+      r[(kPaletteShifts + s) * 4] = d.x;
+      r[(kPaletteShifts + s) * 4 + 1] = d.y;
+    }
+    if (it.skin) {
+      const std::size_t n = std::min<std::size_t>(it.skin->size(), kMaxBones);
+      for (std::size_t b = 0; b < n; ++b) {
+        const glm::mat4& m = (*it.skin)[b];
+        for (int k = 0; k < 3; ++k) {
+          float* t = r + (kSkinStart + static_cast<int>(b) * 3 + k) * 4;
+          for (int c = 0; c < 4; ++c) t[c] = m[c][k];
+        }
       }
-      std::stable_sort(keyed.begin(), keyed.end(),
-                       [](const auto& a, const auto& b) { return a.first < b.first; });
-      for (std::size_t k = 0; k < keyed.size(); ++k) {
-        const gl::DrawItem& it = items[keyed[k].second];
-        if (k == 0 || keyed[k].first != keyed[k - 1].first)
-          out.push_back({it.mesh, it.ringInner, it.unlit && !shadow, it.doubleSided && !shadow, instances.size(), 0});
-        instances.push_back(InstanceOf(it));
+    }
+    return static_cast<float>(row);
+  }
+
+  Instance InstanceOf(const DrawItem& it, float row) {
+    Instance in;
+    std::memcpy(in.model, glm::value_ptr(it.model), sizeof in.model);
+    std::memcpy(in.color, glm::value_ptr(it.color), sizeof in.color);
+    in.row = row;
+    return in;
+  }
+
+  // Groups the frame's items into draw calls and uploads what they read.
+  void Prepare() {
+    instances.clear();
+    rows.clear();
+    main.clear();
+    casters.clear();
+    std::vector<std::pair<gl::MaterialState, std::size_t>> statics;
+    std::vector<std::size_t> staticCasters;
+    struct Keyed {
+      std::uint64_t mesh;
+      gl::MaterialState material;
+      std::size_t item;
+    };
+    std::vector<Keyed> dynamic, dynamicCasters;
+    std::vector<float> rowOf(items.size(), -1.0f);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const DrawItem& it = items[i];
+      gl::MaterialState m = gl::MaterialState::Of(it.material.get(), textures);
+      const bool merge = it.isStatic && !it.mesh->skinned;
+      if (merge) {
+        statics.push_back({m, i});
+        if (it.castShadows) staticCasters.push_back(i);
+        continue;
+      }
+      rowOf[i] = RowOf(it);
+      dynamic.push_back({it.mesh->id(), m, i});
+      if (it.castShadows) dynamicCasters.push_back({it.mesh->id(), gl::MaterialState{}, i});
+    }
+    // Static items: one merged mesh per material, and one for all their shadows.
+    std::stable_sort(statics.begin(), statics.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t k = 0; k < statics.size();) {
+      std::size_t end = k;
+      std::vector<const DrawItem*> group;
+      while (end < statics.size() && !(statics[k].first < statics[end].first) && !(statics[end].first < statics[k].first))
+        group.push_back(&items[statics[end++].second]);
+      Group g;
+      g.mesh = this->statics.Merged(statics[k].first.Key(), group);
+      g.material = statics[k].first;
+      g.merged = true;
+      g.count = 1;
+      main.push_back(std::move(g));
+      k = end;
+    }
+    if (!staticCasters.empty()) {
+      std::vector<const DrawItem*> group;
+      for (std::size_t i : staticCasters) group.push_back(&items[i]);
+      Group g;
+      g.mesh = this->statics.Merged("shadow casters", group);
+      g.merged = true;
+      g.count = 1;
+      casters.push_back(std::move(g));
+    }
+    // Everything else: one instanced call per mesh and material.
+    auto instanced = [&](std::vector<Keyed>& list, std::vector<Group>& out) {
+      std::stable_sort(list.begin(), list.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.material < b.material;
+      });
+      for (std::size_t k = 0; k < list.size(); ++k) {
+        const Keyed& e = list[k];
+        bool fresh = k == 0 || list[k - 1].mesh != e.mesh || list[k - 1].material < e.material ||
+                     e.material < list[k - 1].material;
+        if (fresh) {
+          Group g;
+          g.mesh = items[e.item].mesh;
+          g.material = e.material;
+          g.first = instances.size();
+          out.push_back(std::move(g));
+        }
+        instances.push_back(InstanceOf(items[e.item], rowOf[e.item]));
         ++out.back().count;
       }
     };
-    group(false, batches);
-    group(true, shadowBatches);
-    if (!instanceBuffer) glGenBuffers(1, &instanceBuffer);
+    instanced(dynamic, main);
+    instanced(dynamicCasters, casters);
+
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
                  instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
+    const int n = std::max(1, static_cast<int>(rows.size() / (kRowTexels * 4)));
+    if (rows.empty()) rows.assign(kRowTexels * 4, 0.0f);
+    glBindTexture(GL_TEXTURE_2D, dataTexture);
+    if (n != dataRows) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kRowTexels, n, 0, GL_RGBA, GL_FLOAT, rows.data());
+      dataRows = n;
+    } else {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kRowTexels, n, GL_RGBA, GL_FLOAT, rows.data());
+    }
+    stats.instances = static_cast<int>(instances.size());
+    if (++frame % 120 == 0) {
+      gpuMeshes.Sweep();
+      this->statics.Sweep();
+    }
   }
 
-  void DrawBatch(const Batch& b) {
-    const gl::Mesh& m = meshes.Get(b.mesh, b.ringInner);
+  void Draw(const Group& g, GLint skinnedUniform) {
+    const gl::GpuMesh& m = gpuMeshes.Get(g.mesh);
     glBindVertexArray(m.vao);
-    UseInstances(instanceBuffer, b.first);
-    glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, b.count);
+    glUniform1i(skinnedUniform, g.mesh->skinned ? 1 : 0);
+    if (g.merged) {
+      PointIdentity();
+      glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    } else {
+      PointInstances(instanceBuffer, g.first);
+      glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, g.count);
+    }
     ++stats.drawCalls;
   }
 
@@ -294,10 +364,10 @@ struct SceneRenderer::Impl {
     Vec3 up = std::fabs(sun.direction.y) > 0.95f ? math::kForward : math::kUp;
     glm::mat4 view = glm::lookAt(Vec3(0.0f), sun.direction, up);
     for (const auto& it : items) {
-      if (!it.castShadow) continue;
+      if (!it.castShadows) continue;
       Vec3 c;
       float r;
-      ItemBounds(it, c, r);
+      Bounds(*it.mesh, it.model, c, r);
       Vec3 v = Vec3(view * glm::vec4(c, 1.0f));
       lo = glm::min(lo, v - Vec3(r));
       hi = glm::max(hi, v + Vec3(r));
@@ -315,6 +385,12 @@ struct SceneRenderer::Impl {
     return true;
   }
 
+  void BindData(GLint uniform) {
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, dataTexture);
+    glUniform1i(uniform, 3);
+  }
+
   void ShadowPass(const glm::mat4& lightViewProjection) {
     const int n = settings.shadowMapSize;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -328,8 +404,31 @@ struct SceneRenderer::Impl {
     glPolygonOffset(2.0f, 4.0f);
     shadow.Use();
     glUniformMatrix4fv(shadowViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    for (const Batch& b : shadowBatches) DrawBatch(b);
+    BindData(shadowInstanceData);
+    for (const Group& g : casters) {
+      Draw(g, shadowSkinned);
+      ++stats.shadowDrawCalls;
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  void UseMaterial(const gl::MaterialState& m) {
+    if (m.doubleSided)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
+    glUniform1i(u.surface, m.surface);
+    glUniform1i(u.unlit, m.unlit ? 1 : 0);
+    glUniform1f(u.shine, m.shine);
+    glUniform4fv(u.materialColor, 1, glm::value_ptr(m.color));
+    glUniform4fv(u.tiling, 1, glm::value_ptr(m.tiling));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m.texture ? m.texture : textures.white());
+    glUniform1i(u.hasMask, m.mask ? 1 : 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, m.mask ? m.mask : textures.white());
+    glUniform4fv(u.maskColor, 1, glm::value_ptr(m.maskColor));
+    glUniform4fv(u.maskRect, 1, glm::value_ptr(m.maskRect));
   }
 
   void MainPass(const Camera* camera, int width, int height, const Sun& sun, bool shadows,
@@ -363,54 +462,15 @@ struct SceneRenderer::Impl {
     glUniform2f(u.fogRange, 180.0f, std::max(camera->farClipPlane, 400.0f));
     glUniform1i(u.shadows, shadows ? 1 : 0);
     glUniform1f(u.shadowStrength, sun.shadowStrength);
-    float texel = 1.0f / static_cast<float>(settings.shadowMapSize);
-    glUniform2f(u.shadowTexel, texel, texel);
     glUniform1i(u.texture, 0);
     glUniform1i(u.shadowMap, 1);
     glUniform1i(u.mask, 2);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
-
-    auto cull = [](bool doubleSided) {
-      if (doubleSided)
-        glDisable(GL_CULL_FACE);
-      else
-        glEnable(GL_CULL_FACE);
-    };
-    // Plain items by the batch.
-    glUniform1i(u.pattern, gl::shaders::kPatternNone);
-    glUniform1i(u.hasTexture, 0);
-    glUniform3f(u.localScale, 1.0f, 1.0f, 1.0f);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textures.white());
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, textures.white());
-    for (const Batch& b : batches) {
-      cull(b.doubleSided);
-      glUniform1i(u.unlit, b.unlit ? 1 : 0);
-      DrawBatch(b);
-    }
-    // Patterned and pictured items one by one.
-    for (std::size_t i : singles) {
-      const gl::DrawItem& it = items[i];
-      cull(it.doubleSided);
-      const gl::Mesh& m = meshes.Get(it.mesh, it.ringInner);
-      glBindVertexArray(m.vao);
-      UseSingle(it);
-      glUniform3fv(u.localScale, 1, glm::value_ptr(it.localScale));
-      glUniform4fv(u.color2, 1, glm::value_ptr(it.color2));
-      glUniform4fv(u.color3, 1, glm::value_ptr(it.color3));
-      glUniform4fv(u.params, 1, glm::value_ptr(it.params));
-      glUniform4fv(u.params2, 1, glm::value_ptr(it.params2));
-      glUniform1i(u.pattern, it.pattern);
-      glUniform1i(u.unlit, it.unlit ? 1 : 0);
-      glUniform1i(u.hasTexture, it.texture ? 1 : 0);
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, it.texture ? it.texture : textures.white());
-      glActiveTexture(GL_TEXTURE2);
-      glBindTexture(GL_TEXTURE_2D, it.mask ? it.mask : textures.white());
-      glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
-      ++stats.drawCalls;
+    BindData(u.instanceData);
+    for (const Group& g : main) {
+      UseMaterial(g.material);
+      Draw(g, u.skinned);
     }
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
@@ -431,10 +491,9 @@ bool SceneRenderer::Init(std::string* error) {
   if (!m.shadow.Build("shadow", gl::shaders::kShadowVertex, gl::shaders::kShadowFragment, error)) return false;
   m.u.Find(m.lit);
   m.shadowViewProjection = m.shadow.Uniform("uLightViewProjection");
+  m.shadowSkinned = m.shadow.Uniform("uSkinned");
+  m.shadowInstanceData = m.shadow.Uniform("uInstanceData");
   if (!m.MakeShadowMap(error)) return false;
-  std::string fontError;
-  if (!m.digits.Load(fonts::BoldFont().c_str(), &fontError) && !m.digits.Load(fonts::HudFont().c_str(), &fontError))
-    log::Warning("shirt numbers are not drawn: " + fontError + " (package " + fonts::kPackage + ")");
   m.ready = true;
   return true;
 }
@@ -446,10 +505,10 @@ void SceneRenderer::Render(Scene& scene, const Camera* camera, int width, int he
   GLint target = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
 
-  if (camera) m.Collect(scene, dt);
+  if (camera) m.Collect(scene, *camera, dt);
   else m.items.clear();
   m.stats.items = static_cast<int>(m.items.size());
-  m.MakeBatches();
+  m.Prepare();
   Sun sun = SunOf(scene);
   glm::mat4 lightViewProjection(1.0f);
   bool shadows = camera && m.settings.shadows && sun.shadows && m.FitShadow(sun, lightViewProjection);

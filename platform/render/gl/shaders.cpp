@@ -2,40 +2,74 @@
 
 namespace engine::gl::shaders {
 
-// Capsules share one mesh: vertices of the upper half (aEnd 1) and lower half
-// (aEnd -1) of a unit sphere move apart by aCapsuleHalf radii.
-const char* const kLitVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in float aEnd;
-// Per item: set as constants for one item, or read per instance for a batch.
-layout(location = 4) in mat4 aModel;
-layout(location = 8) in vec4 aColor;
-layout(location = 9) in float aCapsuleHalf;
+// Shared by both vertex programs: the instance's palette and skin, read from
+// the instance data texture.
+#define INSTANCE_DATA_GLSL                                                                   \
+  "uniform highp sampler2D uInstanceData;\n"                                                      \
+  "uniform bool uSkinned;\n"                                                                      \
+  "mat4 Bone(int row, int bone) {\n"                                                              \
+  "  int x = 32 + bone * 3;\n"                                                                    \
+  "  vec4 a = texelFetch(uInstanceData, ivec2(x, row), 0);\n"                                     \
+  "  vec4 b = texelFetch(uInstanceData, ivec2(x + 1, row), 0);\n"                                 \
+  "  vec4 c = texelFetch(uInstanceData, ivec2(x + 2, row), 0);\n"                                 \
+  "  return mat4(vec4(a.x, b.x, c.x, 0.0), vec4(a.y, b.y, c.y, 0.0), vec4(a.z, b.z, c.z, 0.0),\n" \
+  "              vec4(a.w, b.w, c.w, 1.0));\n"                                                    \
+  "}\n"                                                                                           \
+  "mat4 Skin(int row, uvec4 bones, vec4 weights) {\n"                                             \
+  "  return Bone(row, int(bones.x)) * weights.x + Bone(row, int(bones.y)) * weights.y +\n"        \
+  "         Bone(row, int(bones.z)) * weights.z + Bone(row, int(bones.w)) * weights.w;\n"         \
+  "}\n"
+
+const char* const kLitVertex = "#version 300 es\n"
+                               "layout(location = 0) in vec3 aPosition;\n"
+                               "layout(location = 1) in vec3 aNormal;\n"
+                               "layout(location = 2) in vec2 aUv;\n"
+                               "layout(location = 3) in vec4 aColor;\n"
+                               "layout(location = 4) in uvec4 aBones;\n"
+                               "layout(location = 5) in vec4 aWeights;\n"
+                               "layout(location = 6) in float aSlot;\n"
+                               "layout(location = 7) in mat4 aModel;\n"
+                               "layout(location = 11) in vec4 aInstanceColor;\n"
+                               "layout(location = 12) in float aInstanceRow;\n" INSTANCE_DATA_GLSL R"(
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
-uniform vec3 uLocalScale;  // mesh units to the metres patterns are laid out in
+uniform vec4 uMaterialColor;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec3 vLocal;
-out vec3 vLocalNormal;
 out vec2 vUv;
 out vec4 vLight;
 out vec4 vColor;
 void main() {
-  vec3 p = aPosition + vec3(0.0, aEnd * aCapsuleHalf, 0.0);
-  vec4 world = aModel * vec4(p, 1.0);
+  int row = int(aInstanceRow + 0.5);
+  vec4 p = vec4(aPosition, 1.0);
+  vec3 n = aNormal;
+  vec4 color = aColor * aInstanceColor * uMaterialColor;
+  vec2 uv = aUv;
+  if (aInstanceRow >= 0.0) {
+    int slot = int(aSlot + 0.5);
+    vec4 tint = texelFetch(uInstanceData, ivec2(slot, row), 0);
+    uv += texelFetch(uInstanceData, ivec2(16 + slot, row), 0).xy;
+    color *= tint;
+    if (uSkinned) {
+      mat4 skin = Skin(row, aBones, aWeights);
+      p = skin * p;
+      n = mat3(skin) * n;
+    }
+    if (tint.a <= 0.0) {
+      // A hidden slot: every vertex of its triangles beyond the far plane.
+      gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+      return;
+    }
+  }
+  vec4 world = aModel * p;
   vWorld = world.xyz;
   // Models are a rotation times a scale, so the normal matrix is the model
   // matrix over the squared column lengths (cheaper than an inverse).
   mat3 m = mat3(aModel);
   vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-  vNormal = normalize(m * (aNormal / s2));
-  vLocal = p * uLocalScale;
-  vLocalNormal = aNormal;
-  vUv = aUv;
-  vColor = aColor;
+  vNormal = normalize(m * (n / s2));
+  vUv = uv;
+  vColor = color;
   vLight = uLightViewProjection * world;
   gl_Position = uViewProjection * world;
 }
@@ -46,24 +80,21 @@ precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec3 vNormal;
-in vec3 vLocal;
-in vec3 vLocalNormal;
 in vec2 vUv;
 in vec4 vLight;
 in vec4 vColor;
-uniform vec4 uColor2;
-uniform vec4 uColor3;
-uniform vec4 uParams;
-uniform vec4 uParams2;
-uniform int uPattern;
-uniform bool uHasTexture;
+uniform int uSurface;
 uniform bool uUnlit;
+uniform float uShine;
+uniform vec4 uTiling;
 uniform sampler2D uTexture;
+uniform bool uHasMask;
 uniform sampler2D uMask;
+uniform vec4 uMaskColor;
+uniform vec4 uMaskRect;
 uniform sampler2DShadow uShadowMap;
 uniform bool uShadows;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
 uniform vec3 uSunDirection;   // toward the sun
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -76,36 +107,6 @@ out vec4 fragColor;
 vec3 toLinear(vec3 c) { return c * c; }
 
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-
-// The 12 pentagon centres of a football (icosahedron vertices) and the 20
-// hexagon centres (its face centres); panels are their nearest regions.
-vec3 ballPanel(vec3 n, out float seam) {
-  const float g = 1.618034;
-  vec3 pent[12] = vec3[](vec3(0, 1, g), vec3(0, -1, g), vec3(0, 1, -g), vec3(0, -1, -g),
-                         vec3(1, g, 0), vec3(-1, g, 0), vec3(1, -g, 0), vec3(-1, -g, 0),
-                         vec3(g, 0, 1), vec3(-g, 0, 1), vec3(g, 0, -1), vec3(-g, 0, -1));
-  float best = -2.0, second = -2.0;
-  bool bestPent = false;
-  for (int i = 0; i < 12; ++i) {
-    float d = dot(n, normalize(pent[i]));
-    if (d > best) { second = best; best = d; bestPent = true; }
-    else if (d > second) { second = d; }
-  }
-  // Hexagon centres: sums of the three vertices of each face.
-  const float ig = 1.0 / 1.618034;
-  vec3 hex[20] = vec3[](vec3(1, 1, 1), vec3(-1, 1, 1), vec3(1, -1, 1), vec3(-1, -1, 1),
-                        vec3(1, 1, -1), vec3(-1, 1, -1), vec3(1, -1, -1), vec3(-1, -1, -1),
-                        vec3(0, ig, g), vec3(0, -ig, g), vec3(0, ig, -g), vec3(0, -ig, -g),
-                        vec3(ig, g, 0), vec3(-ig, g, 0), vec3(ig, -g, 0), vec3(-ig, -g, 0),
-                        vec3(g, 0, ig), vec3(-g, 0, ig), vec3(g, 0, -ig), vec3(-g, 0, -ig));
-  for (int i = 0; i < 20; ++i) {
-    float d = dot(n, normalize(hex[i]));
-    if (d > best) { second = best; best = d; bestPent = false; }
-    else if (d > second) { second = d; }
-  }
-  seam = 1.0 - smoothstep(0.004, 0.012, best - second);
-  return bestPent ? vec3(1.0) : vec3(0.0);
-}
 
 float shadowAt(vec3 n) {
   if (!uShadows) return 1.0;
@@ -120,66 +121,25 @@ float shadowAt(vec3 n) {
 
 void main() {
   vec3 base = toLinear(vColor.rgb);
-  float alpha = vColor.a;
-  if (uHasTexture && uPattern != 5 && uPattern != 6) {
-    // Pictures store their top row first.
-    vec2 uv = vec2(vUv.x, 1.0 - vUv.y) * (uPattern == 5 ? uParams.xy : vec2(1.0));
-    vec4 t = texture(uTexture, uv);
+  // Pictures store their top row first.
+  vec2 uv = vUv * uTiling.xy + uTiling.zw;
+  vec4 t = texture(uTexture, vec2(uv.x, 1.0 - uv.y));
+  if (uSurface == 3) {
+    // Premultiplied, laid over the vertex colour as far as its alpha says.
+    float k = vColor.a;
+    base = base * (1.0 - t.a * k) + toLinear(t.rgb) * k;
+  } else {
     base *= toLinear(t.rgb);
-    alpha *= t.a;
-    if (alpha < 0.5) discard;
+    float alpha = t.a * vColor.a;
+    if (uSurface == 1 && alpha < 0.5) discard;
+    if (uSurface == 2 && alpha <= hash(gl_FragCoord.xy)) discard;
   }
-  if (uPattern == 1) {
-    float seam;
-    vec3 panel = ballPanel(normalize(vLocalNormal), seam);
-    base = mix(toLinear(uColor2.rgb), base, panel.x);
-    base *= 1.0 - 0.6 * seam;
-  } else if (uPattern == 2) {
-    vec2 c = floor(vLocal.xz / uParams.x + 1e-3);
-    if (mod(c.x + c.y, 2.0) > 0.5) base = toLinear(uColor2.rgb);
-  } else if (uPattern == 3) {
-    // Stripes across the length, slight unevenness, then the white lines.
-    float stripe = mod(floor((vLocal.z + uParams.y) / uParams.z), 2.0);
-    base = mix(base, toLinear(uColor2.rgb), stripe);
-    float grain = hash(floor(vLocal.xz * 4.0)) * 0.06 + hash(floor(vLocal.xz * 0.25)) * 0.05;
-    base *= 0.95 + grain;
-    vec2 uv = (vLocal.xz - uParams2.xy) / uParams2.zw;
-    if (uv.x > 0.0 && uv.y > 0.0 && uv.x < 1.0 && uv.y < 1.0) {
-      float line = texture(uMask, uv).r;
-      base = mix(base, toLinear(uColor3.rgb) * 0.9, line);
+  if (uHasMask) {
+    vec2 m = (vUv - uMaskRect.xy) / uMaskRect.zw;
+    if (m.x > 0.0 && m.y > 0.0 && m.x < 1.0 && m.y < 1.0) {
+      float cover = texture(uMask, vec2(m.x, 1.0 - m.y)).r;
+      base = mix(base, toLinear(uMaskColor.rgb), cover * uMaskColor.a);
     }
-  } else if (uPattern == 4) {
-    vec2 q = vUv * uParams.xy / uParams.z;
-    vec2 f = abs(fract(q) - 0.5);
-    float strand = max(step(0.42, f.x), step(0.42, f.y));
-    // Holes smaller than a pixel would flicker: far away the net turns into
-    // an even sprinkle of about the strands' coverage.
-    vec2 w = fwidth(q);
-    float far = clamp(max(w.x, w.y) * 2.0 - 0.5, 0.0, 1.0);
-    if (hash(gl_FragCoord.xy) < far) strand = step(hash(gl_FragCoord.yx + 17.0), 0.25);
-    if (strand < 0.5) discard;
-  } else if (uPattern == 5) {
-    if (uHasTexture) {
-      // A picture of spectators over the seats: its clear parts (black and
-      // transparent, so its mipmaps blend like premultiplied colour) show the seats.
-      vec4 t = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y) * uParams.xy);
-      base = base * (1.0 - t.a) + toLinear(t.rgb);
-    } else {
-      vec2 cell = floor(vUv * uParams.xy);
-      float h = hash(cell);
-      if (h < uParams.z) {
-        vec3 shirt = vec3(hash(cell + 1.3), hash(cell + 7.1), hash(cell + 3.7));
-        shirt = mix(shirt, vec3(h * 1.2), 0.35);
-        vec2 f = fract(vUv * uParams.xy);
-        float body = step(abs(f.x - 0.5), 0.3) * step(f.y, 0.8);
-        float head = step(length(f - vec2(0.5, 0.82)), 0.16);
-        base = mix(base, toLinear(shirt), body);
-        base = mix(base, toLinear(vec3(0.85, 0.66, 0.52)) * (0.6 + h), head);
-      }
-    }
-  } else if (uPattern == 6) {
-    vec2 uv = mix(uParams.xy, uParams.zw, vUv);
-    if (texture(uTexture, uv).r < 0.5) discard;
   }
 
   vec3 color;
@@ -192,7 +152,7 @@ void main() {
     float sky = 0.6 + 0.4 * n.y;
     vec3 v = normalize(uCameraPosition - vWorld);
     vec3 h = normalize(v + uSunDirection);
-    float shine = pow(max(dot(n, h), 0.0), 32.0) * 0.12;
+    float shine = pow(max(dot(n, h), 0.0), 32.0) * uShine;
     float lit = shadowAt(n);
     color = base * (uAmbient * sky + uSunColor * sun * lit) + uSunColor * shine * lit;
   }
@@ -203,15 +163,25 @@ void main() {
 }
 )";
 
-const char* const kShadowVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in float aEnd;
-layout(location = 4) in mat4 aModel;
-layout(location = 9) in float aCapsuleHalf;
+const char* const kShadowVertex = "#version 300 es\n"
+                                  "layout(location = 0) in vec3 aPosition;\n"
+                                  "layout(location = 4) in uvec4 aBones;\n"
+                                  "layout(location = 5) in vec4 aWeights;\n"
+                                  "layout(location = 6) in float aSlot;\n"
+                                  "layout(location = 7) in mat4 aModel;\n"
+                                  "layout(location = 12) in float aInstanceRow;\n" INSTANCE_DATA_GLSL R"(
 uniform mat4 uLightViewProjection;
 void main() {
-  vec3 p = aPosition + vec3(0.0, aEnd * aCapsuleHalf, 0.0);
-  gl_Position = uLightViewProjection * aModel * vec4(p, 1.0);
+  vec4 p = vec4(aPosition, 1.0);
+  if (aInstanceRow >= 0.0) {
+    int row = int(aInstanceRow + 0.5);
+    if (texelFetch(uInstanceData, ivec2(int(aSlot + 0.5), row), 0).a <= 0.0) {
+      gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+      return;
+    }
+    if (uSkinned) p = Skin(row, aBones, aWeights) * p;
+  }
+  gl_Position = uLightViewProjection * aModel * p;
 }
 )";
 
@@ -219,5 +189,7 @@ const char* const kShadowFragment = R"(#version 300 es
 precision mediump float;
 void main() {}
 )";
+
+#undef INSTANCE_DATA_GLSL
 
 }  // namespace engine::gl::shaders

@@ -1,17 +1,33 @@
 #pragma once
-// Sources of the renderer's programs (GLSL ES 3.00).
+// Sources of the renderer's programs (GLSL ES 3.00) and the layout they and
+// the renderer agree on.
 namespace engine::gl::shaders {
 
-// Surface patterns the lit program draws (uPattern).
-enum Pattern : int {
-  kPatternNone = 0,
-  kPatternPanels = 1,   // football panels from the object-space normal
-  kPatternChecker = 2,  // squares of uParams.x metres in object space
-  kPatternGrass = 3,    // mowing stripes and the line mask
-  kPatternNet = 4,      // strands every uParams.z metres over a uv of uParams.xy metres
-  kPatternCrowd = 5,    // spectators in cells of uParams.xy metres, density uParams.z
-  kPatternGlyph = 6,    // a glyph of the R8 atlas in uTexture, uv rect uParams
+// Vertex attributes: the mesh's, then the per-instance ones.
+enum Attribute : unsigned {
+  kPosition = 0,
+  kNormal = 1,
+  kUv = 2,
+  kColor = 3,
+  kBones = 4,
+  kWeights = 5,
+  kSlot = 6,
+  kModel = 7,  // four columns: 7..10
+  kInstanceColor = 11,
+  kInstanceRow = 12,  // row of the instance data texture, or -1
 };
+
+// A row of the instance data texture (RGBA32F texels): the palette's
+// colours, its texture shifts, then three texels (rows of a 3 x 4 matrix)
+// per skin bone.
+constexpr int kRowTexels = 128;
+constexpr int kPaletteColors = 0;
+constexpr int kPaletteShifts = 16;
+constexpr int kSkinStart = 32;
+constexpr int kMaxBones = (kRowTexels - kSkinStart) / 3;
+
+// Surface kinds (uSurface), as the material's.
+enum Surface : int { kOpaque = 0, kCutout = 1, kDithered = 2, kDecal = 3 };
 
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
