@@ -1,5 +1,6 @@
-// An animator controller: read, then played by an animator for a few seconds
-// with every parameter moved and every trigger pulled, as a match would.
+// An animator controller among the game's data (its clips and skeleton come
+// from there): read, then played by an animator for a few seconds with every
+// parameter moved and every trigger pulled, as a match would.
 #include <cmath>
 
 #include "fuzz/fuzz_support.h"
@@ -13,14 +14,16 @@
 
 FOOTBALL_FUZZ_TARGET(animator_controller) {
   fuzz::Prepare();
+  const char* path = "animation/fuzz.controller.json";
+  if (!fuzz::WriteFile(fuzz::AssetCopy() + "/" + path, fuzz::Text(data, size))) return;
+  auto eng = fuzz::MakeEngine();
   std::shared_ptr<engine::AnimatorController> controller;
   try {
-    controller = engine::AnimatorController::FromJson(engine::ParseJson(fuzz::Text(data, size), "fuzz.controller.json"),
-                                                      "fuzz.controller.json");
+    controller = eng->assets().Load<engine::AnimatorController>(path);
   } catch (const engine::LoadError&) {
     return;
   }
-  auto eng = fuzz::MakeEngine();
+  if (!controller) return;  // another kind of asset
   engine::Scene& scene = eng->NewScene("Fuzz");
   engine::GameObject* g = scene.CreateGameObject("Figure");
   auto* animator = g->AddComponent<engine::Animator>();
