@@ -165,6 +165,13 @@ void AIController::GoToPosition(const engine::Vec3& position, engine::Transform*
 
 void AIController::OnBallSetOwner(PlayerController* owner, PlayerController* lasOwner) {
   if (owner && owner == player.get()) {
+    // A receiver chosen for a pass that never left (the ball was lost before
+    // the carrier faced him, or the move was cut short) belongs to an earlier
+    // possession: passed to now, wherever he stands, at twice that distance,
+    // the ball would fly off the pitch. So does the spot he was running to.
+    // A new possession starts afresh, at the opponents' goal.
+    AiToPass = nullptr;
+    SoccerAIGenericExtensions::ToWithBall(AIWithBall.get())->NewPossession();
     // A computer player off the mesh takes the ball without a tackle and keeps waiting.
     if (player->IsIA && (!agent || !agent->isOnNavMesh())) return;
     if (lasOwner && UtilityExtensions::Distance(lasOwner, player.get()) <= distanceToEntry)

@@ -1,5 +1,7 @@
 #include "ai/soccer_ai_generic.h"
 
+#include <cmath>
+
 #include "ai/ai_controller.h"
 #include "ball/ball_controller.h"
 #include "duels/tug_of_war.h"
@@ -127,7 +129,17 @@ void SoccerAIGeneric::ForceGoTo(const engine::Vec3& position, engine::Transform*
 // ---- movement primitives ---------------------------------------------------------------
 
 void SoccerAIGeneric::SetDestination(const engine::Vec3& position) {
-  if (engine::NavMeshAgent* a = Agent()) a->SetDestination(position);
+  engine::NavMeshAgent* a = Agent();
+  if (!a) return;
+  // Standing players ask for the spot they stand on every frame, runners for
+  // the same spot (or one a hair away) frame after frame: asked again, the
+  // agent would search the mesh and plan a path each time. Within the
+  // agent's arrival distance of the one it has, the destination stays.
+  constexpr float kSameSpot = 0.05f;
+  const engine::Vec3 d = a->destination() - position;
+  if (a->hasPath() && !a->pathPending() && d.x * d.x + d.z * d.z < kSameSpot * kSameSpot && std::abs(d.y) < 0.5f)
+    return;
+  a->SetDestination(position);
 }
 
 void SoccerAIGeneric::SteerByAgent() {
@@ -177,6 +189,15 @@ void SoccerAIGeneric::ArmActionTwoMove(bool (ControllerLocomotion::*arm)()) {
   motionType = LocomotionType::normal;
   if ((loco->*arm)())
     if (SkillVar* s = PlayerSkillsExtensions::GetSkill_BasicActionTwo(player.get())) s->TriggerCooldown();
+}
+
+void SoccerAIGeneric::SprintOnStamina() {
+  const SkillVar* stamina = PlayerSkillsExtensions::GetSkill_Stamina(player.get());
+  if (!stamina || !stamina->IsCritical())
+    motionType = LocomotionType::soccer;
+  else if (stamina->CurrentValue() <= 0.0f)
+    motionType = LocomotionType::normal;
+  // Critical but not empty: a sprint already running goes on.
 }
 
 void SoccerAIGeneric::ReleaseHold() {

@@ -72,6 +72,9 @@ class SoccerAIGeneric {
   void SteerByAgent();
   // Ends any hold this player has on an opponent.
   void ReleaseHold();
+  // Sprints while stamina lasts: a sprint starts only above the critical
+  // level and, once below it, goes on until stamina is empty.
+  void SprintOnStamina();
   // Arms a move that spends the action-two skill, in normal motion; the skill
   // cools down only when the move was armed.
   void ArmActionTwoMove(bool (ControllerLocomotion::*arm)());

@@ -1,6 +1,8 @@
 #include "ai/soccer_ai_selected.h"
 
 #include "ball/ball_controller.h"
+#include "duels/tug_of_war.h"
+#include "match/camp_position.h"
 #include "match/game_manager.h"
 #include "match/game_manager_extensions.h"
 #include "platform/core/gameobject.h"
@@ -18,9 +20,16 @@ namespace football {
 namespace {
 // Beyond this distance from the ball the presser sprints.
 constexpr float kSprintDistance = 5.0f;
+// An opponent this far in front of the presser (past the probe's start box)
+// gets action two.
+constexpr float kActionTwoReach = 0.2f;
+// A carrier this close is grabbed.
+constexpr float kHoldReach = 1.5f;
 // A presser this far from the ball for long enough hands the selection on.
 constexpr float kHandOverDistance = 3.5f;
 constexpr float kHandOverSeconds = 1.5f;
+
+bool Ready(const SkillVar* s) { return s && s->IsReady(); }
 }  // namespace
 
 SoccerAISelected::SoccerAISelected(AIController* owner, PlayerController* controller)
@@ -29,7 +38,7 @@ SoccerAISelected::SoccerAISelected(AIController* owner, PlayerController* contro
 bool SoccerAISelected::UpdateHandleStates() {
   if (!SoccerAIGeneric::UpdateHandleStates()) return false;
   engine::NavMeshAgent* agent = Agent();
-  if (!agent || !agent->isOnNavMesh()) return false;
+  if (!agent || !agent->isActiveAndEnabled() || !agent->isOnNavMesh()) return false;
   aiState = SoccerAIState::followBall;
   Handle_FollowBallState();
   return true;
@@ -42,34 +51,68 @@ void SoccerAISelected::Handle_FollowBallState() {
     aiState = SoccerAIState::nothing;
     return;
   }
-  const engine::Vec3 target = BallController::GetPosition();
+  engine::Vec3 target = BallController::GetPosition();
   const float d = UtilityExtensions::Distance(*BallController::instance->gameObject(), *p->gameObject());
+  ChooseMotion(d);
+  Tackle(target);
+  HandOver(d);
+  SetDestination(target);
+  SteerByAgent();
+}
 
-  if (d > kSprintDistance && p->isOk()) {
-    const SkillVar* stamina = PlayerSkillsExtensions::GetSkill_Stamina(p);
-    if (!stamina || !stamina->IsCritical())
-      motionType = LocomotionType::soccer;
-    else if (stamina->CurrentValue() <= 0.0f)
-      motionType = LocomotionType::normal;
-    // Critical but not empty: a sprint already running goes on.
-  } else {
+void SoccerAISelected::ChooseMotion(float ballDistance) {
+  if (ballDistance > kSprintDistance && Player()->isOk())
+    SprintOnStamina();
+  else
     motionType = LocomotionType::normal;
-  }
+}
 
-  const CampTeam team = PlayerControllerExtensions::GetCampTeam(p);
-  if (GameManagerExtensions::GetSelectionMode(team) == GameOptionMode::automatric &&
-      GameManagerExtensions::HasPlayerOk(team) && !p->Locomotion()->isJoint()) {
-    timeToSelect += engine::Time::deltaTime();
-    if (timeToSelect > kHandOverSeconds && (d > kHandOverDistance || !p->isOk())) {
-      PlayerController* nearest = GameManager::instance->GetPlayerNearBall(team);
-      if (nearest && nearest != p) {
-        GameManagerExtensions::SelectME(nearest);
-        timeToSelect = 0.0f;
-      }
+void SoccerAISelected::Tackle(engine::Vec3& target) {
+  PlayerController* p = Player();
+  ControllerLocomotion* loco = Locomotion();
+  const CampTeam opponents = CampPositionExtensions::Enemy(PlayerControllerExtensions::GetCampTeam(p));
+  PlayerController* ahead = nullptr;
+  if (Ready(PlayerSkillsExtensions::GetSkill_BasicActionTwo(p)) && !loco->isJoint() &&
+      p->IsHitForwad(kActionTwoReach, ahead, opponents))
+    ArmActionTwoMove(&ControllerLocomotion::TriggerActionTwo);
+
+  SkillVar* hold = PlayerSkillsExtensions::GetSkill_BasicActionOne(p);
+  if (!Ready(PlayerSkillsExtensions::GetSkill_BasicActionTwo(p)) && Ready(hold) && !loco->isJoint()) {
+    // Grab a carrier in reach; the tug of war joins him once the hold animation plays.
+    if (PlayerController* e = GameManagerExtensions::GetEnemyNear(p)) {
+      if (UtilityExtensions::Distance(e, p) <= kHoldReach && BallControllerExtensions::IsMyBall(e))
+        loco->SetHoldTugAnimator();
+      else
+        loco->ResetHoldTugAnimator();
     }
+    return;
   }
+  if (!loco->isJoint()) return;
+  // Holding: drag him toward the other goal until the meter is full or he loses the ball.
+  loco->ResetHoldTugAnimator();
+  if (engine::Transform* goal = GameManagerExtensions::GetEnemyGoalPosition(p)) target = goal->position();
+  if ((hold && hold->IsMax()) || !BallControllerExtensions::IsMyBall(loco->JoitedPlayer())) {
+    if (hold) {
+      hold->TriggerCooldown();
+      hold->SetCurrentValue(0.0f);
+    }
+    if (TugOfWar* tug = PlayerControllerExtensions::GetTugOfWar(p)) tug->RemoveJoint();
+  }
+}
 
-  Move(target);
+void SoccerAISelected::HandOver(float ballDistance) {
+  PlayerController* p = Player();
+  const CampTeam team = PlayerControllerExtensions::GetCampTeam(p);
+  if (GameManagerExtensions::GetSelectionMode(team) != GameOptionMode::automatric ||
+      !GameManagerExtensions::HasPlayerOk(team) || p->Locomotion()->isJoint())
+    return;
+  timeToSelect += engine::Time::deltaTime();
+  if (timeToSelect <= kHandOverSeconds || (ballDistance <= kHandOverDistance && p->isOk())) return;
+  PlayerController* nearest = GameManager::instance->GetPlayerNearBall(team);
+  if (nearest && nearest != p) {
+    GameManagerExtensions::SelectME(nearest);
+    timeToSelect = 0.0f;
+  }
 }
 
 void SoccerAISelected::Handlle_NothingState() {

@@ -1,8 +1,10 @@
 #pragma once
 // The behaviour of a computer team's selected player while he does not have
-// the ball: he presses, running straight at the ball and sprinting when it is
-// far, and in the automatic selection mode hands the selection to the mate
-// nearest the ball once he has fallen behind it for a while.
+// the ball: he presses. He runs straight at the ball, sprinting when it is
+// far, slides at an opponent right in front of him, grabs a carrier within
+// reach (a tug of war) and drags him toward the other goal, and in the
+// automatic selection mode hands the selection to the mate nearest the ball
+// once he has fallen behind it for a while.
 #include "ai/soccer_ai_generic.h"
 
 namespace football {
@@ -20,6 +22,13 @@ class SoccerAISelected : public SoccerAIGeneric {
   void Handlle_NothingState();
 
  private:
+  // Sprint while far from the ball and stamina lasts.
+  void ChooseMotion(float ballDistance);
+  // Action two at an opponent straight ahead, else the hold of a carrier in
+  // reach; while holding, the target becomes the opponents' goal.
+  void Tackle(engine::Vec3& target);
+  void HandOver(float ballDistance);
+
   SoccerAIState aiState = SoccerAIState::nothing;
   float timeToSelect = 0.0f;
 };

@@ -20,6 +20,8 @@ nlohmann::json StatsToJson(const football::MatchStats& s) {
                      {"passes", t.passes},
                      {"passes_completed", t.passesCompleted},
                      {"possession", std::round(t.possession * 1000.0) / 1000.0},
+                     {"owned_s", Tenths(t.ownedSeconds)},
+                     {"pressed_s", Tenths(t.pressedSeconds)},
                      {"tackles", t.tackles},
                      {"slides", t.slides},
                      {"trips", t.trips},

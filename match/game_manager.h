@@ -108,6 +108,8 @@ class GameManager : public engine::Component {
   PlayerController* GetPlayerNearBall(CampTeam team, CampActionAttribute campAcation) const;
   // Able players at most `near` from the ball, order kept.
   std::vector<PlayerController*> GetPlayersNearBall(CampTeam team, float near) const;
+  // The same into `out` (cleared first), for callers that ask every frame.
+  void GetPlayersNearBall(CampTeam team, float near, std::vector<PlayerController*>& out) const;
   PlayerController* GetTeamPlayerNear(const PlayerController* controller) const;
   PlayerController* GetEnemyPlayerNear(const PlayerController* controller) const;
   PlayerController* GetPlayerNear(const PlayerController* controller, CampTeam team) const;

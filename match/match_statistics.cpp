@@ -165,7 +165,10 @@ void MatchStatistics::LateUpdate() {
   const float dt = engine::Time::deltaTime();
   if (dt <= 0.0f) return;
   if (BallController* ball = BallController::instance.get())
-    if (PlayerController* owner = ball->GetMyOwner()) TeamOf(owner).ownedSeconds += dt;
+    if (PlayerController* owner = ball->GetMyOwner()) {
+      TeamOf(owner).ownedSeconds += dt;
+      SamplePressure(owner, dt);
+    }
   SamplePlayers(dt);
   SampleBall(dt);
 }
@@ -222,6 +225,19 @@ void MatchStatistics::SamplePlayers(float dt) {
   }
 }
 
+void MatchStatistics::SamplePressure(const PlayerController* carrier, float dt) {
+  const CampTeam team = TeamOfPlayer(carrier);
+  const engine::Vec3 at = carrier->transform().position();
+  for (const Tracked& t : tracked_) {
+    const PlayerController* p = t.player.get();
+    if (!p || t.stats.team == team || !p->isOk()) continue;
+    if (Flat(p->transform().position(), at) <= pressDistance) {
+      TeamOf(team).pressedSeconds += dt;
+      return;
+    }
+  }
+}
+
 void MatchStatistics::SampleBall(float dt) {
   if (!BallController::instance) return;
   const engine::Vec3 at = BallController::GetPosition();
@@ -246,6 +262,7 @@ MatchStats MatchStatistics::Snapshot() const {
 void MatchStatistics::Reflect(engine::TypeBuilder<MatchStatistics>& b) {
   b.Field("stillRadius", &MatchStatistics::stillRadius)
       .Field("awayDistance", &MatchStatistics::awayDistance)
+      .Field("pressDistance", &MatchStatistics::pressDistance)
       .Field("teleportDistance", &MatchStatistics::teleportDistance);
 }
 

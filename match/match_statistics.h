@@ -34,6 +34,9 @@ struct TeamStatistics {
   // Share of the time anybody owned the ball, 0..1.
   double possession = 0.0;
   double ownedSeconds = 0.0;
+  // Of ownedSeconds, the time an able opponent stood within `pressDistance`
+  // of the team's carrier.
+  double pressedSeconds = 0.0;
   // Balls taken off an opponent who had it.
   int tackles = 0;
   // Slides started.
@@ -79,6 +82,7 @@ class MatchStatistics : public engine::Component {
   // Tuning (scene data).
   float stillRadius = 3.0f;
   float awayDistance = 10.0f;
+  float pressDistance = 3.0f;
   // A player moving farther than this in one frame was placed, not running.
   float teleportDistance = 2.0f;
 
@@ -110,6 +114,7 @@ class MatchStatistics : public engine::Component {
   void CountGoals();
   void SamplePlayers(float dt);
   void SampleBall(float dt);
+  void SamplePressure(const PlayerController* carrier, float dt);
   TeamStatistics& TeamOf(CampTeam team);
   TeamStatistics& TeamOf(const PlayerController* player);
   static CampTeam Opponent(CampTeam team);

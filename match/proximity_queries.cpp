@@ -1,6 +1,7 @@
 // Who is nearest the ball, nearest a player, within reach, in a marking slot,
 // and where a player's field position and the goals are.
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 
 #include "ball/ball_controller.h"
@@ -31,6 +32,29 @@ void Remove(List& l, const PlayerController* who) {
   DropIf(l, [who](PlayerController* p) { return p == who; });
 }
 
+// The able player of `teams` (in list order) that `keep` accepts with the
+// smallest key; ties to the first listed. Asked by every player several
+// times a frame, so it walks the team lists as they are, building none, and
+// asks whether a player is able (his animation states) only of one who
+// would be nearer than the best so far.
+template <class Keep, class Key>
+PlayerController* Nearest(std::initializer_list<const TeamManager*> teams, Keep keep, Key key) {
+  PlayerController* best = nullptr;
+  float min = std::numeric_limits<float>::infinity();
+  for (const TeamManager* team : teams) {
+    for (const auto& ref : team->playersList()) {
+      PlayerController* p = ref.get();
+      if (!p) continue;
+      const float k = key(p);
+      if (best && !(k < min)) continue;
+      if (!keep(p) || !p->isOk()) continue;
+      best = p;
+      min = k;
+    }
+  }
+  return best;
+}
+
 float BallDistance(const PlayerController* p) {
   return UtilityExtensions::Distance(p->transform(), BallController::instance->transform());
 }
@@ -42,27 +66,12 @@ auto DistanceTo(const PlayerController* reference) {
   };
 }
 
-// The able candidate with the smallest key, ties to the first in the list.
-// Only the nearest few are asked whether they are able: every player asks
-// this of every other each frame, and the question costs more than a
-// distance. Each key is computed once.
-template <class Key>
-PlayerController* NearestAble(const List& l, Key key) {
-  std::vector<float> keys;
-  keys.reserve(l.size());
-  for (PlayerController* p : l) keys.push_back(key(p));
-  std::vector<char> dropped(l.size(), 0);
-  for (;;) {
-    float min = std::numeric_limits<float>::infinity();
-    for (std::size_t i = 0; i < l.size(); ++i)
-      if (!dropped[i]) min = std::min(min, keys[i]);
-    std::size_t first = l.size();
-    for (std::size_t i = 0; i < l.size() && first == l.size(); ++i)
-      if (!dropped[i] && keys[i] == min) first = i;
-    if (first == l.size()) return nullptr;
-    if (l[first]->isOk()) return l[first];
-    dropped[first] = 1;
-  }
+auto Anybody() {
+  return [](const PlayerController*) { return true; };
+}
+
+auto Not(const PlayerController* who) {
+  return [who](const PlayerController* p) { return p != who; };
 }
 
 bool SkillTwoReady(const PlayerController* p) {
@@ -73,55 +82,53 @@ bool SkillTwoReady(const PlayerController* p) {
 }  // namespace
 
 PlayerController* GameManager::GetPlayerNearBall(CampTeam team) const {
-  return NearestAble(GetPlayers(team), BallDistance);
+  return Nearest({GetTeamManager(team)}, Anybody(), BallDistance);
 }
 
 PlayerController* GameManager::GetPlayerNearBallUnselected(CampTeam team) const {
-  List l = GetPlayers(team);
-  DropIf(l, [this](PlayerController* p) { return IsSelectedPlayer(p); });
-  return NearestAble(l, BallDistance);
+  return Nearest({GetTeamManager(team)}, [this](PlayerController* p) { return !IsSelectedPlayer(p); }, BallDistance);
 }
 
 PlayerController* GameManager::GetPlayerNearBallUnselectedWithSkillTwo(CampTeam team) const {
-  List l = GetPlayers(team);
-  DropIf(l, [this](PlayerController* p) { return IsSelectedPlayer(p); });
-  DropIf(l, [](PlayerController* p) { return !SkillTwoReady(p); });
-  return NearestAble(l, BallDistance);
+  return Nearest({GetTeamManager(team)}, [this](PlayerController* p) { return !IsSelectedPlayer(p) && SkillTwoReady(p); },
+                 BallDistance);
 }
 
 PlayerController* GameManager::GetPlayerNearBall(CampTeam team, CampActionAttribute campAcation) const {
-  List l = GetPlayers(team);
-  DropIf(l, [campAcation](PlayerController* p) { return PlayerControllerExtensions::GetCampAction(p) != campAcation; });
-  return NearestAble(l, BallDistance);
+  return Nearest(
+      {GetTeamManager(team)},
+      [campAcation](PlayerController* p) { return PlayerControllerExtensions::GetCampAction(p) == campAcation; },
+      BallDistance);
 }
 
 std::vector<PlayerController*> GameManager::GetPlayersNearBall(CampTeam team, float near) const {
-  List l = GetPlayers(team);
-  DropIf(l, [near](PlayerController* p) { return BallDistance(p) > near; });
-  DropNotAble(l);  // only those near enough are asked
+  List l;
+  GetPlayersNearBall(team, near, l);
   return l;
 }
 
+void GameManager::GetPlayersNearBall(CampTeam team, float near, std::vector<PlayerController*>& out) const {
+  out.clear();
+  for (const auto& ref : GetTeamManager(team)->playersList()) {
+    PlayerController* p = ref.get();
+    if (p && BallDistance(p) <= near && p->isOk()) out.push_back(p);  // only those near enough are asked
+  }
+}
+
 PlayerController* GameManager::GetTeamPlayerNear(const PlayerController* controller) const {
-  List l = GetPlayers(TeamOf(controller));
-  Remove(l, controller);
-  return NearestAble(l, DistanceTo(controller));
+  return Nearest({GetTeamManager(TeamOf(controller))}, Not(controller), DistanceTo(controller));
 }
 
 PlayerController* GameManager::GetEnemyPlayerNear(const PlayerController* controller) const {
-  return NearestAble(GetEnemyTeamManager(TeamOf(controller))->Players(), DistanceTo(controller));
+  return Nearest({GetEnemyTeamManager(TeamOf(controller))}, Anybody(), DistanceTo(controller));
 }
 
 PlayerController* GameManager::GetPlayerNear(const PlayerController* controller, CampTeam team) const {
-  List l = GetPlayers(team);
-  if (team == TeamOf(controller)) Remove(l, controller);
-  return NearestAble(l, DistanceTo(controller));
+  return Nearest({GetTeamManager(team)}, Not(controller), DistanceTo(controller));
 }
 
 PlayerController* GameManager::GetPlayerNear(const PlayerController* controller) const {
-  List l = GetPlayers();
-  Remove(l, controller);
-  return NearestAble(l, DistanceTo(controller));
+  return Nearest({&teamMananger1, &teamMananger2}, Not(controller), DistanceTo(controller));
 }
 
 PlayerController* GameManager::GetPlayerInMarcation(CampTeam campteam, CampPlaceMarcation marcation) const {
@@ -201,8 +208,8 @@ std::vector<PlayerController*> GameManagerExtensions::GetEnemysNear(const Player
 }
 
 bool GameManagerExtensions::HasPlayerOk(CampTeam team) {
-  for (PlayerController* p : GM().GetPlayers(team))
-    if (p->isOk()) return true;
+  for (const auto& p : GM().GetTeamManager(team)->playersList())
+    if (p && p->isOk()) return true;
   return false;
 }
 

@@ -5,14 +5,24 @@
 #include "control/manual_controller.h"
 #include "match/game_manager.h"
 #include "match/game_manager_extensions.h"
+#include "match/player_team.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/reflect.h"
 #include "platform/ik/biped_ik.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigidbody.h"
+#include "skills/player_skills.h"
 
 namespace football {
+
+const PlayerTeam* PlayerController::TeamRecord() const {
+  return playerTeam ? playerTeam.get() : GetComponent<PlayerTeam>();
+}
+
+PlayerSkills* PlayerController::Skills() const {
+  return playerSkills ? playerSkills.get() : GetComponent<PlayerSkills>();
+}
 
 void PlayerController::Awake() {
   rigidbody = GetComponent<engine::Rigidbody>();
@@ -20,6 +30,8 @@ void PlayerController::Awake() {
   animator = GetComponent<engine::Animator>();
   manualController = GetComponent<ManualController>();
   aicontroller = GetComponent<AIController>();
+  playerTeam = GetComponent<PlayerTeam>();
+  playerSkills = GetComponent<PlayerSkills>();
 }
 
 void PlayerController::Start() {

@@ -25,6 +25,8 @@ namespace football {
 
 class AIController;
 class ManualController;
+class PlayerSkills;
+class PlayerTeam;
 
 class PlayerController : public engine::Component {
  public:
@@ -91,6 +93,11 @@ class PlayerController : public engine::Component {
   engine::Rigidbody* Body() const { return rigidbody.get(); }
   engine::Animator* AnimatorOf() const { return animator.get(); }
   engine::NavMeshAgent* Agent() const { return agent.get(); }
+  // The player's team record (found once: team, role and slot are asked of
+  // every player many times a frame).
+  const PlayerTeam* TeamRecord() const;
+  // The player's skills, found once too (the meters are read every frame).
+  PlayerSkills* Skills() const;
 
   static void Reflect(engine::TypeBuilder<PlayerController>& b);
 
@@ -103,6 +110,8 @@ class PlayerController : public engine::Component {
   engine::Ref<engine::NavMeshAgent> agent;
   engine::Ref<ManualController> manualController;
   engine::Ref<AIController> aicontroller;
+  engine::Ref<PlayerTeam> playerTeam;
+  engine::Ref<PlayerSkills> playerSkills;
   engine::Vec3 startPos{0.0f};
 };
 

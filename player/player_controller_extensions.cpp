@@ -10,7 +10,7 @@
 
 namespace football {
 namespace {
-const PlayerTeam* TeamOf(const PlayerController* p) { return p ? p->GetComponent<PlayerTeam>() : nullptr; }
+const PlayerTeam* TeamOf(const PlayerController* p) { return p ? p->TeamRecord() : nullptr; }
 }  // namespace
 
 CampTeam PlayerControllerExtensions::GetCampTeam(const PlayerController* player) {

@@ -93,6 +93,11 @@ def team_record(team, side, input_type, goal, selector):
 MARGIN = 4.0          # run-off around the pitch, walkable
 WALL_HEIGHT = 1.2     # advertising boards that keep the ball in play
 BOARD_THICKNESS = 0.4
+FENCE_HEIGHT = 4.0    # with the (undrawn) net above them, for a ball kicked high
+# A computer carrier shoots as he runs into one of these volumes in front of each goal:
+# centred SHOOT_OUT from the goal line, SHOOT_DEPTH deep along the pitch, SHOOT_WIDTH across
+# (6 to 14 m out: from farther the shot died before the goal).
+SHOOT_OUT, SHOOT_DEPTH, SHOOT_WIDTH = 10.0, 8.0, 16.0
 BALL_RADIUS = 0.11
 PICKUP_RADIUS = 0.15  # a touch beyond the ball: noticed just before the body meets a player
 
@@ -143,7 +148,7 @@ def boards():
     walls = [("BoardNorth", (0.0, lz), (2 * lx, t)), ("BoardSouth", (0.0, -lz), (2 * lx, t)),
              ("BoardEast", (lx, 0.0), (t, 2 * lz)), ("BoardWest", (-lx, 0.0), (t, 2 * lz))]
     return [{"name": n, "position": vec(x, WALL_HEIGHT / 2, z),
-             "components": [box((sx, WALL_HEIGHT, sz)),
+             "components": [box((sx, FENCE_HEIGHT, sz), center=(0.0, (FENCE_HEIGHT - WALL_HEIGHT) / 2, 0.0)),
                             {"type": "MeshRenderer", "shape": "Box", "size": vec(sx, WALL_HEIGHT, sz),
                              "color": [0.92, 0.92, 0.95, 1]}]}
             for n, (x, z), (sx, sz) in walls]
@@ -299,16 +304,18 @@ def scene():
         goal("GoalLeft", -1.0, "GoalB"),
         goal("GoalRight", 1.0, "GoalA"),
         # Shooting spots in front of each goal for computer ball carriers.
-        {"name": "ShootingSpotLeft", "tag": "DD", "position": vec(-(HALF_L - 14.0), 1.0, 0.0),
-         "components": [box((10.0, 2.0, 16.0), trigger=True)]},
-        {"name": "ShootingSpotRight", "tag": "DD", "position": vec(HALF_L - 14.0, 1.0, 0.0),
-         "components": [box((10.0, 2.0, 16.0), trigger=True)]},
+        {"name": "ShootingSpotLeft", "tag": "DD", "position": vec(-(HALF_L - SHOOT_OUT), 1.0, 0.0),
+         "components": [box((SHOOT_DEPTH, 2.0, SHOOT_WIDTH), trigger=True)]},
+        {"name": "ShootingSpotRight", "tag": "DD", "position": vec(HALF_L - SHOOT_OUT, 1.0, 0.0),
+         "components": [box((SHOOT_DEPTH, 2.0, SHOOT_WIDTH), trigger=True)]},
         {"name": "MidCamp", "position": vec(0, 0, 0)},
-        # Mass and drag are tuned so that a pass of strength twice the distance rolls to a
-        # mate 5-10 m away and a long kick from a shooting spot stays under the bar.
+        # Mass and drag are tuned so that a pass of strength twice the distance reaches a
+        # mate 5-10 m away, and a shot from a shooting spot stays under the bar and keeps
+        # ahead of its sprinting shooter all the way to the goal (with more drag he ran
+        # onto his own shot and walked the ball into the net).
         {"name": "Ball", "layer": "SoccerBall", "position": vec(0, BALL_RADIUS, 0),
          "components": [
-             {"type": "Rigidbody", "mass": 2.0, "drag": 0.3, "angularDrag": 0.5},
+             {"type": "Rigidbody", "mass": 2.0, "drag": 0.1, "angularDrag": 0.5},
              {"type": "SphereCollider", "radius": BALL_RADIUS, "bounciness": 0.4},
              {"type": "BallController", "Pasueimage2": "GoalPicture", "fovTriger": "Ball/PickUp"}],
          "children": [

@@ -10,7 +10,7 @@ namespace {
 template <SkillVar PlayerSkills::*Slot>
 SkillVar* SlotOf(const PlayerController* player) {
   if (!player) return nullptr;
-  PlayerSkills* skills = player->GetComponent<PlayerSkills>();
+  PlayerSkills* skills = player->Skills();
   return skills ? &(skills->*Slot) : nullptr;
 }
 }  // namespace

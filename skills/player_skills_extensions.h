@@ -1,6 +1,6 @@
 #pragma once
-// How other code reaches a player's live skill records. Each call looks the
-// PlayerSkills component up on the player's object; the result is the record
+// How other code reaches a player's live skill records, through the player's
+// PlayerSkills component (which the player finds once); the result is the record
 // itself (callers change its mode, value and cooldown), or null when the
 // player is null or carries no PlayerSkills.
 namespace football {

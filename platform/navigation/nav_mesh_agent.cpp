@@ -55,7 +55,8 @@ void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& b) {
       .Field("height", &NavMeshAgent::height)
       .Field("autoBraking", &NavMeshAgent::autoBraking)
       .Field("updatePosition", &NavMeshAgent::updatePosition)
-      .Field("updateRotation", &NavMeshAgent::updateRotation);
+      .Field("updateRotation", &NavMeshAgent::updateRotation)
+      .Field("obstacleAvoidance", &NavMeshAgent::obstacleAvoidance);
 }
 
 }  // namespace engine

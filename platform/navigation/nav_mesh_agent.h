@@ -10,7 +10,7 @@
 //   distance is 0 (moving on its own it also settles exactly on the end).
 // - desiredVelocity() is what the steering wants, worked out in each
 //   navigation step (a new destination shows from the next step on): toward
-//   the next corner, around other agents, at most `speed` long, slowing so as
+//   the next corner, around other agents (with `obstacleAvoidance`), at most `speed` long, slowing so as
 //   to stop at `stoppingDistance` with `autoBraking`, and zero once within it
 //   or while `isStopped`. `angularSpeed` only limits how fast updateRotation
 //   turns the object, never the steering.
@@ -44,6 +44,10 @@ class NavMeshAgent : public Component {
   bool updatePosition = true;
   bool updateRotation = true;
   bool isStopped = false;  // keep the path but stand still
+  // Steer around other agents. Agents whose bodies collide anyway (and who
+  // mean to come close) can leave it off: two agents pressed together find
+  // no velocity that avoids the other and stand still for good.
+  bool obstacleAvoidance = true;
 
   // Plans a path to the point of the mesh nearest `target`; false when the
   // agent is not on the mesh or nothing of the mesh is near the target (the

@@ -34,8 +34,8 @@ TEST(HeadlessCli, SimulatesTheMatchAndPrintsTheReport) {
   ASSERT_EQ(stats["teams"].size(), 2u);
   EXPECT_EQ(stats["teams"][0]["name"], "Team_A");
   EXPECT_EQ(stats["teams"][1]["name"], "Team_B");
-  for (const char* key : {"goals", "shots", "passes", "passes_completed", "possession", "tackles", "slides", "trips",
-                          "holds", "distance_m"})
+  for (const char* key : {"goals", "shots", "passes", "passes_completed", "possession", "owned_s", "pressed_s",
+                          "tackles", "slides", "trips", "holds", "distance_m"})
     EXPECT_TRUE(stats["teams"][1][key].is_number()) << key;
   ASSERT_EQ(stats["players"].size(), 22u);
   EXPECT_EQ(stats["players"][21]["name"], "B_10");

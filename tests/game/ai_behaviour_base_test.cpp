@@ -19,6 +19,8 @@ namespace {
 class BehaviourBaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // His mate would take the ball and pass it to him.
+    pitch.Puppet("B_2");
     pitch.Step(40);
     b1 = pitch.Get<PlayerController>("B_1");
     ai = b1->GetComponent<AIController>();

@@ -14,11 +14,14 @@
 #include "match/game_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/physics/colliders.h"
 #include "platform/physics/rigidbody.h"
 #include "player/player_animator_events.h"
 #include "player/player_controller.h"
 #include "player/player_controller_extensions.h"
 #include "player/utility_extensions.h"
+#include "skills/player_skills_extensions.h"
+#include "skills/skill_var.h"
 
 using namespace football;
 using engine::Vec3;
@@ -131,6 +134,8 @@ TEST_F(AIControllerTest, APassIsPlayedWithTwiceTheDistanceAndTheMateWaitsForItAn
     Place(passer, {-30, 0, -28}, {0, 0, -28});
     if (receiver) Place(receiver, {-23, 0, -28}, {-30, 0, -28});  // 7 ahead of the passer
     Give(passer);
+    // The carrier would choose passes of his own while the skill is ready.
+    PlayerSkillsExtensions::GetSkill_BasicPass(passer)->TriggerCooldown();
     match.Step(20);
 
     bool played = false, waiting = false;
@@ -200,6 +205,10 @@ TEST_F(AIControllerTest, AComputerCarrierShootsAsHeEntersAShootingSpotAPersonDoe
         ++kicks;
         kickedAtX = by->transform().position().x;
       });
+  // The spot in front of the right goal, from the scene: where its front edge lies.
+  engine::GameObject* spot = match.scene->Find("ShootingSpotRight");
+  ASSERT_NE(spot, nullptr);
+  const float frontEdge = spot->transform().position().x - spot->GetComponent<engine::BoxCollider>()->size().x / 2.0f;
   for (bool computer : {false, true}) {
     // The opponents stand still; a computer carrier plays for a computer team.
     if (computer)
@@ -218,14 +227,13 @@ TEST_F(AIControllerTest, AComputerCarrierShootsAsHeEntersAShootingSpotAPersonDoe
     }
     if (!computer) {
       EXPECT_EQ(kicks, 0) << "only the computer shoots at the spots";
-      EXPECT_GT(carrier->transform().position().x, 36.0f) << "well inside the spot";
+      EXPECT_GT(carrier->transform().position().x, frontEdge + 2.0f) << "well inside the spot";
       BallController::UnsetOwner();
       match.Step(30);
     }
   }
   EXPECT_EQ(kicks, 1);
-  // The spot's front edge is 14 + 5 m from the goal line.
-  EXPECT_NEAR(kickedAtX, 52.5f - 19.0f, 0.6f) << "the shot goes at the edge of the spot";
+  EXPECT_NEAR(kickedAtX, frontEdge, 0.6f) << "the shot goes at the edge of the spot";
 }
 
 TEST_F(AIControllerTest, EnablingAgainAndAgainKeepsOneSubscriptionPerEvent) {

@@ -7,7 +7,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "ai/ai_controller.h"
 #include "ball/ball_controller.h"
+#include "control/manual_controller.h"
 #include "control/input_names.h"
 #include "game/register_game.h"
 #include "match/game_manager.h"
@@ -108,6 +110,15 @@ struct RunningScene {
     p->UnsetKinematic();
     p->transform().setPosition(at);
     p->transform().LookAt(engine::Vec3(lookAt.x, at.y, lookAt.z));
+  }
+  // A player that only the test drives: his controllers go, so that the
+  // computer neither runs him about nor passes to him as a mate.
+  PlayerController* Puppet(const char* name) const {
+    auto* p = Get<PlayerController>(name);
+    scene->Destroy(p->GetComponent<AIController>());
+    scene->Destroy(p->GetComponent<ManualController>());
+    scene->ProcessDestroyed();
+    return p;
   }
   // Hands the ball to a player at once, whoever had it.
   static void Give(PlayerController* p) {

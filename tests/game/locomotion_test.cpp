@@ -39,13 +39,7 @@ class LocomotionTest : public ::testing::Test {
     }
   }
   // A computer's player that only the test drives: its controllers go.
-  PlayerController* Puppet(const char* name) {
-    auto* p = pitch.Get<PlayerController>(name);
-    pitch.scene->Destroy(p->GetComponent<AIController>());
-    pitch.scene->Destroy(p->GetComponent<ManualController>());
-    pitch.scene->ProcessDestroyed();
-    return p;
-  }
+  PlayerController* Puppet(const char* name) { return pitch.Puppet(name); }
   // Runs frames until layer `layer` plays `state` (at most 2 s).
   bool ReachState(int layer, const char* state) {
     for (int i = 0; i < 120; ++i) {
@@ -64,10 +58,15 @@ class LocomotionTest : public ::testing::Test {
 
 TEST_F(LocomotionTest, AFullDriveRunsSeveralMetresASecondThroughRootMotion) {
   // A person's player: root motion moves the body. A computer's player: it is
-  // written into the agent, which carries the player.
+  // written into the agent, which carries the player. Made a puppet before
+  // anything happens: left to the computer while the person runs, he would
+  // go after the ball, and a move of his left half played keeps his body
+  // kinematic; his mate would pass to him.
+  PlayerController* puppet = Puppet("B_1");
+  Puppet("B_2");
   for (bool computer : {false, true}) {
     SCOPED_TRACE(computer ? "computer" : "person");
-    PlayerController* p = computer ? Puppet("B_1") : a1;
+    PlayerController* p = computer ? puppet : a1;
     if (!computer) a1->IsIA = false;
     ASSERT_EQ(p->IsIA, computer);
     p->transform().setRotation(engine::math::Euler(0, 180, 0));  // a free run, away from the others

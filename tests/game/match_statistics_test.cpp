@@ -139,6 +139,27 @@ TEST_F(MatchStatisticsTest, DistancesCountRunningNotPlacingAndTimeAwayOnlyWithou
   EXPECT_LT(Of(stats->Snapshot(), "A_0").longestAwaySeconds, 0.1) << "the keeper stayed on his spot";
 }
 
+TEST_F(MatchStatisticsTest, ACarrierIsPressedWhileAnAbleOpponentIsWithinThreeMetres) {
+  PlayerController *a6 = P("A_6"), *b6 = P("B_6");
+  const Vec3 at(-10, 0, -20);
+  Place(a6, at, at + Vec3(1, 0, 0));
+  Place(b6, at + Vec3(6, 0, 0), at);
+  Give(a6);
+  Step(60);  // nobody near
+  b6->transform().setPosition(at + Vec3(2.5f, 0, 0));
+  Step(30);  // pressed
+  b6->Locomotion()->SetTrip();
+  for (int i = 0; i < 30 && b6->isOk(); ++i) Step();
+  ASSERT_FALSE(b6->isOk());
+  double pressed = A(stats->Snapshot()).pressedSeconds;
+  Step(30);  // a tripped opponent presses nobody
+  MatchStats s = stats->Snapshot();
+  EXPECT_NEAR(A(s).pressedSeconds, pressed, 1e-9);
+  EXPECT_GT(pressed, 29 / 60.0);
+  EXPECT_GT(A(s).ownedSeconds, A(s).pressedSeconds + 1.4);
+  EXPECT_EQ(B(s).pressedSeconds, 0.0);
+}
+
 TEST_F(MatchStatisticsTest, TheBallStillClockRestartsWhenTheBallLeavesItsSpot) {
   double still = stats->Snapshot().longestBallStillSeconds;
   EXPECT_GT(still, 0.6) << "the ball has lain at the centre since kick-off";

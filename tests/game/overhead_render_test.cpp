@@ -85,6 +85,8 @@ class OverheadRender : public ::testing::Test {
 }  // namespace
 
 TEST_F(OverheadRender, ATrippedPlayerShowsHisTimerPanelFacingTheCamera) {
+  // Where the ball goes the following camera would go too.
+  test::HoldCameraLookingNorth();
   Step(40);
   // A blue shirt on green grass, so the panel's red cross stands out.
   PlayerController* p = scene->Find("B_5")->GetComponent<PlayerController>();

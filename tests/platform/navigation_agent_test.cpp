@@ -176,6 +176,40 @@ TEST_F(NavigationAgentTest, AgentsSentThroughEachOthersSpotKeepApart) {
   }
 }
 
+TEST_F(NavigationAgentTest, WithoutAvoidanceAnAgentPressedAgainstAnotherStillWantsItsWay) {
+  // Two agents that push into each other, touching (as a carrier and the
+  // presser in front of him): avoiding each other leaves them no good way
+  // forward; without avoidance the steering still points down the path.
+  struct Case {
+    bool avoidance;
+  } cases[] = {{true}, {false}};
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.avoidance ? "avoiding" : "not avoiding");
+    const Vec3 from(0.0f, 0.0f, -20.0f + 10.0f * row++);
+    NavMeshAgent* a = AddAgent("A", from);
+    NavMeshAgent* b = AddAgent("B", from + Vec3(0.6f, 0.0f, 0.0f));
+    for (NavMeshAgent* x : {a, b}) {
+      // As computer players steer: at a walk, moved by a set velocity.
+      x->obstacleAvoidance = c.avoidance;
+      x->speed = 1.0f;
+      x->acceleration = 8.0f;
+      x->updateRotation = false;
+    }
+    ASSERT_TRUE(a->SetDestination(from + Vec3(10.0f, 0.0f, 0.0f)));
+    ASSERT_TRUE(b->SetDestination(from - Vec3(10.0f, 0.0f, 0.0f)));
+    for (int i = 0; i < 30; ++i) {
+      for (NavMeshAgent* x : {a, b}) x->setVelocity(x->desiredVelocity() * 0.5f);
+      Step();
+    }
+    const Vec3 d = a->desiredVelocity();
+    const bool straight = math::Length(d) > 0.95f * a->speed && math::Angle(d, Vec3(1.0f, 0.0f, 0.0f)) < 2.0f;
+    EXPECT_EQ(straight, !c.avoidance) << d.x << " " << d.z;
+    a->gameObject()->SetActive(false);
+    b->gameObject()->SetActive(false);
+  }
+}
+
 TEST_F(NavigationAgentTest, DesiredVelocityPointsAtTheCornerAtLowSpeeds) {
   // As computer players steer: speed 1, a crawl of a turn rate, and a body
   // moved by root motion the other way.
