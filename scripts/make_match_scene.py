@@ -127,6 +127,11 @@ def goal(name, sign, tag):
                       "components": [box((GOAL_DEPTH, GOAL_HEIGHT, 0.1))]})
     solid.append({"name": "RoofNet", "position": vec(sign * GOAL_DEPTH / 2, GOAL_HEIGHT + 0.05, 0.0),
                   "components": [box((GOAL_DEPTH, 0.1, GOAL_WIDTH))]})
+    # Agents go round what stands on the ground (posts and nets), and through the mouth.
+    for part in solid:
+        size = part["components"][0]["size"]
+        if part["name"] not in ("Bar", "RoofNet"):
+            part["components"].append({"type": "NavMeshObstacle", "size": [size[0], size[2]]})
     return {
         "name": name, "position": vec(sign * HALF_L, 0.0, 0.0),
         "children": [{
