@@ -135,6 +135,8 @@ class BallController : public engine::Component {
  private:
   // Moves an owned ball by its owner's movement since the last frame.
   void CarryAlong(PlayerController* o);
+  // Keeps the carried ball on its owner's side of the boards and goal frames.
+  void KeepOutOfScenery(PlayerController* o);
   engine::Ref<PlayerController> carrier_;
   engine::Vec3 carrierAt_{0.0f};
 

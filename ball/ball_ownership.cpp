@@ -95,6 +95,25 @@ void BallController::CarryAlong(PlayerController* o) {
   carrierAt_ = at;
 }
 
+void BallController::KeepOutOfScenery(PlayerController* o) {
+  // The carried ball is a trigger and would follow its owner's front into the
+  // boards or a goal's frame, and be let go in or behind them: it stops short
+  // of what stands between him and it (players and the ball itself aside).
+  engine::Collider* body = BodyCollider();
+  const auto* sphere = dynamic_cast<const engine::SphereCollider*>(body);
+  const float radius = sphere ? sphere->ScaledSize(transform().lossyScale()).x : 0.0f;
+  engine::Vec3 to = transform().position();
+  engine::Vec3 from = o->transform().position();
+  from.y = to.y;
+  const engine::Vec3 along = to - from;
+  const float reach = engine::math::Length(along);
+  if (reach < 1e-4f) return;
+  const std::uint32_t scenery = ~engine::Layers::GetMask({"SoccerPlayer", "SoccerBall"});
+  engine::RaycastHit hit;
+  if (engine::Physics::Raycast(from, along / reach, hit, reach + radius, scenery))
+    transform().setPosition(from + along / reach * std::max(0.0f, hit.distance - radius));
+}
+
 void BallController::DropStaleHolds() {
   if (held_ && !owner) UnsetmeOwner();
   if (protected_ && (!owner || !protectedTo)) SetBallDesprotectTo();
@@ -123,6 +142,7 @@ void BallController::Update() {
     t.setPosition(engine::math::Lerp(t.position(), iddleOffset.GetMult(ot), speed_return * dt));
     t.setRotation(engine::math::Nlerp(t.rotation(), ot.rotation(), dt * 3.2f));
   }
+  if (o) KeepOutOfScenery(o);
   const bool refusing = timeToSetOwner <= kRetakeDelay;
   timeToSetOwner += dt;
   // A player the loose ball touched while takes were refused hears nothing
