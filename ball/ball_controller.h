@@ -152,6 +152,8 @@ class BallController : public engine::Component {
   // in force, so that a destroyed player's hold can still be undone.
   bool held_ = false;
   bool protected_ = false;
+  // Game time the ball has been loose since its pick-up volume last started its touches anew.
+  float looseSeconds_ = 0.0f;
 };
 
 // Ownership questions from a player's or a team's point of view.

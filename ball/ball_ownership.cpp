@@ -143,12 +143,14 @@ void BallController::Update() {
     t.setRotation(engine::math::Nlerp(t.rotation(), ot.rotation(), dt * 3.2f));
   }
   if (o) KeepOutOfScenery(o);
-  const bool refusing = timeToSetOwner <= kRetakeDelay;
   timeToSetOwner += dt;
-  // A player the loose ball touched while takes were refused hears nothing
-  // more while it stays at his feet (a touch is told once): once takes are
-  // allowed, the ball's pick-up volume starts its touches anew.
-  if (refusing && timeToSetOwner > kRetakeDelay && !owner && fovTriger && fovTriger->enabled()) {
+  // A touch is told once: a player the ball touched while he could not take
+  // it (takes refused just after another, a team mate carrying it past him,
+  // a stumble) would hear nothing more while it lies at his feet. So a loose
+  // ball's pick-up volume starts its touches anew every so often.
+  looseSeconds_ = o ? 0.0f : looseSeconds_ + dt;
+  if (looseSeconds_ >= kRetakeDelay && timeToSetOwner > kRetakeDelay && fovTriger && fovTriger->enabled()) {
+    looseSeconds_ = 0.0f;
     fovTriger->setEnabled(false);
     fovTriger->setEnabled(true);
   }

@@ -156,11 +156,11 @@ TEST_F(Stuck, AComputerPlayerWhoseAgentCrawlsStillWalksUntilHeArrives) {
 namespace football {
 namespace {
 
-// A ball let go at a player's feet just after somebody took it (a take is
-// refused for half a second) is his once takes are allowed again, although
-// it never left his pick-up volume: a loose ball at a player's feet, untaken,
-// was pushed along under him in whole matches.
-TEST_F(Stuck, ABallLeftAtAPlayersFeetWhileTakesAreRefusedIsHisOnceTheyAreAllowed) {
+// A ball let go at a player's feet while he could not take it (here just
+// after somebody took it: a take is refused for half a second) is his soon
+// after, although it never left his pick-up volume: a loose ball at a
+// player's feet, untaken, was pushed along under him in whole matches.
+TEST_F(Stuck, ABallLeftAtAPlayersFeetWhileHeCouldNotTakeItIsHisSoonAfter) {
   auto* a1 = Get<PlayerController>("A_1");
   auto* b1 = Get<PlayerController>("B_1");
   Place(b1, Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 10.0f));
@@ -174,6 +174,18 @@ TEST_F(Stuck, ABallLeftAtAPlayersFeetWhileTakesAreRefusedIsHisOnceTheyAreAllowed
   EXPECT_EQ(BallController::GetOwner(), nullptr) << "a take within half a second of the last";
   Seconds(0.6f);
   EXPECT_EQ(BallController::GetOwner(), b1);
+
+  // A team mate carried it to A_2's feet (a mate's ball is not taken) and let go of it there.
+  auto* a2 = Get<PlayerController>("A_2");
+  Place(a2, Vec3(5.0f, 0.0f, 0.0f), Vec3(5.0f, 0.0f, 10.0f));
+  Place(a1, Vec3(5.0f, 0.0f, 1.2f), Vec3(5.0f, 0.0f, 0.0f));  // facing A_2, the ball between them
+  Give(a1);
+  Seconds(1.0f);
+  ASSERT_TRUE(BallController::IsOwner(a1));
+  BallController::UnsetOwner();
+  Place(a1, Vec3(5.0f, 0.0f, 4.0f), Vec3(5.0f, 0.0f, 10.0f));  // and went away
+  Seconds(1.0f);
+  EXPECT_EQ(BallController::GetOwner(), a2) << (BallController::GetOwner() ? BallController::GetOwner()->gameObject()->name() : "nobody");
 }
 
 }  // namespace
