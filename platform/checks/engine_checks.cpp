@@ -80,7 +80,7 @@ std::unique_ptr<InvariantCheck> MakeOverlapCheck(float depth, float seconds) {
 
 void AddEngineChecks(InvariantChecker& checker) {
   checker.Add(MakeFiniteCheck());
-  checker.Add(MakeOverlapCheck(0.05f, 0.5f));
+  checker.Add(MakeOverlapCheck(0.05f, 1.0f));
 }
 
 }  // namespace engine

@@ -16,11 +16,12 @@ std::unique_ptr<InvariantCheck> MakeFiniteCheck();
 // than `depth` metres inside another solid collider at every physics step for
 // `seconds` (kinematic bodies, triggers and joined pairs do not count; see
 // PhysicsWorld::WatchOverlaps). Contacts push a pair that meets inside each
-// other apart within a few steps (a ball wedged under a player's round foot
-// squeezes out in about a quarter of a second); one that stays in is a fault.
+// other apart within a few steps; a ball wedged under a player's round foot
+// squeezes out in about a quarter of a second, or is his once a take is
+// allowed (half a second after the last); one that stays in is a fault.
 std::unique_ptr<InvariantCheck> MakeOverlapCheck(float depth, float seconds);
 
-// Both; the overlap at 5 cm for half a second.
+// Both; the overlap at 5 cm for a second.
 void AddEngineChecks(InvariantChecker& checker);
 
 }  // namespace engine

@@ -89,9 +89,9 @@ TEST_F(InvariantChecks, ABodyKeptInsideAWallIsAnOverlapOneLetGoInsideIsPushedOut
   EXPECT_EQ(b.kind, "overlap");
   EXPECT_EQ(b.object, "Ball");
   EXPECT_NE(b.detail.find("inside Wall"), std::string::npos) << b.detail;
-  // Half a second of steps inside, not the first one.
-  EXPECT_GE(frames, 30);
-  EXPECT_LE(frames, 40);
+  // A second of steps inside, not the first one.
+  EXPECT_GE(frames, 60);
+  EXPECT_LE(frames, 70);
 }
 
 TEST_F(InvariantChecks, KinematicBodiesJoinedPairsAndTriggersMayStayInsideOthers) {
