@@ -26,25 +26,27 @@ std::string Text(const Vec3& v) {
 class FiniteCheck final : public InvariantCheck {
  public:
   void CheckInvariants(Scene& scene, std::vector<InvariantBreak>& out) override {
-    scene.ForEachObject([&out](GameObject& g) {
+    auto broken = [&out](const GameObject& g, const std::string& what) {
+      out.push_back({"finite", g.path(), what + " is not finite"});
+    };
+    scene.ForEachObject([&](GameObject& g) {
       const Transform& t = g.transform();
-      auto broken = [&](const std::string& what) { out.push_back({"finite", g.path(), what + " is not finite"}); };
-      if (!Finite(t.localPosition())) broken("the position " + Text(t.localPosition()));
-      if (!Finite(t.localRotation())) broken("the rotation");
-      if (!Finite(t.localScale())) broken("the scale");
-      for (const auto& c : g.components()) {
-        if (!c->alive()) continue;
-        if (auto* rb = dynamic_cast<const Rigidbody*>(c.get())) {
-          if (!Finite(rb->velocity())) broken("the body's velocity " + Text(rb->velocity()));
-          if (!Finite(rb->angularVelocity())) broken("the body's angular velocity");
-        } else if (auto* agent = dynamic_cast<const NavMeshAgent*>(c.get())) {
-          if (!agent->isActiveAndEnabled()) continue;
-          if (!Finite(agent->velocity())) broken("the agent's velocity " + Text(agent->velocity()));
-          if (!Finite(agent->desiredVelocity())) broken("the agent's desired velocity");
-          if (!Finite(agent->destination())) broken("the agent's destination");
-        }
-      }
+      if (!Finite(t.localPosition())) broken(g, "the position " + Text(t.localPosition()));
+      if (!Finite(t.localRotation())) broken(g, "the rotation");
+      if (!Finite(t.localScale())) broken(g, "the scale");
     });
+    // The scene remembers these lists: no search of every component each frame.
+    for (const Rigidbody* rb : scene.FindObjectsOfType<Rigidbody>()) {
+      if (!Finite(rb->velocity())) broken(*rb->gameObject(), "the body's velocity " + Text(rb->velocity()));
+      if (!Finite(rb->angularVelocity())) broken(*rb->gameObject(), "the body's angular velocity");
+    }
+    for (const NavMeshAgent* agent : scene.FindObjectsOfType<NavMeshAgent>()) {
+      if (!agent->isActiveAndEnabled()) continue;
+      const GameObject& g = *agent->gameObject();
+      if (!Finite(agent->velocity())) broken(g, "the agent's velocity " + Text(agent->velocity()));
+      if (!Finite(agent->desiredVelocity())) broken(g, "the agent's desired velocity");
+      if (!Finite(agent->destination())) broken(g, "the agent's destination");
+    }
   }
 };
 
