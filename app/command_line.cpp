@@ -48,6 +48,28 @@ CLI::Validator SeedValue() {
       "");
 }
 
+// "WxH" with both sides from 16 to 8192 pixels.
+bool ParseFrameSize(const std::string& s, int& w, int& h) {
+  unsigned long a = 0, b = 0;
+  char x = 0, rest = 0;
+  if (s.size() > 11 || std::sscanf(s.c_str(), "%lu%c%lu%c", &a, &x, &b, &rest) != 3 || x != 'x') return false;
+  if (s.find_first_not_of("0123456789x") != std::string::npos) return false;
+  if (a < 16 || a > 8192 || b < 16 || b > 8192) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+CLI::Validator FrameSize() {
+  return CLI::Validator(
+      [](std::string& s) -> std::string {
+        int w = 0, h = 0;
+        return ParseFrameSize(s, w, h) ? std::string()
+                                       : "expected WIDTHxHEIGHT in pixels, each from 16 to 8192 (e.g. 1280x720), not " + s;
+      },
+      "");
+}
+
 }  // namespace
 
 int ParseCommandLine(int argc, char** argv, Options& o) {
@@ -77,11 +99,48 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
   cli.add_flag("--check", o.check,
                "check every frame that everything is finite, on the pitch, not inside another body and not stuck; "
                "stop at the first broken invariant (exit 3)");
+  cli.add_option("--frames-dir", o.framesDir,
+                 "draw the run without a display and save every --frame-every'th frame in this folder as "
+                 "frame_000001.png, ... (runs headless)");
+  cli.add_option("--frame-every", o.frameEvery, "draw every Nth frame for --frames-dir (default 1)")
+      ->check(Within(1, kMaxFrames, true, "a number of frames"));
+  std::string frameSize;
+  cli.add_option("--frame-size", frameSize, "the size of --frames-dir's frames, WxH (default 1280x720)")
+      ->check(FrameSize());
+  cli.add_option("--match-picture", o.matchPicture,
+                 "at the end of the run save a PNG of the match: the pitch from above with every shot, the pass "
+                 "network, each team's heat map, the score and the main statistics");
+  cli.add_option("--record", o.record,
+                 "write what makes the run (scene, seed, drivers, settings, each frame's step and input) to a "
+                 "replay file");
+  cli.add_option("--replay", o.replay,
+                 "play a replay file back, headless or in a window: the same run as recorded");
+  cli.set_version_flag("--version", std::string("football ") + FOOTBALL_VERSION);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     int rc = cli.exit(e);
     return rc == 0 ? 0 : 2;
+  }
+  if (!frameSize.empty()) ParseFrameSize(frameSize, o.frameWidth, o.frameHeight);
+  // Frames are drawn offscreen: the run needs no window.
+  if (!o.framesDir.empty()) {
+    if (!o.screenshot.empty()) {
+      std::fprintf(stderr, "football: --frames-dir draws a headless run; --screenshot needs a window (use one of them)\n");
+      return 2;
+    }
+    o.headless = true;
+  }
+  if (!o.replay.empty()) {
+    // The file says how the run goes; nothing may change it.
+    for (const char* other : {"--scene", "--seconds", "--seed", "--team-a", "--team-b", "--input-script",
+                              "--record", "--screenshot", "--frames"}) {
+      if (cli.count(other) == 0) continue;
+      std::fprintf(stderr,
+                   "football: --replay plays the run its file describes; %s cannot change it (leave it out)\n",
+                   other);
+      return 2;
+    }
   }
   return -1;
 }
@@ -104,6 +163,30 @@ bool CheckTargets(const Options& o) {
   std::string problem = ReportTargetProblem(o.report);
   if (!problem.empty()) {
     std::fprintf(stderr, "football: cannot write the report to %s: %s\n", o.report.c_str(), problem.c_str());
+    return false;
+  }
+  if (!o.framesDir.empty()) {
+    // Made now, so that a name that cannot be a folder is refused before the run.
+    fs::create_directories(o.framesDir, ec);
+    if (!fs::is_directory(o.framesDir, ec)) {
+      std::fprintf(stderr, "football: cannot keep frames in %s (--frames-dir): it is not a folder and cannot be made one\n",
+                   o.framesDir.c_str());
+      return false;
+    }
+  }
+  problem = ReportTargetProblem(o.matchPicture == "-" ? "" : o.matchPicture);
+  if (o.matchPicture == "-" || !problem.empty()) {
+    std::fprintf(stderr, "football: cannot save the match picture to %s: %s\n", o.matchPicture.c_str(),
+                 problem.empty() ? "it needs a file" : problem.c_str());
+    return false;
+  }
+  if (o.record == "-") {
+    std::fprintf(stderr, "football: --record needs a file (a replay is read back from one)\n");
+    return false;
+  }
+  problem = ReportTargetProblem(o.record);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "football: cannot record to %s: %s\n", o.record.c_str(), problem.c_str());
     return false;
   }
   return true;

@@ -1,45 +1,76 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdio>
 #include <memory>
 
 #include "app/match_report.h"
+#include "app/match_picture_output.h"
+#include "app/replay_setup.h"
 #include "app/run_report.h"
 #include "app/run_setup.h"
 #include "app/runners.h"
 #include "app/services.h"
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
+#include "platform/hud/offscreen_frames.h"
+#include "platform/replay/run_replayer.h"
 
 namespace app {
 
 int RunHeadless(engine::Engine& eng, const Options& o) {
   // A match the run starts in is played by the computer unless the command
   // line says otherwise; one reached through the menus as chosen there.
-  auto setup = std::make_unique<RunSetup>(o, true, false, false);
+  // A replay behaves as the run it recorded, which may have had a window.
+  const bool computerFirst = o.recorded.set ? o.recorded.computerFirst : true;
+  auto setup = std::make_unique<RunSetup>(o, computerFirst, false, false);
   RunSetup* runSetup = setup.get();
   eng.AddSystem(std::move(setup));
-  InstallAdvertising(eng, nullptr);
+  InstallAdvertising(eng, nullptr, o.recorded.set && o.recorded.window);
+  if (!StartRecording(eng, o, kMatchScene, false, computerFirst)) return 1;
+  engine::OffscreenFrames* frames = nullptr;
+  if (!o.framesDir.empty()) {
+    std::string why;
+    auto f = engine::OffscreenFrames::Create(eng, {o.framesDir, o.frameEvery, o.frameWidth, o.frameHeight}, &why);
+    if (!f) {
+      std::fprintf(stderr, "football: cannot draw frames without a display: %s\n", why.c_str());
+      return 1;
+    }
+    frames = f.get();
+    eng.AddSystem(std::move(f));
+  }
   if (!LoadStartScene(eng, o, kMatchScene)) return 1;
   if (!runSetup->ok()) return 2;
 
+  const engine::RunReplayer* replayer = eng.system<engine::RunReplayer>();
   const float frameDt = 1.0f / 60.0f;
-  const long totalFrames = std::lround(static_cast<double>(o.seconds) * 60.0);
+  const long totalFrames = replayer ? replayer->frames() : std::lround(static_cast<double>(o.seconds) * 60.0);
   MatchWatcher watcher;
   auto start = std::chrono::steady_clock::now();
-  long frames = 0;
-  while (frames < totalFrames && !eng.quitRequested() && !watcher.fullTime()) {
-    eng.Frame(frameDt);
-    ++frames;
+  long played = 0;
+  // A replay plays every recorded frame: its run stopped where the file ends.
+  while (played < totalFrames && !eng.quitRequested() && (replayer || !watcher.fullTime())) {
+    eng.Frame(replayer ? replayer->FrameDt(played + 1) : frameDt);
+    ++played;
     watcher.AfterFrame(eng);
   }
   RunSummary summary;
   summary.sceneName = o.scene.empty() ? kMatchScene : o.scene;
-  summary.frames = frames;
+  summary.frames = played;
   summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   int reportRc = WriteRunReport(eng, watcher, o, summary, true);
   int rc = RunExitCode(eng, o);
-  return rc != 0 ? rc : reportRc;
+  rc = rc != 0 ? rc : reportRc;
+  if (frames) {
+    if (!frames->failure().empty()) {
+      std::fprintf(stderr, "football: %s\n", frames->failure().c_str());
+      rc = 1;
+    } else {
+      std::fprintf(stderr, "football: wrote %ld frames to %s\n", frames->written(), o.framesDir.c_str());
+    }
+  }
+  rc = SaveMatchPictureIfAsked(eng, o, rc);
+  return FinishRecordingAndReplay(eng, o, rc);
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
+#include "platform/replay/run_replayer.h"
 
 namespace app {
 
@@ -35,6 +36,14 @@ bool InstallInput(engine::Engine& engine, const Options& options, bool withDevic
   } catch (const engine::LoadError& e) {
     std::fprintf(stderr, "football: cannot set up the input:\n%s\n", e.what());
     return false;
+  }
+  // A replay drives everything the devices and the window told the recorded run.
+  if (auto* replayer = engine.system<engine::RunReplayer>()) {
+    std::string why;
+    if (!replayer->DriveInput(*input, &why)) {
+      std::fprintf(stderr, "football: cannot play the replay: %s\n", why.c_str());
+      return false;
+    }
   }
   // With a script the devices stay closed: the run must not depend on what is plugged in.
   if (withDevices && !input->scripted()) input->EnableDevices();
@@ -91,7 +100,9 @@ void DescribeInput(engine::Engine& eng, const Options& o, bool windowed, bool to
       continue;
     }
     std::string how;
-    if (input->scripted()) {
+    if (input->replaying()) {
+      how = "the replay " + o.replay;
+    } else if (input->scripted()) {
       how = "input script " + o.inputScript;
     } else {
       how = "keyboard " + StickKeys(input->state().map(), football::ControllerInput::ToShortCutInput(slots[n - 1]));

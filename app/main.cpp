@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/options.h"
+#include "app/replay_setup.h"
 #include "app/runners.h"
 #include "game/register_game.h"
 #include "platform/assets/load_context.h"
@@ -14,6 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
+#include "platform/replay/replay_file.h"
 #include "platform/register.h"
 
 namespace {
@@ -49,12 +51,17 @@ int main(int argc, char** argv) {
 
   engine::EngineConfig config;
   config.assetRoot = FindAssets(o.assetDir, argv[0]);
-  config.dataDir = o.dataDir.empty() ? engine::Settings::DefaultDataDir() : o.dataDir;
+  engine::Replay replay;
+  const bool replaying = !o.replay.empty();
+  if (replaying && !app::ReadReplay(o, config.assetRoot, replay)) return 2;
+  // A replay plays with the settings it recorded and stores nothing.
+  config.dataDir = replaying ? "" : o.dataDir.empty() ? engine::Settings::DefaultDataDir() : o.dataDir;
   config.seed = o.seed;
   engine::Engine eng(config);
   engine::InstallSceneSystems(eng);
   // The match scene brings the football rules; the engine adds its own.
   if (o.check) engine::AddEngineChecks(eng.EnableChecks());
+  if (replaying) app::InstallReplayer(eng, std::move(replay));
   engine::log::Info("football: data folder " + config.assetRoot + "; stored settings " +
                     (eng.settings().filePath().empty() ? "in memory" : "in " + eng.settings().filePath()));
 

@@ -21,6 +21,21 @@ struct Options {
   std::string assetDir;           // where the game's data lives
   bool verbose = false;           // informational log lines too
   bool check = false;             // test the invariants after every frame, stop at the first broken one
+  std::string framesDir;          // headless frames as PNGs in this folder
+  int frameEvery = 1;             // every Nth frame
+  int frameWidth = 1280;          // their size
+  int frameHeight = 720;
+  std::string matchPicture;       // a picture of the match, saved at the end of the run
+  std::string record;             // write what makes the run to this replay file
+  std::string replay;             // play this replay file back
+
+  // How the run behaves where a live run decides by itself; a replay sets
+  // them as the recorded run had them.
+  struct Recorded {
+    bool set = false;
+    bool window = false;         // it ran in a window (advertisements wait to be closed)
+    bool computerFirst = false;  // teams without a choice played themselves in its first match
+  } recorded;
 };
 
 // The match scene's name, and the start menu's.

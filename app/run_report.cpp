@@ -12,6 +12,8 @@
 
 #include "platform/ads/local_advertising.h"
 #include "platform/core/engine.h"
+#include "platform/physics/body_hash.h"
+#include "platform/replay/run_recorder.h"
 
 namespace app {
 namespace {
@@ -61,6 +63,8 @@ int WriteRunReport(engine::Engine& eng, const MatchWatcher& watcher, const Optio
   report["game_seconds"] = eng.timeState().time;
   report["wall_seconds"] = s.wallSeconds;
   report["seed"] = o.seed;
+  // Where every body stands at the end: two runs that agree here moved alike.
+  report["position_hash"] = engine::HashText(engine::RunHash(eng));
   if (s.render) {
     const RenderFigures& r = *s.render;
     report["render_ms_avg"] = r.msAverage;

@@ -12,9 +12,9 @@
 
 namespace app {
 
-void InstallAdvertising(engine::Engine& eng, engine::WindowSystem* window) {
+void InstallAdvertising(engine::Engine& eng, engine::WindowSystem* window, bool shown) {
   engine::LocalAdvertising::Options o;
-  o.drawn = window != nullptr;
+  o.drawn = shown;
   o.readySetting = football::settings::kAdsReady;
   o.headline = "Advertisement";
   o.message = "Play a friend on one screen";

@@ -9,8 +9,10 @@ class WindowSystem;
 
 namespace app {
 
-// `window` null: headless, advertisements are counted but never drawn.
-void InstallAdvertising(engine::Engine& engine, engine::WindowSystem* window);
+// `shown`: an advertisement is shown as a card that waits to be closed (a
+// windowed run, or the replay of one); else it is counted and ends at once.
+// The card is drawn over `window` when there is one.
+void InstallAdvertising(engine::Engine& engine, engine::WindowSystem* window, bool shown);
 void InstallSound(engine::Engine& engine);
 
 }  // namespace app

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "app/match_report.h"
+#include "app/match_picture_output.h"
+#include "app/replay_setup.h"
 #include "app/run_report.h"
 #include "app/run_setup.h"
 #include "app/runners.h"
@@ -16,8 +18,13 @@
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/hud/inspector.h"
 #include "platform/input/input_system.h"
+#include "platform/replay/run_recorder.h"
+#include "platform/replay/run_replayer.h"
+#include "platform/ui/ui_components.h"
 #include "platform/render/fonts.h"
+#include "platform/render/screen.h"
 #include "platform/window/window_system.h"
 
 namespace app {
@@ -56,18 +63,37 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   // The input system comes after the window among the engine's systems, so
   // that the events the window polls count in the same frame.
   if (!InstallInput(eng, o, true)) return 2;
-  if (auto* input = eng.system<engine::InputSystem>())
+  if (auto* input = eng.system<engine::InputSystem>()) {
     win->AddEventListener([input](const SDL_Event& e) { input->HandleSdlEvent(e); });
+    // The on-screen controls are laid out for the window as it opened.
+    input->WindowSized(engine::Screen::width(), engine::Screen::height());
+  }
   // On a touch screen the on-screen sticks and buttons are drawn over the game.
   if (win->hasTouchScreen()) InstallTouchOverlay(*win);
-  InstallAdvertising(eng, win);
+  engine::RunReplayer* replayer = eng.system<engine::RunReplayer>();
+  // A replay behaves as the run it recorded, which may have been headless.
+  InstallAdvertising(eng, win, o.recorded.set ? o.recorded.window : true);
   InstallSound(eng);
-  if (!screenshot) eng.AddSystem(std::make_unique<WindowSettingsKeeper>(*win));
+  // A replay leaves the stored window settings alone.
+  if (!screenshot && !replayer) eng.AddSystem(std::make_unique<WindowSettingsKeeper>(*win));
   // A screenshot run without a script has nobody at the controls: a match it
   // starts in is played by the computer on both sides.
-  auto setup = std::make_unique<RunSetup>(o, screenshot && o.inputScript.empty(), true, win->hasTouchScreen());
+  const bool computerFirst = o.recorded.set ? o.recorded.computerFirst : screenshot && o.inputScript.empty();
+  auto setup = std::make_unique<RunSetup>(o, computerFirst, true, win->hasTouchScreen());
   RunSetup* runSetup = setup.get();
   eng.AddSystem(std::move(setup));
+  if (!StartRecording(eng, o, kMenuScene, true, computerFirst)) return 1;
+  if (auto* recorder = eng.system<engine::RunRecorder>()) {
+    win->SetClickRelay([recorder](std::vector<engine::Ref<engine::Button>>& clicks) {
+      for (const auto& b : clicks)
+        if (b && b->isActiveAndEnabled()) recorder->NoteClick(*b);
+    });
+  }
+  if (replayer) win->SetClickRelay(engine::RunReplayer::DropLiveClicks);
+  // Edits in the inspector are not part of a replay file.
+  if (replayer || !o.record.empty())
+    win->inspector().SetReadOnly(replayer ? "replaying: the match is looked at, not changed"
+                                          : "recording: changes would not be in the replay");
 
   if (!LoadStartScene(eng, o, kMenuScene)) return 1;
   if (!runSetup->ok()) return 2;
@@ -77,14 +103,25 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   const auto start = Clock::now();
   auto last = start;
   long frames = 0;
-  while (!eng.quitRequested()) {
+  engine::Inspector& inspector = win->inspector();
+  while (!eng.quitRequested() && !(replayer && frames >= replayer->frames())) {
+    // Paused in the inspector: the window lives on, the game waits for a step.
+    const bool step = inspector.TakeStep();
+    if (inspector.paused() && !step && !screenshot) {
+      win->Idle(eng);
+      last = Clock::now();
+      continue;
+    }
     auto now = Clock::now();
     float dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameStep);
     last = now;
+    if (step) dt = 1.0f / 60.0f;
     if (screenshot) {
       dt = 1.0f / 60.0f;
       if (frames + 1 >= o.frames) win->RequestScreenshot(o.screenshot);
     }
+    // A replay steps as the recorded run did (the display's refresh paces it).
+    if (replayer) dt = replayer->FrameDt(frames + 1);
     eng.Frame(dt);
     ++frames;
     watcher.AfterFrame(eng);
@@ -112,7 +149,8 @@ int RunWindow(engine::Engine& eng, const Options& o) {
     int reportRc = WriteRunReport(eng, watcher, o, summary, false);
     if (rc == 0) rc = reportRc;
   }
-  return rc;
+  rc = SaveMatchPictureIfAsked(eng, o, rc);
+  return FinishRecordingAndReplay(eng, o, rc);
 }
 
 }  // namespace app

@@ -41,9 +41,9 @@ void ReadOffsetPart(OffsetConfiguration& o, const engine::Json& j, engine::LoadC
 }  // namespace
 
 void OffsetConfiguration::Reflect(engine::TypeBuilder<OffsetConfiguration>& b) {
-  b.Custom("forward", ReadOffsetPart<&OffsetConfiguration::forward>)
-      .Custom("up", ReadOffsetPart<&OffsetConfiguration::up>)
-      .Custom("right", ReadOffsetPart<&OffsetConfiguration::right>);
+  b.Custom("forward", ReadOffsetPart<&OffsetConfiguration::forward>, engine::Writes(&OffsetConfiguration::forward))
+      .Custom("up", ReadOffsetPart<&OffsetConfiguration::up>, engine::Writes(&OffsetConfiguration::up))
+      .Custom("right", ReadOffsetPart<&OffsetConfiguration::right>, engine::Writes(&OffsetConfiguration::right));
 }
 
 void BallController::Awake() { instance = this; }

@@ -47,6 +47,13 @@ void MatchStatistics::Awake() {
   stats_.teams[0].team = CampTeam::Team_A;
   stats_.teams[1].team = CampTeam::Team_B;
   for (TeamStatistics& t : stats_.teams) t.name = std::string(engine::EnumName(t.team));
+  for (HeatMap& h : heat_) {
+    h.cell = std::clamp(heatMapCell, 0.25f, 10.0f);
+    h.size = engine::Vec2(std::clamp(heatMapSize.x, h.cell, 1000.0f), std::clamp(heatMapSize.y, h.cell, 1000.0f));
+    h.columns = static_cast<int>(std::ceil(h.size.x / h.cell));
+    h.rows = static_cast<int>(std::ceil(h.size.y / h.cell));
+    h.seconds.assign(static_cast<std::size_t>(h.columns * h.rows), 0.0f);
+  }
 }
 
 void MatchStatistics::Start() {
@@ -126,9 +133,17 @@ void MatchStatistics::OnBallSetOwner(PlayerController* owner, PlayerController* 
   if (!owner) return;
   const CampTeam team = TeamOfPlayer(owner);
   if (PlayerController* passer = pendingPasser_.get()) {
-    if (owner != passer && TeamOfPlayer(passer) == team) ++TeamOf(team).passesCompleted;
+    const bool completed = owner != passer && TeamOfPlayer(passer) == team;
+    if (completed) ++TeamOf(team).passesCompleted;
+    if (passInFlight_ >= 0) {
+      PassStatistics& p = passes_[static_cast<std::size_t>(passInFlight_)];
+      p.receiver = owner->gameObject()->name();
+      p.completed = completed;
+    }
   }
   pendingPasser_ = nullptr;
+  passInFlight_ = -1;
+  shotInFlight_ = -1;
   if (lasOwner && TeamOfPlayer(lasOwner) != team) ++TeamOf(team).tackles;
   if (possessingTeam_ != CampTeam::None && possessingTeam_ != team) ++stats_.possessionChanges;
   possessingTeam_ = team;
@@ -136,6 +151,7 @@ void MatchStatistics::OnBallSetOwner(PlayerController* owner, PlayerController* 
 
 void MatchStatistics::OnBallSent(PlayerController* by, BallSend how) {
   if (!by) return;
+  lastRelease_ = by->transform().position();
   switch (how) {
     case BallSend::pass: {
       // A stumbling or tripping owner loses the ball; he does not pass it.
@@ -143,6 +159,8 @@ void MatchStatistics::OnBallSent(PlayerController* by, BallSend how) {
       if (loco->inStumble() || loco->inTrip()) return;
       ++TeamOf(by).passes;
       pendingPasser_ = by;
+      passInFlight_ = static_cast<int>(passes_.size());
+      passes_.push_back({TeamOfPlayer(by), by->gameObject()->name(), "", false});
       return;
     }
     case BallSend::kick: {
@@ -151,7 +169,16 @@ void MatchStatistics::OnBallSent(PlayerController* by, BallSend how) {
       engine::Vec3 toGoal = goal->position() - by->transform().position();
       engine::Vec3 forward = by->transform().forward();
       toGoal.y = forward.y = 0.0f;
-      if (engine::math::Angle(forward, toGoal) <= kShotCone) ++TeamOf(by).shots;
+      if (engine::math::Angle(forward, toGoal) > kShotCone) return;
+      ++TeamOf(by).shots;
+      ShotStatistics shot;
+      shot.team = TeamOfPlayer(by);
+      shot.shooter = by->gameObject()->name();
+      shot.from = by->transform().position();
+      shot.gameSeconds = engine::Time::timeAsDouble();
+      shot.frame = engine::Time::frameCount();
+      shotInFlight_ = static_cast<int>(shots_.size());
+      shots_.push_back(std::move(shot));
       return;
     }
     case BallSend::changeDirection: return;
@@ -188,8 +215,16 @@ void MatchStatistics::CountGoals() {
         if (scorer) {
           g.scorer = scorer->gameObject()->name();
           g.ownGoal = TeamOfPlayer(scorer) != g.team;
+          g.from = ball->GetMyOwner() ? scorer->transform().position() : lastRelease_;
         }
       }
+      if (shotInFlight_ >= 0 && shots_[static_cast<std::size_t>(shotInFlight_)].team == g.team) {
+        ShotStatistics& shot = shots_[static_cast<std::size_t>(shotInFlight_)];
+        shot.goal = true;
+        g.from = shot.from;
+      }
+      shotInFlight_ = -1;
+      passInFlight_ = -1;
       ++stats_.teams[i].goals;
       stats_.goals.push_back(std::move(g));
       pendingPasser_ = nullptr;
@@ -202,6 +237,9 @@ void MatchStatistics::SamplePlayers(float dt) {
     PlayerController* p = t.player.get();
     if (!p) continue;
     const engine::Vec3 at = p->transform().position();
+    t.placeSum += at * dt;
+    t.placeSeconds += dt;
+    AddHeat(t.stats.team, at, dt);
     const float step = Flat(at, t.lastPosition);
     t.lastPosition = at;
     if (step <= teleportDistance) {
@@ -223,6 +261,27 @@ void MatchStatistics::SamplePlayers(float dt) {
       t.awaySeconds = 0.0;
     }
   }
+}
+
+void MatchStatistics::AddHeat(CampTeam team, const engine::Vec3& at, float dt) {
+  HeatMap& h = heat_[team == CampTeam::Team_B ? 1 : 0];
+  if (h.seconds.empty()) return;
+  const int c = static_cast<int>(std::floor((at.x + h.size.x * 0.5f) / h.cell));
+  const int r = static_cast<int>(std::floor((at.z + h.size.y * 0.5f) / h.cell));
+  if (c < 0 || r < 0 || c >= h.columns || r >= h.rows) return;
+  h.seconds[static_cast<std::size_t>(r * h.columns + c)] += dt;
+}
+
+std::vector<PlayerPlace> MatchStatistics::Places() const {
+  std::vector<PlayerPlace> out;
+  for (const Tracked& t : tracked_) {
+    PlayerPlace p;
+    p.name = t.stats.name;
+    p.team = t.stats.team;
+    p.average = t.placeSeconds > 0.0 ? t.placeSum / static_cast<float>(t.placeSeconds) : t.lastPosition;
+    out.push_back(std::move(p));
+  }
+  return out;
 }
 
 void MatchStatistics::SamplePressure(const PlayerController* carrier, float dt) {
@@ -263,7 +322,9 @@ void MatchStatistics::Reflect(engine::TypeBuilder<MatchStatistics>& b) {
   b.Field("stillRadius", &MatchStatistics::stillRadius)
       .Field("awayDistance", &MatchStatistics::awayDistance)
       .Field("pressDistance", &MatchStatistics::pressDistance)
-      .Field("teleportDistance", &MatchStatistics::teleportDistance);
+      .Field("teleportDistance", &MatchStatistics::teleportDistance)
+      .Field("heatMapSize", &MatchStatistics::heatMapSize)
+      .Field("heatMapCell", &MatchStatistics::heatMapCell);
 }
 
 }  // namespace football

@@ -61,8 +61,47 @@ struct GoalStatistics {
   CampTeam team = CampTeam::None;  // the team the goal counts for
   std::string scorer;               // the player who last had the ball ("" if nobody)
   bool ownGoal = false;
+  engine::Vec3 from{0.0f};          // where the scorer let the ball go
   double gameSeconds = 0.0;
   long frame = 0;
+};
+
+// A shot: a long kick toward the opponents' goal, where from, and whether it
+// went in (a goal the team scored before anybody else touched the ball).
+struct ShotStatistics {
+  CampTeam team = CampTeam::None;
+  std::string shooter;
+  engine::Vec3 from{0.0f};
+  bool goal = false;
+  double gameSeconds = 0.0;
+  long frame = 0;
+};
+
+// A pass played: who to whom (the receiver is the next owner, "" while the
+// ball is loose or when nobody had it before a goal).
+struct PassStatistics {
+  CampTeam team = CampTeam::None;
+  std::string passer;
+  std::string receiver;
+  bool completed = false;  // the receiver is a team mate
+};
+
+// Where a team's players spent the match: seconds in each cell of a grid
+// over the pitch (x along the pitch, z across), centred on the origin.
+struct HeatMap {
+  engine::Vec2 size{0.0f};  // metres covered, x by z
+  float cell = 1.0f;        // metres a side
+  int columns = 0;
+  int rows = 0;
+  std::vector<float> seconds;  // row by row, from -z, each from -x
+  float At(int column, int row) const { return seconds[static_cast<std::size_t>(row * columns + column)]; }
+};
+
+// A player's average place on the pitch over the time he was sampled.
+struct PlayerPlace {
+  std::string name;
+  CampTeam team = CampTeam::None;
+  engine::Vec3 average{0.0f};
 };
 
 struct MatchStats {
@@ -85,11 +124,20 @@ class MatchStatistics : public engine::Component {
   float pressDistance = 3.0f;
   // A player moving farther than this in one frame was placed, not running.
   float teleportDistance = 2.0f;
+  // The ground the heat maps cover (x along the pitch, z across) and their cell.
+  engine::Vec2 heatMapSize{112.0f, 76.0f};
+  float heatMapCell = 1.0f;
 
   // The figures so far, possession shares worked out.
   MatchStats Snapshot() const;
   // The goals so far, in the order scored.
   const std::vector<GoalStatistics>& Goals() const { return stats_.goals; }
+  // Where the match went, for pictures of it: every shot and pass in the
+  // order played, each team's heat map, and each player's average place.
+  const std::vector<ShotStatistics>& Shots() const { return shots_; }
+  const std::vector<PassStatistics>& Passes() const { return passes_; }
+  const HeatMap& Heat(CampTeam team) const { return heat_[team == CampTeam::Team_B ? 1 : 0]; }
+  std::vector<PlayerPlace> Places() const;
 
   void Awake() override;
   void Start() override;
@@ -105,6 +153,8 @@ class MatchStatistics : public engine::Component {
     engine::Vec3 lastPosition{0.0f};
     double awaySeconds = 0.0;
     bool wasJoined = false;
+    engine::Vec3 placeSum{0.0f};  // positions weighted by seconds
+    double placeSeconds = 0.0;
   };
 
   void Subscribe();
@@ -114,6 +164,7 @@ class MatchStatistics : public engine::Component {
   void CountGoals();
   void SamplePlayers(float dt);
   void SampleBall(float dt);
+  void AddHeat(CampTeam team, const engine::Vec3& at, float dt);
   void SamplePressure(const PlayerController* carrier, float dt);
   TeamStatistics& TeamOf(CampTeam team);
   TeamStatistics& TeamOf(const PlayerController* player);
@@ -127,6 +178,15 @@ class MatchStatistics : public engine::Component {
   int seenScore_[2] = {0, 0};
   engine::Vec3 ballAnchor_{0.0f};
   double ballStillSeconds_ = 0.0;
+  std::vector<ShotStatistics> shots_;
+  std::vector<PassStatistics> passes_;
+  HeatMap heat_[2];
+  // The shot in flight (-1: none; anybody taking the ball ends it), and the
+  // pass waiting for its receiver.
+  int shotInFlight_ = -1;
+  int passInFlight_ = -1;
+  // Where the last owner let the ball go, for a goal that came without a shot.
+  engine::Vec3 lastRelease_{0.0f};
 };
 
 }  // namespace football

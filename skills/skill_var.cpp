@@ -101,7 +101,7 @@ auto PositiveField(const char* name, float SkillVar::*member) {
 }  // namespace
 
 void SkillVar::Reflect(engine::TypeBuilder<SkillVar>& b) {
-  b.Custom("maxValue", PositiveField("maxValue", &SkillVar::maxValue))
+  b.Custom("maxValue", PositiveField("maxValue", &SkillVar::maxValue), engine::Writes(&SkillVar::maxValue))
       .Custom("currentValue",
               [](SkillVar& s, const engine::Json& j, engine::LoadContext& ctx) {
                 engine::ReadValue(s.currentValue, j, ctx);
@@ -111,14 +111,17 @@ void SkillVar::Reflect(engine::TypeBuilder<SkillVar>& b) {
                   c.Error("\"currentValue\" must lie in 0..maxValue (0.." + skill_checks::Num(s.maxValue) +
                           "), it is " + skill_checks::Num(s.currentValue));
                 });
-              })
+              }, engine::Writes(&SkillVar::currentValue))
       .Custom("CriticalValue",
               [](SkillVar& s, const engine::Json& j, engine::LoadContext& ctx) {
                 skill_checks::ReadInRange(s.CriticalValue, j, ctx, 0.0f, 1.0f);
-              })
-      .Custom("coolDownDuration", PositiveField("coolDownDuration", &SkillVar::coolDownDuration))
-      .Custom("regenDuration", PositiveField("regenDuration", &SkillVar::regenDuration))
-      .Custom("subtractDuration", PositiveField("subtractDuration", &SkillVar::subtractDuration))
+              }, engine::Writes(&SkillVar::CriticalValue))
+      .Custom("coolDownDuration", PositiveField("coolDownDuration", &SkillVar::coolDownDuration),
+              engine::Writes(&SkillVar::coolDownDuration))
+      .Custom("regenDuration", PositiveField("regenDuration", &SkillVar::regenDuration),
+              engine::Writes(&SkillVar::regenDuration))
+      .Custom("subtractDuration", PositiveField("subtractDuration", &SkillVar::subtractDuration),
+              engine::Writes(&SkillVar::subtractDuration))
       .Field("dampTime", &SkillVar::dampTime)
       .Field("mode", &SkillVar::mode)
       .Field("imageValueFillAmount", &SkillVar::imageValueFillAmount)

@@ -402,13 +402,15 @@ void Animator::Reflect(TypeBuilder<Animator>& b) {
                for (const auto& problem : AnimatorRequirements::Check(*c, *a.gameObject()))
                  d.Error("animator controller \"" + path + "\": " + problem);
              });
+           }, [](const Animator& a, const WriteContext&) {
+             return a.controllerPath_.empty() ? Json() : Json(a.controllerPath_);
            })
       .Custom("applyRootMotion",
               [](Animator& a, const Json& j, LoadContext& ctx) {
                 bool v = true;
                 ReadValue(v, j, ctx);
                 a.applyRootMotion_ = v;
-              })
+              }, Writes(&Animator::applyRootMotion_))
       .Custom("speed", [](Animator& a, const Json& j, LoadContext& ctx) {
         float v = 1.0f;
         ReadValue(v, j, ctx);
@@ -416,7 +418,7 @@ void Animator::Reflect(TypeBuilder<Animator>& b) {
           ctx.Error("the speed must be 0 or more");
         else
           a.speed_ = v;
-      });
+      }, Writes(&Animator::speed_));
 }
 
 }  // namespace engine

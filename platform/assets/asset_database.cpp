@@ -109,4 +109,6 @@ void ReadValue(TemplateRef& out, const Json& j, LoadContext& ctx) {
   ctx.Defer([path = out.path](LoadContext& c) { CheckTemplate(*c.assets(), path, c); });
 }
 
+Json WriteValue(const TemplateRef& v, const WriteContext&) { return v.empty() ? Json() : Json(v.path); }
+
 }  // namespace engine

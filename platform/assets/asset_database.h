@@ -66,5 +66,7 @@ class AssetDatabase {
 
 class LoadContext;
 void ReadValue(TemplateRef& out, const Json& j, LoadContext& ctx);
+struct WriteContext;
+Json WriteValue(const TemplateRef& v, const WriteContext& ctx);
 
 }  // namespace engine

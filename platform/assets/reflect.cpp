@@ -41,6 +41,13 @@ void RecordType::ReadFields(void* object, const Json& j, LoadContext& ctx,
   }
 }
 
+Json RecordType::WriteFields(const void* object, const WriteContext& ctx) const {
+  Json out = Json::object();
+  for (const auto& f : fields)
+    if (f.write) out[f.name] = f.write(object, ctx);
+  return out;
+}
+
 TypeRegistry& TypeRegistry::Get() {
   static TypeRegistry r;
   return r;
@@ -232,6 +239,64 @@ Component* ResolveComponent(const std::string& s, const std::type_info& want,
     return nullptr;
   }
   return c;
+}
+
+// ---- value writers -------------------------------------------------------
+
+Json WriteValue(bool v, const WriteContext&) { return v; }
+Json WriteValue(int v, const WriteContext&) { return v; }
+Json WriteValue(long v, const WriteContext&) { return v; }
+
+Json WriteValue(float v, const WriteContext&) {
+  // The double of the shortest decimal prints as that decimal and reads back to `v`.
+  char buf[32];
+  for (int digits = 6; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    if (std::strtof(buf, nullptr) == v) break;
+  }
+  return std::strtod(buf, nullptr);
+}
+
+Json WriteValue(double v, const WriteContext&) { return v; }
+Json WriteValue(const std::string& v, const WriteContext&) { return v; }
+
+namespace {
+template <int N, class V>
+Json WriteNumbers(const V& v, const WriteContext& ctx) {
+  Json out = Json::array();
+  for (int i = 0; i < N; ++i) out.push_back(WriteValue(static_cast<float>(v[i]), ctx));
+  return out;
+}
+}  // namespace
+
+Json WriteValue(const Vec2& v, const WriteContext& ctx) { return WriteNumbers<2>(v, ctx); }
+Json WriteValue(const Vec3& v, const WriteContext& ctx) { return WriteNumbers<3>(v, ctx); }
+Json WriteValue(const Vec4& v, const WriteContext& ctx) { return WriteNumbers<4>(v, ctx); }
+Json WriteValue(const Quat& v, const WriteContext& ctx) {
+  // Angles from -180 to 180, and the dust of the conversion swept to 0.
+  Vec3 e = math::ToEuler(v);
+  for (int i = 0; i < 3; ++i) {
+    float a = std::remainder(e[i], 360.0f);
+    if (std::fabs(a) < 1e-4f) a = 0.0f;
+    if (a <= -180.0f) a += 360.0f;
+    e[i] = a;
+  }
+  return WriteNumbers<3>(e, ctx);
+}
+
+Json WriteObjectPath(const GameObject* g, const WriteContext& ctx) {
+  if (!g || (ctx.written && !ctx.written(*g))) return Json();
+  return g->path();
+}
+
+Json WriteValue(const TransformRef& v, const WriteContext& ctx) { return WriteObjectPath(v.gameObject(), ctx); }
+Json WriteValue(const Ref<GameObject>& v, const WriteContext& ctx) { return WriteObjectPath(v.get(), ctx); }
+
+Json WriteComponentPath(const Component* c, bool firstOfItsKind, const WriteContext& ctx) {
+  Json path = c ? WriteObjectPath(c->gameObject(), ctx) : Json();
+  if (path.is_null() || firstOfItsKind) return path;
+  const ComponentType* t = TypeRegistry::Get().ComponentOf(typeid(*c));
+  return t ? Json(path.get<std::string>() + ":" + t->name) : path;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Fields of components, records and data assets under their file names, and
 // the process-wide registry of component and asset types.
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,9 +23,20 @@ namespace engine {
 class DataAsset;
 class AssetDatabase;
 
+// How values are written back into a scene file.
+struct WriteContext {
+  // Whether a referenced object is written with the scene (a reference to
+  // one that is not, made at run time, is written as none).
+  std::function<bool(const GameObject&)> written;
+};
+
 struct FieldInfo {
   std::string name;
   std::function<void(void* object, const Json& value, LoadContext& ctx)> read;
+  // The field's value as the file writes it; empty for a field that is only read.
+  std::function<Json(const void* object, const WriteContext& ctx)> write;
+  // The names an enumeration field takes (for editors).
+  std::vector<std::string> choices;
 };
 
 struct RecordType {
@@ -37,6 +49,8 @@ struct RecordType {
   // `skip` are left to the caller.
   void ReadFields(void* object, const Json& j, LoadContext& ctx,
                   const std::vector<std::string_view>& skip = {}) const;
+  // Every written field of `object`, as ReadFields takes them back.
+  Json WriteFields(const void* object, const WriteContext& ctx) const;
 };
 
 using MessageHandler = std::function<void(Component&, const std::string&)>;
@@ -193,6 +207,67 @@ void ReadValue(T& out, const Json& j, LoadContext& ctx) {
   RecordOf<T>().ReadFields(&out, j, ctx);
 }
 
+// ---- value writers: what ReadValue reads back to the same value ---------------------
+
+Json WriteValue(bool v, const WriteContext& ctx);
+Json WriteValue(int v, const WriteContext& ctx);
+Json WriteValue(long v, const WriteContext& ctx);
+// The shortest decimal that reads back to the same float.
+Json WriteValue(float v, const WriteContext& ctx);
+Json WriteValue(double v, const WriteContext& ctx);
+Json WriteValue(const std::string& v, const WriteContext& ctx);
+Json WriteValue(const Vec2& v, const WriteContext& ctx);
+Json WriteValue(const Vec3& v, const WriteContext& ctx);
+Json WriteValue(const Vec4& v, const WriteContext& ctx);
+Json WriteValue(const Quat& v, const WriteContext& ctx);
+Json WriteValue(const TransformRef& v, const WriteContext& ctx);
+Json WriteValue(const Ref<GameObject>& v, const WriteContext& ctx);
+// An object's path, or null when it is none or not written.
+Json WriteObjectPath(const GameObject* g, const WriteContext& ctx);
+// "Path" when the object's first `T` is `c`, else "Path:Type".
+Json WriteComponentPath(const Component* c, bool firstOfItsKind, const WriteContext& ctx);
+
+// A field's writer, when the field's type has one.
+template <class F>
+concept Writable = requires(const F& f, const WriteContext& c) {
+  { WriteValue(f, c) } -> std::same_as<Json>;
+};
+
+template <NamedEnum E>
+Json WriteValue(E v, const WriteContext&) {
+  return std::string(EnumName(v));
+}
+
+template <class T>
+  requires std::is_base_of_v<Component, T>
+Json WriteValue(const Ref<T>& v, const WriteContext& ctx) {
+  const T* c = v.get();
+  return WriteComponentPath(c, c && c->gameObject() && c->gameObject()->template GetComponent<T>() == c, ctx);
+}
+
+template <class T>
+  requires Writable<T>
+Json WriteValue(const std::vector<T>& v, const WriteContext& ctx) {
+  Json out = Json::array();
+  for (const T& e : v) out.push_back(WriteValue(e, ctx));
+  return out;
+}
+
+template <class T>
+  requires std::is_base_of_v<DataAsset, T>
+Json WriteValue(const std::shared_ptr<T>& v, const WriteContext& ctx);
+
+template <Reflectable T>
+Json WriteValue(const T& v, const WriteContext& ctx) {
+  return RecordOf<T>().WriteFields(&v, ctx);
+}
+
+// The writer of a field held in `member` (for TypeBuilder::Custom).
+template <class T, class F>
+auto Writes(F T::*member) {
+  return [member](const T& t, const WriteContext& ctx) { return WriteValue(t.*member, ctx); };
+}
+
 // ---- building types ------------------------------------------------------
 
 template <class T>
@@ -207,20 +282,38 @@ class TypeBuilder {
   TypeBuilder& Field(const char* name, F C::*member) {
     static_assert(std::is_base_of_v<C, T>);
     Adjust adjust = adjust_;
-    record_.fields.push_back(
-        {name, [member, adjust](void* obj, const Json& j, LoadContext& ctx) {
-           T* self = static_cast<T*>(adjust ? adjust(obj) : obj);
-           ReadValue(static_cast<C*>(self)->*member, j, ctx);
-         }});
+    FieldInfo f;
+    f.name = name;
+    f.read = [member, adjust](void* obj, const Json& j, LoadContext& ctx) {
+      T* self = static_cast<T*>(adjust ? adjust(obj) : obj);
+      ReadValue(static_cast<C*>(self)->*member, j, ctx);
+    };
+    if constexpr (Writable<F>)
+      f.write = [member, adjust](const void* obj, const WriteContext& ctx) {
+        const T* self = static_cast<const T*>(adjust ? adjust(const_cast<void*>(obj)) : obj);
+        return WriteValue(static_cast<const C*>(self)->*member, ctx);
+      };
+    if constexpr (NamedEnum<F>)
+      for (const auto& [v, n] : EnumNames<F>::entries) f.choices.emplace_back(n);
+    record_.fields.push_back(std::move(f));
     return *this;
   }
 
-  // A field with custom reading (e.g. a setter with checks).
-  TypeBuilder& Custom(const char* name, std::function<void(T&, const Json&, LoadContext&)> read) {
+  // A field with custom reading (e.g. a setter with checks) and the writing
+  // that reads back to the same value.
+  TypeBuilder& Custom(const char* name, std::function<void(T&, const Json&, LoadContext&)> read,
+                      std::function<Json(const T&, const WriteContext&)> write = {}) {
     Adjust adjust = adjust_;
-    record_.fields.push_back({name, [read, adjust](void* obj, const Json& j, LoadContext& ctx) {
-                                read(*static_cast<T*>(adjust ? adjust(obj) : obj), j, ctx);
-                              }});
+    FieldInfo f;
+    f.name = name;
+    f.read = [read, adjust](void* obj, const Json& j, LoadContext& ctx) {
+      read(*static_cast<T*>(adjust ? adjust(obj) : obj), j, ctx);
+    };
+    if (write)
+      f.write = [write, adjust](const void* obj, const WriteContext& ctx) {
+        return write(*static_cast<const T*>(adjust ? adjust(const_cast<void*>(obj)) : obj), ctx);
+      };
+    record_.fields.push_back(std::move(f));
     return *this;
   }
 
@@ -369,4 +462,10 @@ void engine::ReadValue(std::shared_ptr<T>& out, const Json& j, LoadContext& ctx)
   } catch (const LoadError& e) {
     ctx.Error("cannot load asset \"" + path + "\":\n  " + e.what());
   }
+}
+
+template <class T>
+  requires std::is_base_of_v<engine::DataAsset, T>
+engine::Json engine::WriteValue(const std::shared_ptr<T>& v, const WriteContext&) {
+  return v ? Json(v->assetPath()) : Json();
 }

@@ -59,7 +59,9 @@ Json* FindComponentEntry(Json& object, const std::string& desc) {
 
 class Builder {
  public:
-  Builder(Scene& scene, AssetDatabase& assets, LoadContext& ctx) : scene_(scene), assets_(assets), ctx_(ctx) {}
+  // `fromFile`: the objects are the scene file's own (not a run-time copy of a template).
+  Builder(Scene& scene, AssetDatabase& assets, LoadContext& ctx, bool fromFile = false)
+      : scene_(scene), assets_(assets), ctx_(ctx), fromFile_(fromFile) {}
 
   GameObject* Build(const Json& desc, GameObject* parent, int depth) {
     if (!desc.is_object()) {
@@ -78,6 +80,7 @@ class Builder {
       ReadValue(name, desc["name"], ctx_);
     }
     GameObject* obj = scene_.NewObject(name, parent);
+    if (fromFile_) obj->markFromSceneFile();
     ApplyObjectKeys(*obj, desc);
     if (desc.contains("components")) {
       auto g = ctx_.Push("components");
@@ -160,6 +163,7 @@ class Builder {
       }
       std::unique_ptr<Component> comp = type->create();
       Component* raw = comp.get();
+      if (fromFile_) raw->markFromSceneFile();
       obj.AddComponent(std::move(comp));
       if (c.contains("enabled")) {
         auto ge = ctx_.Push("enabled");
@@ -288,6 +292,7 @@ class Builder {
   Scene& scene_;
   AssetDatabase& assets_;
   LoadContext& ctx_;
+  bool fromFile_;
 };
 
 }  // namespace
@@ -326,7 +331,7 @@ void BuildScene(Scene& scene, AssetDatabase& assets, const Json& j, const std::s
   }
   {
     auto g = ctx.Push("objects");
-    Builder b(scene, assets, ctx);
+    Builder b(scene, assets, ctx, true);
     const Json& objs = j["objects"];
     for (std::size_t i = 0; i < objs.size(); ++i) {
       auto gi = ctx.Push(i);
@@ -334,6 +339,10 @@ void BuildScene(Scene& scene, AssetDatabase& assets, const Json& j, const std::s
     }
   }
   ctx.RunDeferred();
+  Json sections = Json::object();
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "objects" && it.key() != "name") sections[it.key()] = it.value();
+  scene.setFileSections(sections.dump());
   for (const auto& sys : scene.systems()) {
     const char* key = sys->ConfigKey();
     if (key && j.contains(key)) {

@@ -79,4 +79,6 @@ void ReadValue(std::shared_ptr<AudioClip>& out, const Json& j, LoadContext& ctx)
   cache[full] = out;
 }
 
+Json WriteValue(const std::shared_ptr<AudioClip>& v, const WriteContext&) { return v ? Json(v->name()) : Json(); }
+
 }  // namespace engine

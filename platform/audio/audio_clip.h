@@ -30,5 +30,7 @@ class AudioClip {
 // A clip field holds the WAV file's path under the asset folder; the file is
 // decoded when the scene loads, so a broken one stops the load.
 void ReadValue(std::shared_ptr<AudioClip>& out, const Json& j, LoadContext& ctx);
+struct WriteContext;
+Json WriteValue(const std::shared_ptr<AudioClip>& v, const WriteContext& ctx);
 
 }  // namespace engine

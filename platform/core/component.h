@@ -34,6 +34,9 @@ class Component : public Object {
   Scene& scene() const;
 
   bool enabled() const { return enabled_; }
+  // Made by a scene file's load (not added at run time): saving the scene writes it.
+  bool fromSceneFile() const { return fromSceneFile_; }
+  void markFromSceneFile() { fromSceneFile_ = true; }
   void setEnabled(bool enabled);
   // Enabled, and its object active with all its parents.
   inline bool isActiveAndEnabled() const;  // defined with GameObject
@@ -58,6 +61,9 @@ class Component : public Object {
   virtual void OnTriggerEnter(Collider* /*other*/) {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
   virtual void OnDestroy() {}
+  // Fields were changed from outside while the scene runs (the inspector):
+  // bring up to date what was made from them.
+  virtual void OnValidate() {}
 
   // True for components that take over root motion (OnAnimatorMove); the
   // animator then hands root motion to them instead of applying it.
@@ -73,6 +79,7 @@ class Component : public Object {
   bool awake() const { return awake_; }
 
  private:
+  bool fromSceneFile_ = false;
   friend class GameObject;
   friend class Scene;
   void SyncEnabledState();

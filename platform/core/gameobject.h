@@ -35,6 +35,9 @@ class GameObject : public Object {
   static std::uint64_t layerChangeCount() { return layerChangeCount_; }
 
   bool activeSelf() const { return activeSelf_; }
+  // Made by a scene file's load (not made at run time): saving the scene writes it.
+  bool fromSceneFile() const { return fromSceneFile_; }
+  void markFromSceneFile() { fromSceneFile_ = true; }
   bool activeInHierarchy() const {
     // Remembered until the scene's objects change (activation, parenting,
     // destruction): every phase asks it of every component.
@@ -132,6 +135,7 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool fromSceneFile_ = false;
   bool destroyQueued_ = false;
   mutable bool activeCached_ = false;
   mutable std::uint64_t activeStamp_ = ~std::uint64_t{0};

@@ -48,6 +48,10 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   const std::string& name() const { return name_; }
+  // The file's sections besides its objects (layers, each facility's), as
+  // JSON text, for writing the scene back.
+  const std::string& fileSections() const { return fileSections_; }
+  void setFileSections(std::string json) { fileSections_ = std::move(json); }
   Engine* engine() const { return engine_; }
 
   // A new, active object. In a running scene its components wake as added.
@@ -155,6 +159,7 @@ class Scene {
 
   Engine* engine_;
   std::string name_;
+  std::string fileSections_;
   bool live_ = false;
   int building_ = 0;
   bool tearingDown_ = false;

@@ -19,6 +19,8 @@ class Settings {
   void SetInt(const std::string& key, int value);
   bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
   void DeleteKey(const std::string& key);
+  // Every stored value, by key.
+  const std::map<std::string, int>& values() const { return values_; }
 
   const std::string& filePath() const { return file_; }
   // Where a file that could not be read was moved to, if that happened.

@@ -316,10 +316,14 @@ void HudLayer::Draw(Scene& scene, const Camera* camera, gl::TextureCache& textur
     m.pressed = nullptr;
   }
 
-  if (!m.overlays.empty()) {
-    OverlayPainter painter(ImGui::GetForegroundDrawList(), display);
-    for (auto& [id, overlay] : m.overlays) overlay(painter);
-  }
+  DrawOverlays();
+}
+
+void HudLayer::DrawOverlays() {
+  if (impl_->overlays.empty()) return;
+  ImGuiIO& io = ImGui::GetIO();
+  OverlayPainter painter(ImGui::GetForegroundDrawList(), Vec2(io.DisplaySize.x, io.DisplaySize.y));
+  for (auto& [id, overlay] : impl_->overlays) overlay(painter);
 }
 
 void HudLayer::DrawStats(const FrameStats& s) {

@@ -59,8 +59,10 @@ class HudLayer {
   // platform step feeds it input).
   void MakeCurrent();
   void BeginFrame();
-  // Canvases of `scene`; world-space ones as `camera` sees them.
+  // Canvases of `scene`; world-space ones as `camera` sees them; then the overlays.
   void Draw(Scene& scene, const Camera* camera, gl::TextureCache& textures);
+  // The overlays alone (a frame without canvases).
+  void DrawOverlays();
   void DrawStats(const FrameStats& stats);
   void EndFrame();
 

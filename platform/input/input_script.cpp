@@ -7,7 +7,6 @@
 #include "platform/assets/file_numbers.h"
 #include "platform/core/json_text.h"
 #include "platform/core/text_file.h"
-#include "platform/input/input_state.h"
 
 namespace engine {
 namespace {
@@ -84,11 +83,17 @@ InputScript InputScript::Load(const std::string& path, const InputMap& map) {
   return Parse(text, path, map);
 }
 
-void InputScript::ApplyUpTo(long frame, InputState& state) {
-  while (next_ < events_.size() && events_[next_].frame <= frame) {
-    state.SetScripted(events_[next_].entry, events_[next_].value);
-    ++next_;
+InputTimeline InputScript::Timeline() const {
+  std::vector<TimedInputChange> changes;
+  changes.reserve(events_.size());
+  for (const Event& e : events_) {
+    InputChange c;
+    c.kind = InputChange::Kind::Named;
+    c.code = e.entry;
+    c.value = e.value;
+    changes.push_back({e.frame, c});
   }
+  return InputTimeline(std::move(changes));
 }
 
 }  // namespace engine

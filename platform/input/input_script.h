@@ -13,11 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/input_change.h"
 #include "platform/input/input_map.h"
 
 namespace engine {
-
-class InputState;
 
 class InputScript {
  public:
@@ -33,13 +32,11 @@ class InputScript {
   static InputScript Parse(const std::string& text, const std::string& file, const InputMap& map);
 
   const std::vector<Event>& events() const { return events_; }
-  // Applies every event up to and including `frame` not applied yet.
-  void ApplyUpTo(long frame, InputState& state);
-  bool finished() const { return next_ >= events_.size(); }
+  // The events as named input changes, by frame.
+  InputTimeline Timeline() const;
 
  private:
   std::vector<Event> events_;  // by frame, file order within a frame
-  std::size_t next_ = 0;
 };
 
 }  // namespace engine

@@ -37,6 +37,7 @@ class InputState {
   // Everything the controller held is let go.
   void GamepadDisconnected(int controller);
   void SetScreenSize(int width, int height);
+  Vec2 screenSize() const { return screen_; }
   void MouseMoved(Vec2 pixels);
   void MouseButton(bool down, Vec2 pixels);
   void FingerDown(long id, Vec2 normalized);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 #include "platform/input/sdl_codes.h"
 
@@ -37,7 +39,17 @@ std::vector<ConnectedController> InputSystem::controllers() const {
   return out;
 }
 
-void InputSystem::UseScript(InputScript script) { script_ = std::move(script); }
+void InputSystem::UseScript(InputScript script) { timeline_ = script.Timeline(); }
+
+void InputSystem::UseRecording(InputTimeline recording) {
+  timeline_ = std::move(recording);
+  replaying_ = true;
+}
+
+void InputSystem::Apply(const InputChange& change) {
+  ApplyInputChange(state_, change);
+  if (listener_) listener_(change);
+}
 
 int InputSystem::SlotOf(long instanceId) const {
   for (int i = 0; i < kMaxGamepads; ++i)
@@ -73,18 +85,34 @@ void InputSystem::CloseController(long instanceId) {
   padIds_[slot] = -1;
   padNames_[slot].clear();
   // The others keep their numbers; the next one plugged in takes the free one.
-  state_.GamepadDisconnected(slot + 1);
+  InputChange c;
+  c.kind = InputChange::Kind::PadGone;
+  c.pad = slot + 1;
+  Apply(c);
 }
 
 void InputSystem::HandleWindowEvent(const SDL_Event& e) {
+  if (replaying_) return;  // the recording has the window's size and focus of its own run
+  InputChange c;
   switch (e.window.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED: state_.SetScreenSize(e.window.data1, e.window.data2); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: WindowSized(e.window.data1, e.window.data2); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Keys released while another window has the focus never reach us.
-      if (!script_) state_.ReleaseAll();
+      if (timeline_) return;
+      c.kind = InputChange::Kind::FocusLost;
+      Apply(c);
       break;
     default: break;
   }
+}
+
+void InputSystem::WindowSized(int width, int height) {
+  const Vec2 size{static_cast<float>(width), static_cast<float>(height)};
+  if (replaying_ || width <= 0 || height <= 0 || size == state_.screenSize()) return;
+  InputChange c;
+  c.kind = InputChange::Kind::Screen;
+  c.at = size;
+  Apply(c);
 }
 
 void InputSystem::HandleSdlEvent(const SDL_Event& e) {
@@ -92,15 +120,22 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
     HandleWindowEvent(e);
     return;
   }
-  if (script_) return;  // the script replaces the devices
+  if (timeline_) return;  // the script or the recording replaces the devices
+  InputChange c;
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (e.key.repeat == 0) state_.KeyChanged(KeyFromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+      if (e.key.repeat != 0) break;
+      c.kind = InputChange::Kind::Key;
+      c.code = static_cast<int>(KeyFromScancode(e.key.keysym.scancode));
+      c.value = e.type == SDL_KEYDOWN ? 1.0f : 0.0f;
+      if (c.code != static_cast<int>(KeyCode::None)) Apply(c);
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID)
-        state_.MouseMoved({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      c.kind = InputChange::Kind::MouseMove;
+      c.at = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+      Apply(c);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -109,26 +144,25 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
         if (SDL_Window* w = SDL_GetWindowFromID(e.button.windowID)) {
           int width = 0, height = 0;
           SDL_GetWindowSize(w, &width, &height);
-          state_.SetScreenSize(width, height);
+          WindowSized(width, height);
         }
-        state_.MouseButton(e.type == SDL_MOUSEBUTTONDOWN,
-                           {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+        c.kind = InputChange::Kind::MouseButton;
+        c.at = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+        c.value = e.type == SDL_MOUSEBUTTONDOWN ? 1.0f : 0.0f;
+        Apply(c);
       }
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
+    case SDL_FINGERUP:
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made up from the mouse
-      long id = static_cast<long>(e.tfinger.fingerId);
-      Vec2 at{e.tfinger.x, e.tfinger.y};
-      if (e.type == SDL_FINGERDOWN)
-        state_.FingerDown(id, at);
-      else if (e.type == SDL_FINGERMOTION)
-        state_.FingerMoved(id, at);
-      else
-        state_.FingerUp(id, at);
+      c.kind = e.type == SDL_FINGERDOWN   ? InputChange::Kind::FingerDown
+               : e.type == SDL_FINGERUP   ? InputChange::Kind::FingerUp
+                                          : InputChange::Kind::FingerMove;
+      c.finger = static_cast<long>(e.tfinger.fingerId);
+      c.at = {e.tfinger.x, e.tfinger.y};
+      Apply(c);
       break;
-    }
     case SDL_CONTROLLERDEVICEADDED:
       if (devices_) OpenController(e.cdevice.which);
       break;
@@ -137,15 +171,23 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP: {
       int slot = SlotOf(e.cbutton.which);
       GamepadButton b = GamepadButtonFromSdl(e.cbutton.button);
-      if (slot >= 0 && b != GamepadButton::Count)
-        state_.GamepadButtonChanged(slot + 1, b, e.type == SDL_CONTROLLERBUTTONDOWN);
+      if (slot < 0 || b == GamepadButton::Count) break;
+      c.kind = InputChange::Kind::PadButton;
+      c.pad = slot + 1;
+      c.code = static_cast<int>(b);
+      c.value = e.type == SDL_CONTROLLERBUTTONDOWN ? 1.0f : 0.0f;
+      Apply(c);
       break;
     }
     case SDL_CONTROLLERAXISMOTION: {
       int slot = SlotOf(e.caxis.which);
       GamepadAxis a = GamepadAxisFromSdl(e.caxis.axis);
-      if (slot >= 0 && a != GamepadAxis::Count)
-        state_.GamepadAxisChanged(slot + 1, a, e.caxis.value / 32767.0f);
+      if (slot < 0 || a == GamepadAxis::Count) break;
+      c.kind = InputChange::Kind::PadAxis;
+      c.pad = slot + 1;
+      c.code = static_cast<int>(a);
+      c.value = std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f);
+      Apply(c);
       break;
     }
     default: break;
@@ -154,7 +196,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
 
 void InputSystem::BeginFrame(Engine& engine) {
   if (pollEvents_) pollEvents_();
-  if (script_) script_->ApplyUpTo(engine.timeState().frameCount, state_);
+  if (timeline_) timeline_->ApplyUpTo(engine.timeState().frameCount, [this](const InputChange& c) { Apply(c); });
   state_.BeginFrame();
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/input/input_change.h"
 #include "platform/input/input_map.h"
 #include "platform/input/input_script.h"
 #include "platform/input/input_state.h"
@@ -46,7 +47,14 @@ class InputSystem : public EngineSystem {
   std::vector<ConnectedController> controllers() const;
   // The script drives the named inputs from now on; device events are ignored.
   void UseScript(InputScript script);
-  bool scripted() const { return script_.has_value(); }
+  // Recorded changes drive everything from now on, the window's size and
+  // focus included; device and window events are ignored.
+  void UseRecording(InputTimeline recording);
+  // A script or a recording drives the input (the devices stay closed).
+  bool scripted() const { return timeline_.has_value(); }
+  bool replaying() const { return replaying_; }
+  // Hears every change as it is applied, in order, before the frame it counts for.
+  void SetChangeListener(std::function<void(const InputChange&)> listener) { listener_ = std::move(listener); }
 
   // Called at the start of every frame's input step, before the frame's
   // answers are fixed: the window polls SDL there and hands each event back.
@@ -54,6 +62,8 @@ class InputSystem : public EngineSystem {
 
   // One polled SDL event (keys, mouse, fingers, controllers, window size and focus).
   void HandleSdlEvent(const SDL_Event& event);
+  // The window's size in its pixels (when it opens; changes come as events).
+  void WindowSized(int width, int height);
 
   void BeginFrame(Engine& engine) override;
 
@@ -64,9 +74,12 @@ class InputSystem : public EngineSystem {
   void OpenController(int deviceIndex);
   void CloseController(long instanceId);
   void HandleWindowEvent(const SDL_Event& event);
+  void Apply(const InputChange& change);
 
   InputState state_;
-  std::optional<InputScript> script_;
+  std::optional<InputTimeline> timeline_;
+  bool replaying_ = false;
+  std::function<void(const InputChange&)> listener_;
   std::function<void()> pollEvents_;
   bool devices_ = false;
   // Open controllers by slot (slot 0 is controller 1).

@@ -549,4 +549,33 @@ Vec3 NavigationWorld::OnSurface(const Vec3& p) const {
   return best;
 }
 
+std::vector<Vec3> NavigationWorld::MeshTriangles() {
+  std::vector<Vec3> out;
+  if (!hasMesh() || !dt_ || !dt_->mesh) return out;
+  const dtNavMesh& mesh = *dt_->mesh;
+  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh.getTile(t);
+    if (!tile || !tile->header) continue;
+    for (int i = 0; i < tile->header->polyCount; ++i) {
+      const dtPoly& poly = tile->polys[i];
+      if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+      // A fan over the polygon's corners.
+      for (int k = 2; k < poly.vertCount; ++k)
+        for (int v : {0, k - 1, k}) out.push_back(FromDt(&tile->verts[poly.verts[v] * 3]));
+    }
+  }
+  return out;
+}
+
+std::vector<Vec3> NavigationWorld::AgentPath(const NavMeshAgent& agent) const {
+  std::vector<Vec3> out;
+  if (!dt_ || agent.slot_ < 0 || !agent.hasPath_) return out;
+  const dtCrowdAgent* ag = dt_->crowd->getAgent(agent.slot_);
+  if (!ag || !ag->active) return out;
+  out.push_back(FromDt(ag->npos));
+  for (int i = 0; i < ag->ncorners; ++i) out.push_back(FromDt(&ag->cornerVerts[i * 3]));
+  out.push_back(agent.destination_);
+  return out;
+}
+
 }  // namespace engine

@@ -43,6 +43,12 @@ class NavigationWorld : public SceneSystem {
   // See NavMesh::SamplePosition.
   bool SamplePosition(const Vec3& source, float maxDistance, int areaMask, NavMeshHit& hit);
 
+  // For drawing (debug views): the mesh's polygons as triangles, three
+  // points each, and the way an agent goes from where it stands (its next
+  // corners, then its destination); empty without a mesh or a path.
+  std::vector<Vec3> MeshTriangles();
+  std::vector<Vec3> AgentPath(const NavMeshAgent& agent) const;
+
   // ---- used by the components --------------------------------------------
   void AddSurface(NavMeshSurface* surface);
   void RemoveSurface(NavMeshSurface* surface);

@@ -28,7 +28,7 @@ void Collider::Reflect(TypeBuilder<Collider>& b) {
   b.Field("center", &Collider::center_)
       .Field("isTrigger", &Collider::isTrigger_)
       .Custom("friction",
-              [](Collider& c, const Json& j, LoadContext& ctx) { ReadNonNegative(c.friction_, "friction", j, ctx); })
+              [](Collider& c, const Json& j, LoadContext& ctx) { ReadNonNegative(c.friction_, "friction", j, ctx); }, Writes(&Collider::friction_))
       .Custom("bounciness", [](Collider& c, const Json& j, LoadContext& ctx) {
         float v = c.bounciness_;
         ReadValue(v, j, ctx);
@@ -36,7 +36,7 @@ void Collider::Reflect(TypeBuilder<Collider>& b) {
           ctx.Error("bounciness must lie between 0 and 1");
         else
           c.bounciness_ = v;
-      });
+      }, Writes(&Collider::bounciness_));
 }
 
 void Collider::OnEnable() {
@@ -89,10 +89,10 @@ Rigidbody* Collider::attachedRigidbody() const {
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& b) {
   b.Base<Collider>()
       .Custom("radius",
-              [](CapsuleCollider& c, const Json& j, LoadContext& ctx) { ReadNonNegative(c.radius_, "radius", j, ctx); })
+              [](CapsuleCollider& c, const Json& j, LoadContext& ctx) { ReadNonNegative(c.radius_, "radius", j, ctx); }, Writes(&CapsuleCollider::radius_))
       .Custom("height", [](CapsuleCollider& c, const Json& j, LoadContext& ctx) {
         ReadNonNegative(c.height_, "height", j, ctx);
-      });
+      }, Writes(&CapsuleCollider::height_));
 }
 
 void CapsuleCollider::setRadius(float r) {
@@ -117,7 +117,7 @@ Vec3 CapsuleCollider::ScaledSize(const Vec3& s) const {
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& b) {
   b.Base<Collider>().Custom(
-      "radius", [](SphereCollider& c, const Json& j, LoadContext& ctx) { ReadNonNegative(c.radius_, "radius", j, ctx); });
+      "radius", [](SphereCollider& c, const Json& j, LoadContext& ctx) { ReadNonNegative(c.radius_, "radius", j, ctx); }, Writes(&SphereCollider::radius_));
 }
 
 void SphereCollider::setRadius(float r) {
@@ -141,7 +141,7 @@ void BoxCollider::Reflect(TypeBuilder<BoxCollider>& b) {
       ctx.Error("size must not be negative");
     else
       c.size_ = v;
-  });
+  }, Writes(&BoxCollider::size_));
 }
 
 void BoxCollider::setSize(const Vec3& s) {

@@ -43,6 +43,7 @@ class Collider : public Component {
   virtual Vec3 ScaledSize(const Vec3& absScale) const = 0;
 
   void OnEnable() override;
+  void OnValidate() override { ShapeChanged(); }
   void OnDisable() override;
 
   static void Reflect(TypeBuilder<Collider>& b);

@@ -22,7 +22,7 @@ void FixedJoint::Reflect(TypeBuilder<FixedJoint>& b) {
           ctx.Error("connectedMassScale must be above 0");
         else
           fj.connectedMassScale_ = v;
-      });
+      }, Writes(&FixedJoint::connectedMassScale_));
 }
 
 void FixedJoint::setConnectedBody(Rigidbody* body) {

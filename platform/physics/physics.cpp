@@ -1,5 +1,7 @@
 #include "platform/physics/physics.h"
 
+#include <cmath>
+
 #include <string>
 
 #include "platform/core/log.h"
@@ -58,10 +60,21 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistan
   return Raycast(origin, direction, hit, maxDistance, layerMask);
 }
 
+namespace {
+std::vector<Physics::BoxCastRecord>* g_boxCastLog = nullptr;
+}  // namespace
+
+void Physics::SetBoxCastLog(std::vector<BoxCastRecord>* log) { g_boxCastLog = log; }
+
 bool Physics::BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit& hit,
                       const Quat& orientation, float maxDistance, std::uint32_t layerMask) {
   PhysicsWorld* w = PhysicsWorld::Current();
-  return w && w->impl().BoxCast(center, halfExtents, direction, hit, orientation, maxDistance, layerMask);
+  const bool found = w && w->impl().BoxCast(center, halfExtents, direction, hit, orientation, maxDistance, layerMask);
+  if (g_boxCastLog && g_boxCastLog->size() < 4096) {
+    const float swept = found ? hit.distance : (std::isfinite(maxDistance) ? maxDistance : 100.0f);
+    g_boxCastLog->push_back({center, halfExtents, orientation, direction, swept, found});
+  }
+  return found;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // the current scene's world.
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "platform/core/layers.h"
 #include "platform/core/math.h"
@@ -52,6 +53,18 @@ class Physics {
   static bool BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction,
                       RaycastHit& hit, const Quat& orientation = math::kIdentity,
                       float maxDistance = kInfinity, std::uint32_t layerMask = Layers::kAll);
+
+  // A box cast as it was asked, for debug views.
+  struct BoxCastRecord {
+    Vec3 center{0.0f};
+    Vec3 halfExtents{0.0f};
+    Quat orientation = math::kIdentity;
+    Vec3 direction{0.0f};
+    float distance = 0.0f;  // how far it swept (to the hit when it hit)
+    bool hit = false;
+  };
+  // While set, every box cast is added to `log` (null stops it).
+  static void SetBoxCastLog(std::vector<BoxCastRecord>* log);
 };
 
 }  // namespace engine

@@ -34,15 +34,15 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& b) {
   b.Custom("mass",
            [](Rigidbody& r, const Json& j, LoadContext& ctx) {
              ReadBounded(r.mass_, 0.0f, false, "mass must be above 0", j, ctx);
-           })
+           }, Writes(&Rigidbody::mass_))
       .Custom("drag",
               [](Rigidbody& r, const Json& j, LoadContext& ctx) {
                 ReadBounded(r.drag_, 0.0f, true, "drag must not be negative", j, ctx);
-              })
+              }, Writes(&Rigidbody::drag_))
       .Custom("angularDrag",
               [](Rigidbody& r, const Json& j, LoadContext& ctx) {
                 ReadBounded(r.angularDrag_, 0.0f, true, "angularDrag must not be negative", j, ctx);
-              })
+              }, Writes(&Rigidbody::angularDrag_))
       .Field("useGravity", &Rigidbody::useGravity_)
       .Field("isKinematic", &Rigidbody::isKinematic_)
       .Field("freezeRotation", &Rigidbody::freezeRotation_);

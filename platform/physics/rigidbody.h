@@ -59,6 +59,7 @@ class Rigidbody : public Component {
   void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
 
   void OnEnable() override;
+  void OnValidate() override { ModeChanged(); }
   void OnDisable() override;
 
   static void Reflect(TypeBuilder<Rigidbody>& b);

@@ -80,5 +80,7 @@ std::string PictureProblem(const std::string& bytes);
 // A sprite field holds the picture's path; the file must be a picture inside
 // the asset folder (checked when the file that names it loads).
 void ReadValue(std::shared_ptr<Sprite>& out, const Json& j, LoadContext& ctx);
+struct WriteContext;
+Json WriteValue(const std::shared_ptr<Sprite>& v, const WriteContext& ctx);
 
 }  // namespace engine

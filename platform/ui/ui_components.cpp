@@ -104,4 +104,6 @@ void RegisterUiTypes() {
   r.RegisterComponent<Button>("Button");
 }
 
+Json WriteValue(const std::shared_ptr<Sprite>& v, const WriteContext&) { return v ? Json(v->path()) : Json(); }
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -13,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/hud/hud_layer.h"
+#include "platform/hud/inspector.h"
 #include "platform/render/camera.h"
 #include "platform/render/fonts.h"
 #include "platform/render/gl/gl.h"
@@ -99,6 +101,7 @@ std::unique_ptr<WindowSystem> WindowSystem::Open(Engine& engine, const Options& 
   w->sdl_->platformBackend = true;
   if (!w->hud_->InitRenderer(&why)) return fail(why);
 
+  w->inspector_ = std::make_unique<Inspector>(engine);
   SceneRenderer::Settings settings;
   settings.shadowMapSize = o.shadowMapSize;
   w->renderer_ = std::make_unique<SceneRenderer>(&engine.assets(), settings);
@@ -133,6 +136,7 @@ void WindowSystem::RefitToFrame(const ScreenRect& usable, int wantW, int wantH) 
 WindowSystem::~WindowSystem() {
   if (sdl_ && sdl_->context) SDL_GL_MakeCurrent(sdl_->window, sdl_->context);
   renderer_.reset();
+  inspector_.reset();
   if (hud_) hud_->MakeCurrent();
   if (sdl_ && sdl_->platformBackend) ImGui_ImplSDL2_Shutdown();
   hud_.reset();
@@ -183,6 +187,7 @@ void WindowSystem::HandleWindowEvent(Engine& engine, const SDL_Event& e) {
       if (e.key.repeat) break;
       if (e.key.keysym.sym == SDLK_F11) SetFullscreen(!fullscreen_);
       if (e.key.keysym.sym == SDLK_F3) ToggleStats();
+      if (e.key.keysym.sym == SDLK_F1) inspector_->Toggle();
       break;
     default: break;
   }
@@ -190,7 +195,9 @@ void WindowSystem::HandleWindowEvent(Engine& engine, const SDL_Event& e) {
 
 void WindowSystem::BeginFrame(Engine& engine) {
   // Buttons clicked while the last frame was drawn act now, with the frame's input.
-  for (const Ref<Button>& b : hud_->TakeClicks())
+  std::vector<Ref<Button>> clicks = hud_->TakeClicks();
+  if (clickRelay_) clickRelay_(clicks);
+  for (const Ref<Button>& b : clicks)
     if (b && b->isActiveAndEnabled()) b->Click();
 
   // What game code asked of the screen since the last frame.
@@ -198,16 +205,32 @@ void WindowSystem::BeginFrame(Engine& engine) {
   if (asked.width > 0) SetWindowSize(asked.width, asked.height);
   if (asked.fullScreen >= 0 && (asked.fullScreen == 1) != fullscreen_) SetFullscreen(asked.fullScreen == 1);
 
+  PollEvents(engine);
+}
+
+void WindowSystem::PollEvents(Engine& engine) {
   hud_->MakeCurrent();
+  // Keys typed into the inspector's fields are not the game's.
+  const bool typing = inspector_->open() && ImGui::GetIO().WantCaptureKeyboard;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     ImGui_ImplSDL2_ProcessEvent(&e);
     HandleWindowEvent(engine, e);
+    if (typing && (e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT)) continue;
     for (auto& [id, listener] : listeners_) listener(e);
   }
   int ww = 0, wh = 0;
   SDL_GetWindowSize(sdl_->window, &ww, &wh);
   Screen::SetSize(ww, wh);
+}
+
+void WindowSystem::Idle(Engine& engine) {
+  PollEvents(engine);
+  idle_ = true;
+  Render(engine);
+  idle_ = false;
+  // A game button pressed while the game stood still does not act later.
+  hud_->TakeClicks();
 }
 
 void WindowSystem::Render(Engine& engine) {
@@ -227,7 +250,7 @@ void WindowSystem::Render(Engine& engine) {
   Scene* scene = engine.scene();
   Camera* camera = scene ? Camera::main() : nullptr;
   if (scene) {
-    renderer_->Render(*scene, camera, dw, dh, Time::deltaTime());
+    renderer_->Render(*scene, camera, dw, dh, idle_ ? 0.0f : Time::deltaTime());
     const SceneRenderer::Stats& st = renderer_->stats();
     drawTotals_.drawCallsMax = std::max(drawTotals_.drawCallsMax, st.drawCalls);
     drawTotals_.drawCallsSum += st.drawCalls;
@@ -240,6 +263,9 @@ void WindowSystem::Render(Engine& engine) {
   ImGui_ImplSDL2_NewFrame();
   hud_->BeginFrame();
   if (scene) hud_->Draw(*scene, camera, renderer_->textures());
+  // Camera points are window pixels, the HUD's the drawable's.
+  inspector_->Draw(camera, Vec2(ImGui::GetIO().DisplaySize.x / static_cast<float>(std::max(ww, 1)),
+                                ImGui::GetIO().DisplaySize.y / static_cast<float>(std::max(wh, 1))));
   if (showStats_) {
     FrameStats s;
     s.frameMs = frameMs;

@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/object.h"
 #include "platform/window/window_fit.h"
 
 union SDL_Event;
 
 namespace engine {
 
+class Button;
 class HudLayer;
+class Inspector;
 class SceneRenderer;
 
 class WindowSystem : public EngineSystem {
@@ -49,6 +52,11 @@ class WindowSystem : public EngineSystem {
 
   void BeginFrame(Engine& engine) override;
   void Render(Engine& engine) override;
+  // A frame of the window alone while the game stands still (the inspector
+  // paused it): its events are polled and it is drawn, nothing else runs.
+  void Idle(Engine& engine);
+  // The live inspector, opened and closed with F1.
+  Inspector& inspector() { return *inspector_; }
 
   // Saves the next drawn frame (with the HUD) as a PNG.
   void RequestScreenshot(const std::string& path);
@@ -57,6 +65,9 @@ class WindowSystem : public EngineSystem {
   bool screenshotWritten() const { return screenshotWritten_; }
 
   HudLayer& hud() { return *hud_; }
+  // Sees the buttons clicked on the screen before they act, and may change
+  // the list (a recording notes them, a replay drops them for its own).
+  void SetClickRelay(std::function<void(std::vector<Ref<Button>>&)> relay) { clickRelay_ = std::move(relay); }
   void SetFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
   // The size of the window when not in full screen (window pixels).
@@ -87,13 +98,17 @@ class WindowSystem : public EngineSystem {
  private:
   WindowSystem() = default;
   void HandleWindowEvent(Engine& engine, const SDL_Event& e);
+  void PollEvents(Engine& engine);
   void RefitToFrame(const ScreenRect& usable, int wantW, int wantH);
 
   struct Sdl;
   std::unique_ptr<Sdl> sdl_;
   std::unique_ptr<SceneRenderer> renderer_;
   std::unique_ptr<HudLayer> hud_;
+  std::unique_ptr<Inspector> inspector_;
+  bool idle_ = false;
   std::map<int, EventListener> listeners_;
+  std::function<void(std::vector<Ref<Button>>&)> clickRelay_;
   int nextListener_ = 1;
   bool fullscreen_ = false;
   int windowedSize_[2] = {0, 0};

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include <gtest/gtest.h>
+
 namespace football::test {
 
 struct Outcome {
@@ -31,6 +33,24 @@ inline Outcome FootballIn(const std::filesystem::path& data, const std::string& 
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
 }
+
+// A test's own folder (named after the test) with a data folder inside, for
+// runs whose files the test reads afterwards; removed when the test ends.
+class RunFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("football_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "data");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+  Outcome Run(const std::string& args, const std::string& env = "") const { return FootballIn(dir / "data", args, env); }
+
+  std::filesystem::path dir;
+};
 
 inline Outcome Football(const std::string& args) {
   static int runs = 0;

@@ -77,6 +77,14 @@ TEST_F(MatchStatisticsTest, PassesTacklesAndPossessionFollowTheOwnerChanges) {
   EXPECT_EQ(s.possessionChanges, 2);
   EXPECT_NEAR(A(s).possession, 0.5, 0.02) << "90 frames each";
   EXPECT_NEAR(A(s).possession + B(s).possession, 1.0, 1e-9);
+  // Each pass remembers who played it to whom.
+  ASSERT_EQ(stats->Passes().size(), 2u);
+  EXPECT_EQ(stats->Passes()[0].passer, "A_6");
+  EXPECT_EQ(stats->Passes()[0].receiver, "A_7");
+  EXPECT_TRUE(stats->Passes()[0].completed);
+  EXPECT_EQ(stats->Passes()[1].passer, "B_6");
+  EXPECT_EQ(stats->Passes()[1].receiver, "A_6");
+  EXPECT_FALSE(stats->Passes()[1].completed);
 
   // A stumbling owner pushes the ball away: lost, not passed.
   Step(10);
@@ -112,6 +120,14 @@ TEST_F(MatchStatisticsTest, LongKicksAtTheGoalAreShotsAndAGoalNamesItsScorer) {
   EXPECT_EQ(s.goals[0].team, CampTeam::Team_A);
   EXPECT_EQ(s.goals[0].scorer, "A_9");
   EXPECT_FALSE(s.goals[0].ownGoal);
+  // The shot knows where it was taken and that it went in.
+  ASSERT_EQ(stats->Shots().size(), 1u);
+  const ShotStatistics& shot = stats->Shots()[0];
+  EXPECT_EQ(shot.shooter, "A_9");
+  EXPECT_NEAR(shot.from.x, 36.0f, 0.5f);
+  EXPECT_NEAR(shot.from.z, 1.0f, 0.5f);
+  EXPECT_TRUE(shot.goal);
+  EXPECT_NEAR(s.goals[0].from.x, 36.0f, 0.5f);
 }
 
 TEST_F(MatchStatisticsTest, DistancesCountRunningNotPlacingAndTimeAwayOnlyWithoutTheBall) {
@@ -137,6 +153,27 @@ TEST_F(MatchStatisticsTest, DistancesCountRunningNotPlacingAndTimeAwayOnlyWithou
   Step(120);
   EXPECT_NEAR(Of(stats->Snapshot(), "A_6").longestAwaySeconds, 62 / 60.0, 0.02);
   EXPECT_LT(Of(stats->Snapshot(), "A_0").longestAwaySeconds, 0.1) << "the keeper stayed on his spot";
+}
+
+TEST_F(MatchStatisticsTest, HeatMapsHoldEverySecondOfEveryPlayerWherePlayersStood) {
+  auto total = [](const HeatMap& h) {
+    double sum = 0.0;
+    for (float v : h.seconds) sum += v;
+    return sum;
+  };
+  const double before[2] = {total(stats->Heat(CampTeam::Team_A)), total(stats->Heat(CampTeam::Team_B))};
+  Step(60);
+  EXPECT_NEAR(total(stats->Heat(CampTeam::Team_A)) - before[0], 11.0, 0.01) << "eleven players, a second each";
+  EXPECT_NEAR(total(stats->Heat(CampTeam::Team_B)) - before[1], 11.0, 0.01);
+  // Standing still, a player's second falls in the cell under him.
+  const HeatMap& h = stats->Heat(CampTeam::Team_A);
+  const Vec3 keeper = P("A_0")->transform().position();
+  const int c = static_cast<int>((keeper.x + h.size.x * 0.5f) / h.cell), r = static_cast<int>((keeper.z + h.size.y * 0.5f) / h.cell);
+  EXPECT_GE(h.At(c, r), 1.0f);
+  for (const PlayerPlace& p : stats->Places())
+    if (p.name == "A_0") {
+      EXPECT_NEAR(p.average.x, keeper.x, 0.5f);
+    }
 }
 
 TEST_F(MatchStatisticsTest, ACarrierIsPressedWhileAnAbleOpponentIsWithinThreeMetres) {

@@ -135,6 +135,9 @@ std::vector<std::uint8_t> ReadFramebuffer(int width, int height) {
 
 bool SavePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
   if (rgba.size() < static_cast<std::size_t>(width) * height * 4) return false;
+  // A little larger than the default's files, written several times faster
+  // (a run's frames are many).
+  stbi_write_png_compression_level = 3;
   return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 

@@ -1,0 +1,116 @@
+#include "app/replay_setup.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "platform/core/engine.h"
+#include "platform/input/input_system.h"
+#include "platform/replay/replay_file.h"
+#include "platform/replay/run_recorder.h"
+#include "platform/replay/run_replayer.h"
+
+namespace app {
+namespace {
+
+// A driver choice as the command line writes it ("" when there was none).
+bool Driver(const nlohmann::json& run, const char* key, std::string& out) {
+  if (!run.contains(key)) return true;
+  const auto& v = run[key];
+  if (!v.is_string()) return false;
+  out = v.get<std::string>();
+  return out.empty() || out == "cpu" || out == "p1" || out == "p2";
+}
+
+}  // namespace
+
+bool ReadReplay(Options& o, const std::string& assetRoot, engine::Replay& replay) {
+  std::string error;
+  if (!engine::LoadReplay(o.replay, replay, error)) {
+    std::fprintf(stderr, "football: cannot play the replay: %s\n", error.c_str());
+    return false;
+  }
+  const engine::ReplayHeader& h = replay.header;
+  std::error_code ec;
+  const auto sceneFile = std::filesystem::path(assetRoot) / "scenes" / (h.scene + ".json");
+  if (!std::filesystem::is_regular_file(sceneFile, ec)) {
+    std::fprintf(stderr,
+                 "football: cannot play the replay %s: it was recorded in the scene \"%s\", which this game does "
+                 "not have (no %s)\n",
+                 o.replay.c_str(), h.scene.c_str(), sceneFile.string().c_str());
+    return false;
+  }
+  const nlohmann::json& run = h.run;
+  auto flag = [&run](const char* key, bool& out) {
+    if (!run.contains(key)) return true;
+    if (!run[key].is_boolean()) return false;
+    out = run[key].get<bool>();
+    return true;
+  };
+  Options::Recorded rec;
+  rec.set = true;
+  if (!flag("window", rec.window) || !flag("computer_first", rec.computerFirst) || !Driver(run, "team_a", o.teamA) ||
+      !Driver(run, "team_b", o.teamB)) {
+    std::fprintf(stderr,
+                 "football: cannot play the replay %s: its header's \"run\" is not this game's (window and "
+                 "computer_first are true or false, team_a and team_b \"\", \"cpu\", \"p1\" or \"p2\")\n",
+                 o.replay.c_str());
+    return false;
+  }
+  o.recorded = rec;
+  o.scene = h.scene;
+  o.seed = h.seed;
+  return true;
+}
+
+void InstallReplayer(engine::Engine& eng, engine::Replay replay) {
+  for (const auto& [key, value] : replay.header.settings) eng.settings().SetInt(key, value);
+  eng.AddSystem(std::make_unique<engine::RunReplayer>(std::move(replay)));
+}
+
+bool StartRecording(engine::Engine& eng, const Options& o, const char* defaultScene, bool windowed,
+                    bool computerFirst) {
+  if (o.record.empty()) return true;
+  engine::ReplayHeader h;
+  h.scene = o.scene.empty() ? defaultScene : o.scene;
+  h.seed = o.seed;
+  h.settings = eng.settings().values();
+  h.run = {{"window", windowed}, {"computer_first", computerFirst}, {"team_a", o.teamA}, {"team_b", o.teamB}};
+  std::string why;
+  auto recorder = engine::RunRecorder::Open(o.record, h, &why);
+  if (!recorder) {
+    std::fprintf(stderr, "football: cannot record to %s: %s\n", o.record.c_str(), why.c_str());
+    return false;
+  }
+  if (auto* input = eng.system<engine::InputSystem>()) recorder->Listen(*input);
+  eng.AddSystem(std::move(recorder));
+  return true;
+}
+
+int FinishRecordingAndReplay(engine::Engine& eng, const Options& o, int rc) {
+  const long frames = eng.timeState().frameCount;
+  if (auto* recorder = eng.system<engine::RunRecorder>()) {
+    std::string why;
+    if (!recorder->Finish(eng, &why)) {
+      std::fprintf(stderr, "football: %s\n", why.c_str());
+      return 1;
+    }
+    std::fprintf(stderr, "football: recorded %ld frames to %s\n", frames, o.record.c_str());
+  }
+  if (const auto* replayer = eng.system<engine::RunReplayer>()) {
+    if (!replayer->divergence().empty()) {
+      std::fprintf(stderr, "football: the replay %s did not play as recorded: %s\n", o.replay.c_str(),
+                   replayer->divergence().c_str());
+      return rc == 0 ? 1 : rc;
+    }
+    if (frames < replayer->frames()) {
+      std::fprintf(stderr, "football: the replay %s stopped after %ld of its %ld frames\n", o.replay.c_str(), frames,
+                   replayer->frames());
+      return rc;
+    }
+    std::fprintf(stderr, "football: replayed %s: %ld frames, as recorded\n", o.replay.c_str(), frames);
+  }
+  return rc;
+}
+
+}  // namespace app
