@@ -20,7 +20,8 @@ FOOTBALL_FUZZ_TARGET(input_script) {
   try {
     engine::InputScript script = engine::InputScript::Parse(fuzz::Text(data, size), "fuzz.jsonl", map);
     engine::InputState state(map);
-    script.ApplyUpTo(std::numeric_limits<long>::max(), state);
+    engine::InputTimeline timeline = script.Timeline();
+    timeline.ApplyUpTo(std::numeric_limits<long>::max(), state);
   } catch (const engine::LoadError&) {
   }
 }

@@ -32,7 +32,7 @@ void NavMeshObstacle::Reflect(TypeBuilder<NavMeshObstacle>& b) {
              if (ctx.errors().size() != before) return;
              if (!(v.x > 0.0f && v.y > 0.0f)) return ctx.Error("both sides of an obstacle's size must be positive");
              o.size = v;
-           })
+           }, Writes(&NavMeshObstacle::size))
       .Field("center", &NavMeshObstacle::center);
 }
 
