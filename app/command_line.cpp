@@ -96,6 +96,9 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
   cli.add_option("--data-dir", o.dataDir, "where stored settings live (default $XDG_DATA_HOME/football)");
   cli.add_option("--assets", o.assetDir, "the game's data folder (default: the one next to the program)");
   cli.add_flag("--verbose", o.verbose, "informational log lines too");
+  cli.add_flag("--check", o.check,
+               "check every frame that everything is finite, on the pitch, not inside another body and not stuck; "
+               "stop at the first broken invariant (exit 3)");
   cli.add_option("--frames-dir", o.framesDir,
                  "draw the run without a display and save every --frame-every'th frame in this folder as "
                  "frame_000001.png, ... (runs headless)");

@@ -58,8 +58,9 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
   summary.sceneName = o.scene.empty() ? kMatchScene : o.scene;
   summary.frames = played;
   summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  int rc = WriteRunReport(eng, watcher, o, summary, true);
-  rc = rc != 0 ? rc : eng.failure().empty() ? 0 : 1;
+  int reportRc = WriteRunReport(eng, watcher, o, summary, true);
+  int rc = RunExitCode(eng, o);
+  rc = rc != 0 ? rc : reportRc;
   if (frames) {
     if (!frames->failure().empty()) {
       std::fprintf(stderr, "football: %s\n", frames->failure().c_str());

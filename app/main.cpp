@@ -11,6 +11,7 @@
 #include "app/runners.h"
 #include "game/register_game.h"
 #include "platform/assets/load_context.h"
+#include "platform/checks/engine_checks.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
   config.seed = o.seed;
   engine::Engine eng(config);
   engine::InstallSceneSystems(eng);
+  // The match scene brings the football rules; the engine adds its own.
+  if (o.check) engine::AddEngineChecks(eng.EnableChecks());
   if (replaying) app::InstallReplayer(eng, std::move(replay));
   engine::log::Info("football: data folder " + config.assetRoot + "; stored settings " +
                     (eng.settings().filePath().empty() ? "in memory" : "in " + eng.settings().filePath()));

@@ -20,6 +20,7 @@ struct Options {
   std::string dataDir;            // where stored settings live
   std::string assetDir;           // where the game's data lives
   bool verbose = false;           // informational log lines too
+  bool check = false;             // test the invariants after every frame, stop at the first broken one
   std::string framesDir;          // headless frames as PNGs in this folder
   int frameEvery = 1;             // every Nth frame
   int frameWidth = 1280;          // their size

@@ -45,6 +45,16 @@ std::string ReportTargetProblem(const std::string& target) {
   return {};
 }
 
+int RunExitCode(const engine::Engine& eng, const Options& o) {
+  if (const auto& b = eng.invariantBreak()) {
+    std::fprintf(stderr, "football: broken invariant at frame %ld (%.3f game seconds) of seed %llu: %s: %s: %s\n",
+                 b->frame, b->gameSeconds, static_cast<unsigned long long>(o.seed), b->kind.c_str(),
+                 b->object.c_str(), b->detail.c_str());
+    return kExitBrokenInvariant;
+  }
+  return eng.failure().empty() ? 0 : 1;
+}
+
 int WriteRunReport(engine::Engine& eng, const MatchWatcher& watcher, const Options& o, const RunSummary& s,
                    bool printScore) {
   nlohmann::json report = watcher.Report(eng);
@@ -66,6 +76,10 @@ int WriteRunReport(engine::Engine& eng, const MatchWatcher& watcher, const Optio
                         {"items_max", r.itemsMax},
                         {"frames", r.frames}};
   }
+  if (const auto& b = eng.invariantBreak())
+    report["invariant"] = {{"kind", b->kind},     {"object", b->object},
+                           {"detail", b->detail}, {"frame", b->frame},
+                           {"game_seconds", b->gameSeconds}};
   // What our advertising service showed, by placement.
   if (const auto* ads = eng.system<engine::LocalAdvertising>()) {
     nlohmann::json shown = nlohmann::json::object();

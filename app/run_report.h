@@ -37,6 +37,12 @@ struct RunSummary {
 // so that a mistyped folder is refused before the match is played.
 std::string ReportTargetProblem(const std::string& target);
 
+// The exit code of a run that is over: 3 for a broken invariant (said on
+// standard error with the seed, the frame and the object), 1 for another
+// failure of the engine, else 0.
+inline constexpr int kExitBrokenInvariant = 3;
+int RunExitCode(const engine::Engine& engine, const Options& options);
+
 // Writes the report to --report (a file, or "-" for standard output); without
 // --report prints the score line when `printScore`. Returns the exit code: a
 // report that could not be written whole (a full disk) is a failure.

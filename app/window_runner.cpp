@@ -128,7 +128,7 @@ int RunWindow(engine::Engine& eng, const Options& o) {
     if (screenshot && frames >= o.frames) break;
   }
 
-  int rc = eng.failure().empty() ? 0 : 1;
+  int rc = RunExitCode(eng, o);
   if (screenshot) {
     if (!win->screenshotWritten()) {
       std::fprintf(stderr, "football: the screenshot %s was not written\n", o.screenshot.c_str());

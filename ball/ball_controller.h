@@ -135,6 +135,8 @@ class BallController : public engine::Component {
  private:
   // Moves an owned ball by its owner's movement since the last frame.
   void CarryAlong(PlayerController* o);
+  // Keeps the carried ball on its owner's side of the boards and goal frames.
+  void KeepOutOfScenery(PlayerController* o);
   engine::Ref<PlayerController> carrier_;
   engine::Vec3 carrierAt_{0.0f};
 
@@ -150,6 +152,8 @@ class BallController : public engine::Component {
   // in force, so that a destroyed player's hold can still be undone.
   bool held_ = false;
   bool protected_ = false;
+  // Game time the ball has been loose since its pick-up volume last started its touches anew.
+  float looseSeconds_ = 0.0f;
 };
 
 // Ownership questions from a player's or a team's point of view.

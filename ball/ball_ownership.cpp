@@ -9,6 +9,9 @@
 
 namespace football {
 namespace {
+// For this long after a take nobody else can take the ball.
+constexpr float kRetakeDelay = 0.5f;
+
 // While the ball is protected, no player's body touches it.
 void IgnorePlayersAndBall(bool ignore) {
   int players = engine::Layers::NameToLayer("SoccerPlayer");
@@ -21,7 +24,7 @@ void BallController::SetmeOwner(PlayerController* player) {
   if (!player) return;
   const ControllerLocomotion* loco = player->Locomotion();
   if (loco->inTrip() || loco->inStumble()) return;
-  if (timeToSetOwner <= 0.5f) return;
+  if (timeToSetOwner <= kRetakeDelay) return;
   // Subscribers hear of the change before it happens.
   onSetMyOwner.Raise(player, owner.get());
   lastOwner = owner;
@@ -92,6 +95,25 @@ void BallController::CarryAlong(PlayerController* o) {
   carrierAt_ = at;
 }
 
+void BallController::KeepOutOfScenery(PlayerController* o) {
+  // The carried ball is a trigger and would follow its owner's front into the
+  // boards or a goal's frame, and be let go in or behind them: it stops short
+  // of what stands between him and it (players and the ball itself aside).
+  engine::Collider* body = BodyCollider();
+  const auto* sphere = dynamic_cast<const engine::SphereCollider*>(body);
+  const float radius = sphere ? sphere->ScaledSize(transform().lossyScale()).x : 0.0f;
+  engine::Vec3 to = transform().position();
+  engine::Vec3 from = o->transform().position();
+  from.y = to.y;
+  const engine::Vec3 along = to - from;
+  const float reach = engine::math::Length(along);
+  if (reach < 1e-4f) return;
+  const std::uint32_t scenery = ~engine::Layers::GetMask({"SoccerPlayer", "SoccerBall"});
+  engine::RaycastHit hit;
+  if (engine::Physics::Raycast(from, along / reach, hit, reach + radius, scenery))
+    transform().setPosition(from + along / reach * std::max(0.0f, hit.distance - radius));
+}
+
 void BallController::DropStaleHolds() {
   if (held_ && !owner) UnsetmeOwner();
   if (protected_ && (!owner || !protectedTo)) SetBallDesprotectTo();
@@ -120,7 +142,18 @@ void BallController::Update() {
     t.setPosition(engine::math::Lerp(t.position(), iddleOffset.GetMult(ot), speed_return * dt));
     t.setRotation(engine::math::Nlerp(t.rotation(), ot.rotation(), dt * 3.2f));
   }
+  if (o) KeepOutOfScenery(o);
   timeToSetOwner += dt;
+  // A touch is told once: a player the ball touched while he could not take
+  // it (takes refused just after another, a team mate carrying it past him,
+  // a stumble) would hear nothing more while it lies at his feet. So a loose
+  // ball's pick-up volume starts its touches anew every so often.
+  looseSeconds_ = o ? 0.0f : looseSeconds_ + dt;
+  if (looseSeconds_ >= kRetakeDelay && timeToSetOwner > kRetakeDelay && fovTriger && fovTriger->enabled()) {
+    looseSeconds_ = 0.0f;
+    fovTriger->setEnabled(false);
+    fovTriger->setEnabled(true);
+  }
 }
 
 }  // namespace football

@@ -2,6 +2,8 @@
 #include "match/camp_position.h"
 #include "match/full_time_stats.h"
 #include "match/game_manager.h"
+#include "match/kick_off_spread.h"
+#include "match/match_checks.h"
 #include "match/kit_list.h"
 #include "match/match_clock.h"
 #include "match/match_setup.h"
@@ -22,6 +24,10 @@ void RegisterMatchTypes() {
   r.RegisterComponent<CampPosition>("CampPosition");
   r.RegisterComponent<CampPositionsManager>("CampPositionsManager");
   r.RegisterComponent<MatchStatistics>("MatchStatistics");
+  r.RegisterComponent<PlayAreaCheck>("PlayAreaCheck");
+  r.RegisterComponent<StuckCheck>("StuckCheck");
+  // Players take their places before anybody records or selects by them.
+  r.RegisterComponent<KickOffSpread>("KickOffSpread").executionOrder = -70;
   // The team selectors must take the ball before the game manager hands them their teams.
   r.RegisterComponent<GameManager>("GameManager").executionOrder = -50;
 

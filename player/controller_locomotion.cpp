@@ -220,8 +220,24 @@ Vec3 ControllerLocomotion::GetDirectionAxis(float h, float v) const {
   }
 }
 
+namespace {
+// The slowest wish that still walks: the animation leaves Idle only past a
+// Speed of 0.1, and the drive is damped on its way there.
+constexpr float kSlowestWalk = 0.15f;
+// Nearer its destination than this an agent may slow down to arrive.
+constexpr float kStillArriving = 0.5f;
+}  // namespace
+
 Vec2 ControllerLocomotion::GetDirectionAI() const {
   Vec3 desired = m_Agent ? m_Agent->desiredVelocity() : Vec3(0.0f);
+  // The crowd slows an agent that meets another head-on to a crawl, and a
+  // crawl does not leave Idle: two players would stand face to face for good,
+  // each waiting for the other to step aside. A player with ground still to
+  // cover walks at least at the slowest walk, the way the crowd steers him.
+  const float wish = math::Length(desired);
+  if (wish > 1e-4f && wish < kSlowestWalk && m_Agent->hasPath() && !m_Agent->isStopped &&
+      m_Agent->remainingDistance() > m_Agent->stoppingDistance + kStillArriving)
+    desired *= kSlowestWalk / wish;
   Vec3 l = math::Inverse(m_controller->transform().rotation()) * desired;
   switch (motionType) {
     case LocomotionType::normal: return {std::atan2(l.x, l.z), l.z};

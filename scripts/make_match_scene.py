@@ -92,6 +92,7 @@ def team_record(team, side, input_type, goal, selector):
 
 MARGIN = 4.0          # run-off around the pitch, walkable
 WALL_HEIGHT = 1.2     # advertising boards that keep the ball in play
+BOARD_THICKNESS = 0.4
 FENCE_HEIGHT = 4.0    # with the (undrawn) net above them, for a ball kicked high
 # A computer carrier shoots as he runs into one of these volumes in front of each goal:
 # centred SHOOT_OUT from the goal line, SHOOT_DEPTH deep along the pitch, SHOOT_WIDTH across
@@ -126,6 +127,11 @@ def goal(name, sign, tag):
                       "components": [box((GOAL_DEPTH, GOAL_HEIGHT, 0.1))]})
     solid.append({"name": "RoofNet", "position": vec(sign * GOAL_DEPTH / 2, GOAL_HEIGHT + 0.05, 0.0),
                   "components": [box((GOAL_DEPTH, 0.1, GOAL_WIDTH))]})
+    # Agents go round what stands on the ground (posts and nets), and through the mouth.
+    for part in solid:
+        size = part["components"][0]["size"]
+        if part["name"] not in ("Bar", "RoofNet"):
+            part["components"].append({"type": "NavMeshObstacle", "size": [size[0], size[2]]})
     return {
         "name": name, "position": vec(sign * HALF_L, 0.0, 0.0),
         "children": [{
@@ -143,8 +149,9 @@ def goal(name, sign, tag):
 def boards():
     # Four walls around the run-off, so the ball always stays in play.
     lx, lz = HALF_L + MARGIN, HALF_W + MARGIN
-    walls = [("BoardNorth", (0.0, lz), (2 * lx, 0.4)), ("BoardSouth", (0.0, -lz), (2 * lx, 0.4)),
-             ("BoardEast", (lx, 0.0), (0.4, 2 * lz)), ("BoardWest", (-lx, 0.0), (0.4, 2 * lz))]
+    t = BOARD_THICKNESS
+    walls = [("BoardNorth", (0.0, lz), (2 * lx, t)), ("BoardSouth", (0.0, -lz), (2 * lx, t)),
+             ("BoardEast", (lx, 0.0), (t, 2 * lz)), ("BoardWest", (-lx, 0.0), (t, 2 * lz))]
     return [{"name": n, "position": vec(x, WALL_HEIGHT / 2, z),
              "components": [box((sx, FENCE_HEIGHT, sz), center=(0.0, (FENCE_HEIGHT - WALL_HEIGHT) / 2, 0.0)),
                             {"type": "MeshRenderer", "shape": "Box", "size": vec(sx, WALL_HEIGHT, sz),
@@ -332,6 +339,16 @@ def scene():
             "teamMananger1": team_record("Team_A", "left", "Controller1", "GoalLeft", "SelectionA"),
             "teamMananger2": team_record("Team_B", "right", "ControllerCPU", "GoalRight", "SelectionB"),
         }]},
+        # Each seed starts the players a little off their marks: no two matches alike.
+        {"name": "KickOff", "components": [{"type": "KickOffSpread", "radius": 0.75, "turnDegrees": 10.0}]},
+        # The match's rules for the checking mode (--check): everybody inside the
+        # boards' inner faces, nobody stuck on his way somewhere.
+        {"name": "Checks", "components": [
+            {"type": "PlayAreaCheck",
+             "size": [round(2 * (HALF_L + MARGIN - BOARD_THICKNESS / 2), 3),
+                      round(2 * (HALF_W + MARGIN - BOARD_THICKNESS / 2), 3)],
+             "floor": -0.5, "ceiling": 3.0},
+            {"type": "StuckCheck", "stuckSeconds": 10.0, "moveDistance": 0.5, "arrivedDistance": 1.0}]},
         # Counts the match for the report and the end-of-match panel.
         {"name": "Statistics", "components": [{"type": "MatchStatistics"}]},
         {"name": "SelectionA", "components": [{

@@ -155,6 +155,15 @@ void Engine::Frame(float realDt) {
       s.RunLateUpdate();
       s.ProcessDestroyed();
     });
+    // In the checking mode: the frame's invariants; a broken one stops the run.
+    bool sound = true;
+    if (checker_) each([&](Scene& s) { sound = sound && checker_->Run(s, t.frameCount, t.time); });
+    if (!sound) {
+      const InvariantBreak& b = *checker_->broken();
+      failure_ = "broken invariant (" + b.kind + ") at frame " + std::to_string(b.frame) + ": " + b.object +
+                 ": " + b.detail;
+      quit_ = true;
+    }
   }
   if (!pendingScene_.empty()) {
     std::string name = std::move(pendingScene_);
@@ -170,6 +179,16 @@ void Engine::Frame(float realDt) {
   }
   // 8. rendering and HUD
   for (auto& s : systems_) s->Render(*this);
+}
+
+InvariantChecker& Engine::EnableChecks() {
+  if (!checker_) checker_ = std::make_unique<InvariantChecker>();
+  return *checker_;
+}
+
+const std::optional<InvariantBreak>& Engine::invariantBreak() const {
+  static const std::optional<InvariantBreak> none;
+  return checker_ ? checker_->broken() : none;
 }
 
 long Engine::RunFor(float seconds, float frameDt, long maxFrames) {

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/assets/asset_database.h"
+#include "platform/core/invariants.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/settings.h"
@@ -96,6 +98,13 @@ class Engine {
   const std::string& failure() const { return failure_; }
   int maxFixedStepsPerFrame = 8;
 
+  // The checking mode: after every frame the checker's rules and the scene's
+  // own are tested, and the first broken one stops the run (failure() says
+  // it, invariantBreak() has it whole).
+  InvariantChecker& EnableChecks();
+  InvariantChecker* checker() const { return checker_.get(); }
+  const std::optional<InvariantBreak>& invariantBreak() const;
+
  private:
   std::unique_ptr<Scene> MakeScene(const std::string& name);
   Scene& LoadSceneJson(const Json& j, const std::string& file);
@@ -114,6 +123,7 @@ class Engine {
   std::string pendingScene_;
   bool quit_ = false;
   std::string failure_;
+  std::unique_ptr<InvariantChecker> checker_;
   Engine* previous_ = nullptr;
 };
 

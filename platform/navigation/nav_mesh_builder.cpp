@@ -31,7 +31,7 @@ void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
 
 NavMeshPtr BuildNavMesh(const std::vector<WalkableQuad>& quads, const NavBuildSettings& s,
                         std::string& error) {
-  if (quads.empty()) {
+  if (std::none_of(quads.begin(), quads.end(), [](const WalkableQuad& q) { return !q.carve; })) {
     error = "no walkable surface";
     return nullptr;
   }
@@ -46,6 +46,7 @@ NavMeshPtr BuildNavMesh(const std::vector<WalkableQuad>& quads, const NavBuildSe
   float bmax[3] = {-1e30f, -1e30f, -1e30f};
   for (const auto& q : quads)
     for (const Vec3& c : q.Corners())
+      if (!q.carve)
       for (int i = 0; i < 3; ++i) {
         bmin[i] = std::min(bmin[i], c[i]);
         bmax[i] = std::max(bmax[i], c[i]);
@@ -77,6 +78,7 @@ NavMeshPtr BuildNavMesh(const std::vector<WalkableQuad>& quads, const NavBuildSe
     return nullptr;
   }
   for (const auto& q : quads) {
+    if (q.carve) continue;
     auto c = q.Corners();
     // Recast area 0 is "not walkable": store area + 1 and undo it on the polygons.
     const auto recastArea = static_cast<unsigned char>(q.area + 1);
@@ -86,8 +88,24 @@ NavMeshPtr BuildNavMesh(const std::vector<WalkableQuad>& quads, const NavBuildSe
       return nullptr;
     }
   }
-  if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid, *parts.compact) ||
-      !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *parts.compact) ||
+  if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid, *parts.compact)) {
+    error = "the mesh build failed";
+    return nullptr;
+  }
+  // Obstacles cut their footprints out, through the whole height; the erosion
+  // then keeps the agents' radius from their edges too. A footprint is grown
+  // by most of a cell, so that a net thinner than a cell still cuts the cells
+  // it crosses (cells count by their centres).
+  for (const auto& q : quads) {
+    if (!q.carve) continue;
+    float verts[12];
+    WalkableQuad grown = q;
+    grown.halfSize += Vec2(0.75f * cfg.cs);
+    auto c = grown.Corners();
+    for (int i = 0; i < 4; ++i) rcVcopy(&verts[i * 3], &c[i].x);
+    rcMarkConvexPolyArea(&ctx, verts, 4, cfg.bmin[1], cfg.bmax[1], RC_NULL_AREA, *parts.compact);
+  }
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *parts.compact) ||
       // Monotone partitioning: several times faster than watershed, and as
       // good on open rectangles.
       !rcBuildRegionsMonotone(&ctx, *parts.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||

@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_builder.h"
+#include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/navigation/nav_mesh_surface.h"
 
 namespace engine {
@@ -193,6 +194,8 @@ std::vector<WalkableQuad> NavigationWorld::CurrentQuads() const {
   std::vector<WalkableQuad> quads;
   for (const auto& s : surfaces_)
     if (s && s->isActiveAndEnabled()) quads.push_back(s->Quad());
+  for (const auto& o : obstacles_)
+    if (o && o->isActiveAndEnabled()) quads.push_back(o->Footprint());
   return quads;
 }
 
@@ -255,6 +258,15 @@ void NavigationWorld::AddSurface(NavMeshSurface* surface) {
 
 void NavigationWorld::RemoveSurface(NavMeshSurface* surface) {
   std::erase_if(surfaces_, [&](const Ref<NavMeshSurface>& s) { return !s || s.get() == surface; });
+}
+
+void NavigationWorld::AddObstacle(NavMeshObstacle* obstacle) {
+  if (std::find(obstacles_.begin(), obstacles_.end(), Ref<NavMeshObstacle>(obstacle)) == obstacles_.end())
+    obstacles_.emplace_back(obstacle);
+}
+
+void NavigationWorld::RemoveObstacle(NavMeshObstacle* obstacle) {
+  std::erase_if(obstacles_, [&](const Ref<NavMeshObstacle>& o) { return !o || o.get() == obstacle; });
 }
 
 void NavigationWorld::AddAgent(NavMeshAgent* agent) {
@@ -557,7 +569,7 @@ Vec3 NavigationWorld::OnSurface(const Vec3& p) const {
   Vec3 best = p;
   float bestGap = settings_.cellHeight * 4.0f + 0.5f;
   for (const auto& q : builtQuads_)
-    if (auto y = q.HeightAt(p.x, p.z, slack)) {
+    if (auto y = q.carve ? std::nullopt : q.HeightAt(p.x, p.z, slack)) {
       const float gap = std::abs(*y - p.y);
       if (gap < bestGap) {
         bestGap = gap;

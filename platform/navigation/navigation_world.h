@@ -16,6 +16,7 @@ namespace engine {
 
 class NavMeshAgent;
 class NavMeshSurface;
+class NavMeshObstacle;
 
 class NavigationWorld : public SceneSystem {
  public:
@@ -51,6 +52,8 @@ class NavigationWorld : public SceneSystem {
   // ---- used by the components --------------------------------------------
   void AddSurface(NavMeshSurface* surface);
   void RemoveSurface(NavMeshSurface* surface);
+  void AddObstacle(NavMeshObstacle* obstacle);
+  void RemoveObstacle(NavMeshObstacle* obstacle);
   void AddAgent(NavMeshAgent* agent);
   void RemoveAgent(NavMeshAgent* agent);
   bool SetDestination(NavMeshAgent& agent, const Vec3& target);
@@ -84,6 +87,7 @@ class NavigationWorld : public SceneSystem {
   std::unique_ptr<Detour> dt_;
   std::uint64_t meshGeneration_ = 0;  // the build's number, unique in the process
   std::vector<Ref<NavMeshSurface>> surfaces_;
+  std::vector<Ref<NavMeshObstacle>> obstacles_;
   std::vector<Ref<NavMeshAgent>> agents_;
 };
 

@@ -13,6 +13,7 @@ struct WalkableQuad {
   Quat rotation{math::kIdentity};
   Vec2 halfSize{0.0f};  // along the local x and z axes
   int area = 0;         // navigation area, 0..15
+  bool carve = false;   // an obstacle's footprint: nothing under it is walkable
 
   // Corners in order around the local up axis.
   std::array<Vec3, 4> Corners() const;

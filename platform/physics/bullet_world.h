@@ -25,6 +25,7 @@
 #include "platform/physics/colliders.h"
 #include "platform/physics/fixed_joint.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
 namespace engine {
@@ -205,6 +206,14 @@ class WorldImpl {
   bool BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit& hit,
                const Quat& orientation, float maxDistance, std::uint32_t layerMask);
   long steps() const { return steps_; }
+  void WatchOverlaps(float depth) {
+    depth = depth > 0.0f ? depth : 0.0f;
+    if (depth == overlapDepth_) return;
+    overlapDepth_ = depth;
+    overlaps_.clear();
+    overlapSince_.clear();
+  }
+  const std::vector<BodyOverlap>& overlaps() const { return overlaps_; }
 
   // ---- used by the Bullet callbacks -----------------------------------------
   static Unit* UnitOf(const btCollisionObject* o) { return static_cast<Unit*>(o->getUserPointer()); }
@@ -264,6 +273,7 @@ class WorldImpl {
   void DetachJoints();
   void WriteBack();
   void GatherTouches();
+  void RecordOverlaps(float dt);
   void DeliverTouches();
   void DeliverEnter(const Touch& t);
   bool TouchStillValid(const Touch& t) const;
@@ -292,6 +302,10 @@ class WorldImpl {
   long steps_ = 0;
   std::vector<Touch> touches_;
   std::vector<Touch> triggerTouches_;  // found by this step's dispatch
+  float overlapDepth_ = 0.0f;  // 0: not watched
+  std::vector<BodyOverlap> overlaps_;
+  // Pairs found that deep in the last step (touch keys), and the step each went that deep.
+  std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, long>> overlapSince_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> touching_;  // sorted keys of the last step
   btManifoldArray manifolds_;
   // Turns false when the world goes away (a contact handler may unload the scene).

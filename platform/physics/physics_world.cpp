@@ -33,6 +33,8 @@ void PhysicsWorld::SceneActivating() {
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity(); }
 void PhysicsWorld::setGravity(const Vec3& g) { impl_->setGravity(g); }
 long PhysicsWorld::steps() const { return impl_->steps(); }
+void PhysicsWorld::WatchOverlaps(float depth) { impl_->WatchOverlaps(depth); }
+const std::vector<BodyOverlap>& PhysicsWorld::overlaps() const { return impl_->overlaps(); }
 
 void PhysicsWorld::Configure(const nlohmann::json& section, LoadContext& ctx) {
   if (!section.is_object()) {

@@ -7,9 +7,21 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/object.h"
 #include "platform/core/scene.h"
 
 namespace engine {
+
+class Collider;
+
+// Two solid colliders found inside each other after a step.
+struct BodyOverlap {
+  Ref<Collider> a;  // the one on a body that contacts move
+  Ref<Collider> b;
+  float depth = 0.0f;    // how far one is inside the other, metres
+  Vec3 point{0.0f};      // on a's surface
+  float seconds = 0.0f;  // how long they have been more than the watched depth inside, in steps' time
+};
 
 namespace physics_detail {
 class WorldImpl;
@@ -37,6 +49,18 @@ class PhysicsWorld : public SceneSystem {
 
   // Number of steps taken (tests and diagnostics).
   long steps() const;
+
+  // Watching for bodies inside others (the checking mode): from now on each
+  // step keeps the solid pairs it finds more than `depth` inside each other
+  // (0 stops watching; asking again for the same depth changes nothing).
+  // Only pairs that contacts push apart count: no triggers, no pair a joint
+  // lets through each other, and no kinematic body, which goes where its
+  // owner moves it. Each pair says how long it has stayed that deep: pairs
+  // that meet fast, or that the game lets touch while inside each other (a
+  // ball let go at its kicker's feet), are pushed apart within a few steps.
+  void WatchOverlaps(float depth);
+  // What the last step found.
+  const std::vector<BodyOverlap>& overlaps() const;
 
   physics_detail::WorldImpl& impl() { return *impl_; }
 

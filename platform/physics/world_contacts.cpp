@@ -232,6 +232,32 @@ void WorldImpl::NoteTriggerTouch(ColliderRec& a, ColliderRec& b) {
     triggerTouches_.push_back({kb, ka, &b, &a});
 }
 
+void WorldImpl::RecordOverlaps(float dt) {
+  if (overlapDepth_ <= 0.0f) return;
+  overlaps_.clear();
+  decltype(overlapSince_) since;
+  // The touches hold each pair's deepest point; pairs reach them only when
+  // the contact filter lets them push each other, so joined pairs, ignored
+  // layers and kinematic-against-still pairs are already out.
+  for (const Touch& t : touches_) {
+    if (t.a->trigger || t.b->trigger || -t.distance <= overlapDepth_) continue;
+    bool kinematic = (t.a->owner && t.a->owner->kinematic) || (t.b->owner && t.b->owner->kinematic);
+    if (kinematic) continue;
+    // Touches and the list of the last step are both in key order.
+    auto key = std::make_pair(t.keyA, t.keyB);
+    auto it = std::lower_bound(overlapSince_.begin(), overlapSince_.end(), key,
+                               [](const auto& e, const auto& k) { return e.first < k; });
+    long first = it != overlapSince_.end() && it->first == key ? it->second : steps_;
+    since.emplace_back(key, first);
+    bool aMoves = t.a->owner != nullptr;
+    const ColliderRec& moving = aMoves ? *t.a : *t.b;
+    const ColliderRec& other = aMoves ? *t.b : *t.a;
+    overlaps_.push_back({moving.collider, other.collider, -t.distance, aMoves ? t.pointOnA : t.pointOnB,
+                         static_cast<float>(steps_ - first) * dt});
+  }
+  overlapSince_ = std::move(since);
+}
+
 bool WorldImpl::TouchStillValid(const Touch& t) const {
   if (t.a->dead || t.b->dead || !t.a->placed || !t.b->placed) return false;
   if (TouchKey(*t.a) != t.keyA || TouchKey(*t.b) != t.keyB) return false;

@@ -50,6 +50,7 @@ void WorldImpl::Step(float dt) {
     if (!b->dead && b->inWorld && b->kinematic) b->stepVelocity = ToVec(b->body->getLinearVelocity());
   WriteBack();
   GatherTouches();
+  RecordOverlaps(dt);
   DeliverTouches();
 }
 

@@ -7,6 +7,7 @@
 #include "game_input.h"
 #include "game_test_support.h"
 #include "match/game_manager.h"
+#include "platform/physics/colliders.h"
 #include "platform/physics/rigidbody.h"
 #include "player/player_controller.h"
 
@@ -75,4 +76,21 @@ TEST_F(CarryTest, AKickAtARunFliesOffAheadOfTheKicker) {
   EXPECT_GT(ahead, 3.0f) << "well ahead half a second after the kick";
   Vec3 v = BallController::instance->rigidbody->velocity();
   EXPECT_GT(engine::math::Dot(v, a1->transform().forward()), 5.0f);
+}
+
+TEST_F(CarryTest, ACarriedBallStaysOnItsOwnersSideOfAWall) {
+  // A wall across his run, 3 m ahead: he runs into it with the ball.
+  const Vec3 at = a1->transform().position();
+  engine::GameObject* wall = pitch.scene->CreateGameObject("Wall");
+  wall->transform().setPosition(at + Vec3(0.0f, 1.0f, -3.5f));
+  wall->AddComponent<engine::BoxCollider>()->setSize({10.0f, 2.0f, 1.0f});
+  const float face = at.z - 3.0f;
+  float deepest = 0.0f;
+  for (int i = 0; i < 120; ++i) {
+    pitch.Step();
+    if (!BallController::IsOwner(a1)) break;
+    deepest = std::max(deepest, face - (BallController::GetPosition().z - 0.11f));
+  }
+  EXPECT_LT(a1->transform().position().z - face, 0.5f) << "he reached the wall";
+  EXPECT_LT(deepest, 0.02f) << "the ball went into the wall";
 }

@@ -13,6 +13,7 @@
 #include "control/input_names.h"
 #include "game/register_game.h"
 #include "match/game_manager.h"
+#include "match/kick_off_spread.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
@@ -158,6 +159,12 @@ struct RunningScene {
 struct SmallPitch : RunningScene {
   SmallPitch() { scene = &eng->LoadSceneFromPath(FOOTBALL_TEST_DATA "/scenes/small_pitch.json"); }
 };
+
+// Players of a scene not yet started stay exactly on their marks: no spread
+// of the kick-off places (for tests of the authored layout itself).
+inline void KeepKickOffMarks(engine::Scene& s) {
+  for (KickOffSpread* k : s.FindObjectsOfType<KickOffSpread>()) k->radius = k->turnDegrees = 0.0f;
+}
 
 // The match scene as shipped.
 struct MatchPitch : RunningScene {

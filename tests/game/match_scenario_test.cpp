@@ -106,6 +106,7 @@ TEST(MatchIdle, TenIdleMinutesMoveNobodyMoreThanHalfAMetre) {
   // Nobody drives the players: their controllers go before the first frame.
   auto eng = test::MakeGameEngine();
   engine::Scene& s = eng->LoadScene("MathController");
+  test::KeepKickOffMarks(s);
   auto players = s.FindObjectsOfType<PlayerController>();
   ASSERT_EQ(players.size(), 22u);
   std::vector<Vec3> start;

@@ -18,6 +18,7 @@ namespace {
 class Selection : public ::testing::Test, public test::MatchPitch {
  protected:
   void SetUp() override {
+    test::KeepKickOffMarks(*scene);  // the ties below are those of the authored marks
     Step(1);
     gm = GameManager::instance.get();
   }

@@ -159,6 +159,8 @@ TEST_F(TugOfWarTest, AHoldEndsOnTheConditionsThatBreakItAndTheHeldPlayerStumbles
     Step(20);
     Tug(holder)->RemoveJoint();
     BallController::UnsetOwner();
+    // Away from their feet, or one of them takes it once takes are allowed.
+    BallController::instance->transform().setPosition({20.0f, 0.11f, 20.0f});
     held->Locomotion()->ResetTrip();
     Step(240);
     ASSERT_TRUE(held->isOk());

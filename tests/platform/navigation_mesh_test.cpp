@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/nav_mesh_obstacle.h"
 #include "tests/platform/navigation_fixture.h"
 
 namespace navtest {
@@ -122,6 +123,43 @@ TEST_F(NavigationMeshTest, TheMeshFollowsItsSurfaces) {
   EXPECT_TRUE(a->isOnNavMesh());
   EXPECT_TRUE(NavMesh::SamplePosition(Vec3(5.0f, 0.0f, 5.0f), hit, 0.1f));
   EXPECT_FALSE(NavMesh::SamplePosition(Vec3(30.0f, 0.0f, 0.0f), hit, 5.0f));
+}
+
+TEST_F(NavigationMeshTest, AnObstacleIsLeftOutAndAgentsGoRoundIt) {
+  // A net across the middle, thinner than a cell and 20 m long, turned a little.
+  GameObject* wall = scene->CreateGameObject("Net");
+  wall->transform().setPosition(Vec3(10.0f, 0.0f, 0.0f));
+  wall->transform().Rotate(math::kUp, 10.0f);
+  auto* obstacle = wall->AddComponent<NavMeshObstacle>();
+  obstacle->size = Vec2(0.1f, 20.0f);
+  obstacle->center = Vec3(0.0f, 0.0f, 1.0f);
+  NavMeshAgent* a = AddAgent("Walker", Vec3(0.0f));
+  a->speed = 6.0f;
+  Step();
+  NavMeshHit hit;
+  const Vec3 middle = wall->transform().TransformPoint(obstacle->center);
+  EXPECT_FALSE(NavMesh::SamplePosition(middle, hit, 0.2f)) << "on the net";
+  EXPECT_FALSE(NavMesh::SamplePosition(middle + Vec3(0.3f, 0.0f, 0.0f), hit, 0.05f)) << "within an agent's radius";
+  EXPECT_TRUE(NavMesh::SamplePosition(middle + Vec3(1.2f, 0.0f, 0.0f), hit, 0.05f));
+
+  // Across it the path goes round an end, never through the wall.
+  ASSERT_TRUE(a->SetDestination(Vec3(20.0f, 0.0f, 0.0f)));
+  EXPECT_GT(a->remainingDistance(), 25.0f);
+  float nearest = 1e9f;
+  for (int i = 0; i < 20 * 60 && !Done(*a); ++i) {
+    Step();
+    Vec3 local = wall->transform().InverseTransformPoint(a->transform().position()) - obstacle->center;
+    nearest = std::min(nearest, std::max(std::abs(local.x) - 0.05f, std::abs(local.z) - 10.0f));
+  }
+  EXPECT_TRUE(Done(*a));
+  EXPECT_GT(nearest, 0.2f) << "the agent came through the net";
+
+  // Taken away, it leaves the ground walkable again.
+  obstacle->setEnabled(false);
+  Step();
+  EXPECT_TRUE(NavMesh::SamplePosition(middle, hit, 0.05f));
+  ASSERT_TRUE(a->SetDestination(Vec3(0.0f, 0.0f, 0.0f)));
+  EXPECT_NEAR(a->remainingDistance(), 20.0f, 0.5f);
 }
 
 TEST_F(NavigationMeshTest, ASurfaceTooSmallForAnAgentIsReported) {
