@@ -91,6 +91,9 @@ def team_record(team, side, input_type, goal, selector):
 
 
 MARGIN = 4.0          # run-off around the pitch, walkable
+# Behind the goals more: two players must be able to pass each other between
+# a goal's back net and the boards.
+END_MARGIN = 6.0
 WALL_HEIGHT = 1.2     # advertising boards that keep the ball in play
 BOARD_THICKNESS = 0.4
 FENCE_HEIGHT = 4.0    # with the (undrawn) net above them, for a ball kicked high
@@ -148,7 +151,7 @@ def goal(name, sign, tag):
 
 def boards():
     # Four walls around the run-off, so the ball always stays in play.
-    lx, lz = HALF_L + MARGIN, HALF_W + MARGIN
+    lx, lz = HALF_L + END_MARGIN, HALF_W + MARGIN
     t = BOARD_THICKNESS
     walls = [("BoardNorth", (0.0, lz), (2 * lx, t)), ("BoardSouth", (0.0, -lz), (2 * lx, t)),
              ("BoardEast", (lx, 0.0), (t, 2 * lz)), ("BoardWest", (-lx, 0.0), (t, 2 * lz))]
@@ -302,8 +305,8 @@ def scene():
     objects = [
         {"name": "Pitch", "position": vec(0, 0, 0),
          "components": [
-             box((LENGTH + 2 * MARGIN + 2, 1.0, WIDTH + 2 * MARGIN + 2), center=(0.0, -0.5, 0.0)),
-             {"type": "NavMeshSurface", "size": [LENGTH, WIDTH], "margin": MARGIN - 0.5},
+             box((LENGTH + 2 * END_MARGIN + 2, 1.0, WIDTH + 2 * MARGIN + 2), center=(0.0, -0.5, 0.0)),
+             {"type": "NavMeshSurface", "size": [LENGTH + 2 * (END_MARGIN - MARGIN), WIDTH], "margin": MARGIN - 0.5},
          ]},
         # The ball entering "GoalA" is a goal for Team_A, which attacks the right goal.
         goal("GoalLeft", -1.0, "GoalB"),
@@ -345,7 +348,7 @@ def scene():
         # boards' inner faces, nobody stuck on his way somewhere.
         {"name": "Checks", "components": [
             {"type": "PlayAreaCheck",
-             "size": [round(2 * (HALF_L + MARGIN - BOARD_THICKNESS / 2), 3),
+             "size": [round(2 * (HALF_L + END_MARGIN - BOARD_THICKNESS / 2), 3),
                       round(2 * (HALF_W + MARGIN - BOARD_THICKNESS / 2), 3)],
              "floor": -0.5, "ceiling": 3.0},
             {"type": "StuckCheck", "stuckSeconds": 10.0, "moveDistance": 0.5, "arrivedDistance": 1.0}]},

@@ -106,9 +106,11 @@ NavMeshPtr BuildNavMesh(const std::vector<WalkableQuad>& quads, const NavBuildSe
     rcMarkConvexPolyArea(&ctx, verts, 4, cfg.bmin[1], cfg.bmax[1], RC_NULL_AREA, *parts.compact);
   }
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *parts.compact) ||
-      // Monotone partitioning: several times faster than watershed, and as
-      // good on open rectangles.
-      !rcBuildRegionsMonotone(&ctx, *parts.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||
+      // Watershed regions: monotone partitioning cuts the ground round a hole
+      // (a goal's nets) into strips the length of the pitch, and a path
+      // search through polygons that long goes the long way round.
+      !rcBuildDistanceField(&ctx, *parts.compact) ||
+      !rcBuildRegions(&ctx, *parts.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||
       !rcBuildContours(&ctx, *parts.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *parts.contours) ||
       !rcBuildPolyMesh(&ctx, *parts.contours, cfg.maxVertsPerPoly, *parts.poly)) {
     error = "the mesh build failed";

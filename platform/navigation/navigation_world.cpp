@@ -1,5 +1,6 @@
 #include "platform/navigation/navigation_world.h"
 
+#include <cfloat>
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -342,10 +343,20 @@ bool NavigationWorld::Replan(NavMeshAgent& a) {
   const dtPolyRef startRef = ag->corridor.getFirstPoly();
   dtPolyRef path[kMaxPath];
   int n = 0;
-  if (!targetRef || !startRef ||
-      dtStatusFailed(dt_->query->findPath(startRef, targetRef, ag->npos, &end.x, &dt_->filter, path, &n, kMaxPath)) ||
-      n == 0)
-    return false;
+  if (!targetRef || !startRef) return false;
+  // Nothing in the way: the polygons the straight line crosses. The search
+  // through polygons measures them by their edges' middles, and on open
+  // ground cut into long thin polygons (round a goal's nets) it may choose
+  // a way round the nets for a walk in front of them.
+  float hitT = 0.0f, hitNormal[3];
+  if (dtStatusFailed(dt_->query->raycast(startRef, ag->npos, &end.x, &dt_->filter, &hitT, hitNormal, path, &n,
+                                         kMaxPath)) ||
+      hitT != FLT_MAX || n == 0 || path[n - 1] != targetRef) {
+    n = 0;
+    if (dtStatusFailed(dt_->query->findPath(startRef, targetRef, ag->npos, &end.x, &dt_->filter, path, &n, kMaxPath)) ||
+        n == 0)
+      return false;
+  }
   const bool partial = path[n - 1] != targetRef;
   if (partial) dt_->query->closestPointOnPoly(path[n - 1], &end.x, &end.x, nullptr);
 
