@@ -37,7 +37,8 @@ class Writer {
     Json components = Json::array();
     for (const auto& c : g.components()) {
       if (!c->alive() || c->destroyPending() || !c->fromSceneFile()) continue;
-      const ComponentType* type = TypeRegistry::Get().ComponentOf(typeid(*c));
+      const Component& component = *c;
+      const ComponentType* type = TypeRegistry::Get().ComponentOf(typeid(component));
       if (!type) {
         Note(g.path() + ": a component of a type the registry does not know");
         continue;
