@@ -17,15 +17,15 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& fullPath, const std::string& name, std::string* error) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wavFormat;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(fullPath.c_str(), &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV(fullPath.c_str(), &wavFormat, &buffer, &length)) {
     if (error) *error = std::string("not a readable WAV file (") + SDL_GetError() + ")";
     return nullptr;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, kSampleRate) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 1, kSampleRate) < 0) {
     SDL_FreeWAV(buffer);
     if (error) *error = std::string("a sample format that cannot be converted (") + SDL_GetError() + ")";
     return nullptr;
