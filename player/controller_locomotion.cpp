@@ -226,6 +226,8 @@ namespace {
 constexpr float kSlowestWalk = 0.15f;
 // Nearer its destination than this an agent may slow down to arrive.
 constexpr float kStillArriving = 0.5f;
+// Within this of straight behind (radians, 165 degrees) a wish counts as behind.
+constexpr float kBehind = 2.88f;
 }  // namespace
 
 Vec2 ControllerLocomotion::GetDirectionAI() const {
@@ -239,9 +241,14 @@ Vec2 ControllerLocomotion::GetDirectionAI() const {
       m_Agent->remainingDistance() > m_Agent->stoppingDistance + kStillArriving)
     desired *= kSlowestWalk / wish;
   Vec3 l = math::Inverse(m_controller->transform().rotation()) * desired;
+  float angle = std::atan2(l.x, l.z);
+  // Nearly straight behind, a turn on the spot swings past the way the crowd
+  // steers within one frame, and the steering swings with it: turning left,
+  // right, left, the player would face away for good. Behind, he turns right.
+  if (std::abs(angle) > kBehind) angle = std::abs(angle);
   switch (motionType) {
-    case LocomotionType::normal: return {std::atan2(l.x, l.z), l.z};
-    case LocomotionType::soccer: return {Degrees(std::atan2(l.x, l.z), 180.0f), math::Length(desired)};
+    case LocomotionType::normal: return {angle, l.z};
+    case LocomotionType::soccer: return {Degrees(angle, 180.0f), math::Length(desired)};
     case LocomotionType::strafe: return {l.x, l.z};
     default: return {0.0f, 0.0f};
   }

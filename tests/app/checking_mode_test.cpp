@@ -61,3 +61,18 @@ TEST(CheckingMode, ABrokenRuleStopsTheMatchNamingTheSeedTheFrameAndTheObject) {
   // Without the check the same scene plays on.
   EXPECT_EQ(Football(run).code, 0);
 }
+
+// Matches the soak once stopped, each at the moment it broke a rule: two
+// players meeting head-on in the gap behind a goal (seeds 318 and 392, inside
+// each other), and a carrier turning to a mate straight behind him who swung
+// left, right, left and faced away for good (seed 501, stuck).
+TEST(CheckingMode, SeedsTheSoakOnceStoppedPlayCleanPastWhereTheyBrokeARule) {
+  const auto data = std::filesystem::temp_directory_path() / ("football_check_data_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(data);
+  std::ofstream(data / "settings.json") << "{\"MatchMinutes\": 90}\n";
+  for (const char* run : {"--seed 318 --seconds 160", "--seed 392 --seconds 2130", "--seed 501 --seconds 560"}) {
+    Outcome r = football::test::FootballIn(data, std::string("--headless --check --report /dev/null ") + run);
+    EXPECT_EQ(r.code, 0) << run << ": " << r.out;
+  }
+  std::filesystem::remove_all(data);
+}
