@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "control/input_names.h"
 #include "game/register_game.h"
+#include "platform/assets/asset_database.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input_map.h"
 #include "platform/register.h"
 
 namespace fuzz {
@@ -39,6 +42,15 @@ void Prepare() {
 }
 
 const std::string& AssetCopy() { return g_assets; }
+
+const engine::InputMap& GameInputMap() {
+  static const engine::InputMap map = [] {
+    engine::AssetDatabase assets(AssetCopy());
+    const auto& names = football::RequiredInputNames();
+    return engine::InputMap::Load(assets, "input/input_map.json", {names.buttons, names.axes});
+  }();
+  return map;
+}
 const std::string& Scratch() { return g_scratch; }
 
 std::string Text(const std::uint8_t* data, std::size_t size) {

@@ -10,6 +10,7 @@
 
 namespace engine {
 class Engine;
+class InputMap;
 }
 
 namespace fuzz {
@@ -22,6 +23,8 @@ const std::string& AssetCopy();
 const std::string& Scratch();
 
 std::string Text(const std::uint8_t* data, std::size_t size);
+// The game's input map, with the names the game requires (loaded once).
+const engine::InputMap& GameInputMap();
 // Writes `bytes` to `path` (made with its folders); false when it cannot.
 bool WriteFile(const std::string& path, const std::string& bytes);
 

@@ -1,10 +1,8 @@
 // An input script against the game's input map, read and played to its end.
 #include <limits>
 
-#include "control/input_names.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_target.h"
-#include "platform/assets/asset_database.h"
 #include "platform/assets/load_context.h"
 #include "platform/input/input_map.h"
 #include "platform/input/input_script.h"
@@ -12,11 +10,7 @@
 
 FOOTBALL_FUZZ_TARGET(input_script) {
   fuzz::Prepare();
-  static const engine::InputMap map = [] {
-    engine::AssetDatabase assets(fuzz::AssetCopy());
-    const auto& names = football::RequiredInputNames();
-    return engine::InputMap::Load(assets, "input/input_map.json", {names.buttons, names.axes});
-  }();
+  const engine::InputMap& map = fuzz::GameInputMap();
   try {
     engine::InputScript script = engine::InputScript::Parse(fuzz::Text(data, size), "fuzz.jsonl", map);
     engine::InputState state(map);
