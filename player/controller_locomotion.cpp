@@ -226,8 +226,10 @@ namespace {
 constexpr float kSlowestWalk = 0.15f;
 // Nearer its destination than this an agent may slow down to arrive.
 constexpr float kStillArriving = 0.5f;
-// Within this of straight behind (radians, 165 degrees) a wish counts as behind.
+// Within this of straight behind (radians, 165 degrees) a wish counts as
+// behind; within kInFront (90 degrees) of straight ahead, as in front.
 constexpr float kBehind = 2.88f;
+constexpr float kInFront = 1.57f;
 }  // namespace
 
 Vec2 ControllerLocomotion::GetDirectionAI() const {
@@ -242,10 +244,16 @@ Vec2 ControllerLocomotion::GetDirectionAI() const {
     desired *= kSlowestWalk / wish;
   Vec3 l = math::Inverse(m_controller->transform().rotation()) * desired;
   float angle = std::atan2(l.x, l.z);
-  // Nearly straight behind, a turn on the spot swings past the way the crowd
-  // steers within one frame, and the steering swings with it: turning left,
-  // right, left, the player would face away for good. Behind, he turns right.
-  if (std::abs(angle) > kBehind) angle = std::abs(angle);
+  // Nearly straight behind, a turn on the spot of one frame swings past the
+  // way, and the drive reaches the animation a frame late: turning left,
+  // right, left, the player would face away for good. He keeps to the side
+  // he first turned to until the way is well in front of him.
+  if (std::abs(angle) > kBehind) {
+    if (m_behindSide == 0) m_behindSide = angle < 0.0f ? -1 : 1;
+    angle = static_cast<float>(m_behindSide) * std::abs(angle);
+  } else if (std::abs(angle) < kInFront) {
+    m_behindSide = 0;
+  }
   switch (motionType) {
     case LocomotionType::normal: return {angle, l.z};
     case LocomotionType::soccer: return {Degrees(angle, 180.0f), math::Length(desired)};

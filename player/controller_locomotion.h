@@ -47,6 +47,9 @@ class ControllerLocomotion {
   engine::Ref<PlayerController> m_controller;
   engine::Ref<PlayerController> m_jointedController;
   bool m_ai = false;
+  // The side (+1 right, -1 left, 0 none yet) a computer player turns to for a
+  // way nearly straight behind him, kept until the way is well in front.
+  mutable int m_behindSide = 0;
 
   int m_SpeedId = 0;
   int m_AgularSpeedId = 0;

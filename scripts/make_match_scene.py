@@ -96,7 +96,7 @@ MARGIN = 4.0          # run-off around the pitch, walkable
 END_MARGIN = 6.0
 WALL_HEIGHT = 1.2     # advertising boards that keep the ball in play
 BOARD_THICKNESS = 0.4
-FENCE_HEIGHT = 4.0    # with the (undrawn) net above them, for a ball kicked high
+FENCE_HEIGHT = 12.0   # with the (undrawn) net above them, for a ball kicked high (one cleared 7 m)
 # A computer carrier shoots as he runs into one of these volumes in front of each goal:
 # centred SHOOT_OUT from the goal line, SHOOT_DEPTH deep along the pitch, SHOOT_WIDTH across
 # (6 to 14 m out: from farther the shot died before the goal).

@@ -13,6 +13,7 @@
 #include "platform/core/invariants.h"
 #include "platform/core/time.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/physics/rigidbody.h"
 
 namespace football {
 namespace {
@@ -58,6 +59,26 @@ TEST_F(PlayArea, PlayersStayOnThePitchOrItsRunOffAndTheBallInsideTheBoards) {
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].kind, c.broken);
     EXPECT_EQ(out[0].object, c.who);
+  }
+}
+
+// A ball lofted high at the boards comes back off the net above them (one
+// kicked in a match once cleared 7 m at the end boards and was lost).
+TEST_F(PlayArea, ABallLoftedOverTheBoardsComesBackOffTheNetAboveThem) {
+  Step(1);
+  engine::GameObject* ball = Get("Ball");
+  auto* body = ball->GetComponent<engine::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  for (Vec3 at : {Vec3(-55.0f, 8.0f, 8.0f), Vec3(0.0f, 8.0f, 35.0f)}) {
+    ball->transform().setPosition(at);
+    const Vec3 toward = at.x < 0.0f ? Vec3(-25.0f, 6.0f, 0.0f) : Vec3(0.0f, 6.0f, 25.0f);
+    body->setVelocity(toward);
+    std::vector<engine::InvariantBreak> out;
+    for (int i = 0; i < 120; ++i) {
+      Step(1);
+      Get<PlayAreaCheck>("Checks")->CheckInvariants(*scene, out);
+    }
+    EXPECT_TRUE(out.empty()) << out.front().detail;
   }
 }
 
