@@ -18,7 +18,7 @@
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/hud/inspector.h"
+#include "platform/hud/live_editor.h"
 #include "platform/input/input_system.h"
 #include "platform/replay/run_recorder.h"
 #include "platform/replay/run_replayer.h"
@@ -103,7 +103,7 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   const auto start = Clock::now();
   auto last = start;
   long frames = 0;
-  engine::Inspector& inspector = win->inspector();
+  engine::LiveEditor& inspector = win->inspector();
   while (!eng.quitRequested() && !(replayer && frames >= replayer->frames())) {
     // Paused in the inspector: the window lives on, the game waits for a step.
     const bool step = inspector.TakeStep();

@@ -14,7 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/hud/hud_layer.h"
-#include "platform/hud/inspector.h"
+#include "platform/hud/live_editor.h"
 #include "platform/render/camera.h"
 #include "platform/render/fonts.h"
 #include "platform/render/gl/gl.h"
@@ -101,7 +101,7 @@ std::unique_ptr<WindowSystem> WindowSystem::Open(Engine& engine, const Options& 
   w->sdl_->platformBackend = true;
   if (!w->hud_->InitRenderer(&why)) return fail(why);
 
-  w->inspector_ = std::make_unique<Inspector>(engine);
+  w->inspector_ = std::make_unique<LiveEditor>(engine);
   SceneRenderer::Settings settings;
   settings.shadowMapSize = o.shadowMapSize;
   w->renderer_ = std::make_unique<SceneRenderer>(&engine.assets(), settings);

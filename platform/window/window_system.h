@@ -20,7 +20,7 @@ namespace engine {
 
 class Button;
 class HudLayer;
-class Inspector;
+class LiveEditor;
 class SceneRenderer;
 
 class WindowSystem : public EngineSystem {
@@ -56,7 +56,7 @@ class WindowSystem : public EngineSystem {
   // paused it): its events are polled and it is drawn, nothing else runs.
   void Idle(Engine& engine);
   // The live inspector, opened and closed with F1.
-  Inspector& inspector() { return *inspector_; }
+  LiveEditor& inspector() { return *inspector_; }
 
   // Saves the next drawn frame (with the HUD) as a PNG.
   void RequestScreenshot(const std::string& path);
@@ -108,7 +108,7 @@ class WindowSystem : public EngineSystem {
   std::unique_ptr<Sdl> sdl_;
   std::unique_ptr<SceneRenderer> renderer_;
   std::unique_ptr<HudLayer> hud_;
-  std::unique_ptr<Inspector> inspector_;
+  std::unique_ptr<LiveEditor> inspector_;
   bool idle_ = false;
   std::map<int, EventListener> listeners_;
   std::function<void(std::vector<Ref<Button>>&)> clickRelay_;

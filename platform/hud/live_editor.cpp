@@ -1,7 +1,7 @@
 // The inspector's window: the controls (pause, step, overlays, save), the
 // tree of objects and the selected object. Its fields are edited in
 // inspector_fields.cpp, the world drawn over in inspector_overlays.cpp.
-#include "platform/hud/inspector.h"
+#include "platform/hud/live_editor.h"
 
 #include <imgui.h>
 
@@ -15,26 +15,26 @@
 
 namespace engine {
 
-Inspector::Inspector(Engine& engine) : engine_(engine) {}
+LiveEditor::LiveEditor(Engine& engine) : engine_(engine) {}
 
-Inspector::~Inspector() { Physics::SetBoxCastLog(nullptr); }
+LiveEditor::~LiveEditor() { Physics::SetBoxCastLog(nullptr); }
 
-void Inspector::Toggle() { open_ = !open_; }
+void LiveEditor::Toggle() { open_ = !open_; }
 
-bool Inspector::TakeStep() {
+bool LiveEditor::TakeStep() {
   const bool s = step_;
   step_ = false;
   return s;
 }
 
-void Inspector::Draw(const Camera* camera, Vec2 pointScale) {
+void LiveEditor::Draw(const Camera* camera, Vec2 pointScale) {
   Physics::SetBoxCastLog(open_ && overlays_.boxCasts ? &casts_ : nullptr);
   if (!open_) return;
   if (camera) DrawOverlays(*camera, pointScale);
   ImGui::SetNextWindowPos(ImVec2(12.0f, 12.0f), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(430.0f, 640.0f), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowBgAlpha(0.92f);
-  if (ImGui::Begin("Inspector (F1)", &open_)) {
+  if (ImGui::Begin("LiveEditor (F1)", &open_)) {
     DrawControls();
     ImGui::Separator();
     if (ImGui::BeginChild("##tree", ImVec2(0.0f, ImGui::GetContentRegionAvail().y * 0.4f), true)) DrawTree();
@@ -45,7 +45,7 @@ void Inspector::Draw(const Camera* camera, Vec2 pointScale) {
   ImGui::End();
 }
 
-void Inspector::DrawControls() {
+void LiveEditor::DrawControls() {
   const TimeState& t = engine_.timeState();
   if (ImGui::Button(paused_ ? "Resume" : "Pause")) paused_ = !paused_;
   ImGui::SameLine();
@@ -73,7 +73,7 @@ void Inspector::DrawControls() {
   if (!readOnly_.empty()) ImGui::TextColored(ImVec4(1.0f, 0.8f, 0.3f, 1.0f), "%s", readOnly_.c_str());
 }
 
-void Inspector::Save() {
+void LiveEditor::Save() {
   Scene* scene = engine_.scene();
   if (!scene) return;
   std::string error;
@@ -86,7 +86,7 @@ void Inspector::Save() {
   for (const auto& n : notes) saveStatus_ += "\n" + n;
 }
 
-void Inspector::DrawTree() {
+void LiveEditor::DrawTree() {
   for (Scene* s : {engine_.scene(), engine_.keptScene()}) {
     if (!s) continue;
     const bool kept = s == engine_.keptScene();
@@ -96,7 +96,7 @@ void Inspector::DrawTree() {
   }
 }
 
-void Inspector::DrawObjectNode(GameObject& g) {
+void LiveEditor::DrawObjectNode(GameObject& g) {
   ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
   if (g.transform().children().empty()) flags |= ImGuiTreeNodeFlags_Leaf;
   if (selected_.get() == &g) flags |= ImGuiTreeNodeFlags_Selected;
@@ -111,7 +111,7 @@ void Inspector::DrawObjectNode(GameObject& g) {
   ImGui::TreePop();
 }
 
-void Inspector::DrawSelected() {
+void LiveEditor::DrawSelected() {
   GameObject* g = selected_.get();
   if (!g) {
     ImGui::TextDisabled("choose an object in the tree");
@@ -134,7 +134,7 @@ void Inspector::DrawSelected() {
     if (c->alive() && !c->destroyPending()) DrawComponent(*c, index++);
 }
 
-void Inspector::DrawComponent(Component& c, int index) {
+void LiveEditor::DrawComponent(Component& c, int index) {
   const ComponentType* type = TypeRegistry::Get().ComponentOf(typeid(c));
   const std::string name = type ? type->name : std::string(typeid(c).name());
   ImGui::PushID(index);

@@ -12,7 +12,7 @@
 #include "platform/assets/reflect.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
-#include "platform/hud/inspector.h"
+#include "platform/hud/live_editor.h"
 
 namespace engine {
 namespace {
@@ -111,7 +111,7 @@ bool EditValue(const char* label, Json& v, const std::vector<std::string>& choic
 
 }  // namespace
 
-void Inspector::DrawField(Component& c, const FieldInfo& f) {
+void LiveEditor::DrawField(Component& c, const FieldInfo& f) {
   if (!f.write) {
     ImGui::TextDisabled("%s", f.name.c_str());
     return;

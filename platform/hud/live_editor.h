@@ -25,7 +25,7 @@ class Engine;
 class GameObject;
 struct FieldInfo;
 
-class Inspector {
+class LiveEditor {
  public:
   struct Overlays {
     bool navigationMesh = false;
@@ -34,10 +34,10 @@ class Inspector {
     bool boxCasts = false;
   };
 
-  explicit Inspector(Engine& engine);
-  ~Inspector();
-  Inspector(const Inspector&) = delete;
-  Inspector& operator=(const Inspector&) = delete;
+  explicit LiveEditor(Engine& engine);
+  ~LiveEditor();
+  LiveEditor(const LiveEditor&) = delete;
+  LiveEditor& operator=(const LiveEditor&) = delete;
 
   void Toggle();
   bool open() const { return open_; }

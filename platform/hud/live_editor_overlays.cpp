@@ -8,7 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
-#include "platform/hud/inspector.h"
+#include "platform/hud/live_editor.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/colliders.h"
@@ -85,7 +85,7 @@ void DrawCollider(const WorldPen& pen, const Collider& c) {
 
 }  // namespace
 
-void Inspector::DrawOverlays(const Camera& camera, Vec2 pointScale) {
+void LiveEditor::DrawOverlays(const Camera& camera, Vec2 pointScale) {
   Scene* scene = engine_.scene();
   if (!scene) return;
   const WorldPen pen(camera, pointScale);
