@@ -1,12 +1,12 @@
 #include "platform/navigation/navigation_world.h"
 
-#include <cfloat>
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
