@@ -50,7 +50,7 @@ void ControllerLocomotion::Start(PlayerController* controller, ControllerGravity
 // ---- state queries -----------------------------------------------------------------
 
 bool ControllerLocomotion::LayerIs(int layer, std::string_view state) const {
-  return m_Animator && m_Animator->GetCurrentAnimatorStateInfo(layer).IsName(state);
+  return m_Animator && m_Animator->CurrentStateIs(layer, state);
 }
 
 bool ControllerLocomotion::inIdle() const { return LayerIs(0, "Idle"); }
@@ -62,8 +62,7 @@ bool ControllerLocomotion::inPass() const { return LayerIs(0, "ShortPass"); }
 
 bool ControllerLocomotion::inTrip() const {
   if (!m_Animator) return false;
-  return LayerIs(0, "Trip.Trip") || LayerIs(0, "Trip.Lay") || LayerIs(0, "Trip.Stand") ||
-         m_Animator->GetBool(m_TripId);
+  return m_Animator->CurrentStateIsAny(0, {"Trip.Trip", "Trip.Lay", "Trip.Stand"}) || m_Animator->GetBool(m_TripId);
 }
 
 bool ControllerLocomotion::inTrack() const { return m_Animator && LayerIs(0, "Track"); }
@@ -76,8 +75,8 @@ bool ControllerLocomotion::inHandAttak() const { return LayerIs(1, "HandAttack")
 bool ControllerLocomotion::inHoldTug() const { return LayerIs(4, "HoldTug"); }
 
 bool ControllerLocomotion::inTurn() const {
-  return LayerIs(0, "Locomotion.TurnOnSpot") || LayerIs(0, "Locomotion.PlantNTurnLeft") ||
-         LayerIs(0, "Locomotion.PlantNTurnRight");
+  return m_Animator &&
+         m_Animator->CurrentStateIsAny(0, {"Locomotion.TurnOnSpot", "Locomotion.PlantNTurnLeft", "Locomotion.PlantNTurnRight"});
 }
 
 bool ControllerLocomotion::inAir() const {

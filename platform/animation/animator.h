@@ -6,6 +6,7 @@
 // the clips' root curves, which it hands to the components that take it over
 // (OnAnimatorMove) or else applies to the transform itself. Poses are made
 // only when asked for (EvaluatePose), by whoever draws the skeleton.
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +87,11 @@ class Animator : public Component {
   // ---- layers and states (unknown layers answer empty / false) -------------
   int layerCount() const { return static_cast<int>(layers_.size()); }
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+  // GetCurrentAnimatorStateInfo(layer).IsName(name) without building the
+  // info: the players ask it many times a frame.
+  bool CurrentStateIs(int layer, std::string_view name) const;
+  // True when CurrentStateIs(layer, n) for any of `names`.
+  bool CurrentStateIsAny(int layer, std::initializer_list<std::string_view> names) const;
   AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
   AnimatorTransitionInfo GetAnimatorTransitionInfo(int layer) const;
   bool IsInTransition(int layer) const;
@@ -209,6 +215,21 @@ inline AnimatorStateInfo Animator::InfoOf(int layer, const Playback& p) const {
   info.speed = StateSpeed(*s);
   info.loop = p.dominant >= 0 && s->motion.leaves[static_cast<std::size_t>(p.dominant)].clip->loop;
   return info;
+}
+
+inline bool Animator::CurrentStateIs(int layer, std::string_view name) const {
+  if (layer < 0 || layer >= layerCount() || name.empty()) return false;
+  const AnimatorState* s = StateOf(layer, layers_[layer].current);
+  return s && (name == s->name || name == s->fullPath);
+}
+
+inline bool Animator::CurrentStateIsAny(int layer, std::initializer_list<std::string_view> names) const {
+  if (layer < 0 || layer >= layerCount()) return false;
+  const AnimatorState* s = StateOf(layer, layers_[layer].current);
+  if (!s) return false;
+  for (std::string_view n : names)
+    if (!n.empty() && (n == s->name || n == s->fullPath)) return true;
+  return false;
 }
 
 inline AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {

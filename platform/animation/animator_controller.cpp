@@ -31,6 +31,18 @@ int AnimatorControllerLayer::FindState(std::string_view fullPath) const {
   return -1;
 }
 
+void AnimatorController::IndexParameters() {
+  std::size_t size = 8;
+  while (size < 2 * hashes_.size()) size *= 2;
+  slots_.assign(size, 0);
+  const std::size_t mask = size - 1;
+  for (std::size_t i = 0; i < hashes_.size(); ++i) {
+    std::size_t k = SlotOf(hashes_[i]) & mask;
+    while (slots_[k] != 0) k = (k + 1) & mask;
+    slots_[k] = static_cast<int>(i) + 1;
+  }
+}
+
 int AnimatorController::FindParameter(std::string_view name) const {
   return FindParameter(AnimatorStringToHash(name));
 }

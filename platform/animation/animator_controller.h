@@ -8,6 +8,7 @@
 //
 // The file format is described in assets/animation/FORMAT.md. The asset is
 // shared and read-only once loaded; all playback state lives in the Animator.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,9 +105,13 @@ class AnimatorController : public DataAsset {
 
   // Index of the parameter with this name hash (or name), or -1.
   int FindParameter(int nameHash) const {
-    for (std::size_t i = 0; i < hashes_.size(); ++i)
-      if (hashes_[i] == nameHash) return static_cast<int>(i);
-    return -1;
+    if (slots_.empty()) return -1;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t k = SlotOf(nameHash) & mask;; k = (k + 1) & mask) {
+      const int i = slots_[k] - 1;
+      if (i < 0) return -1;
+      if (hashes_[static_cast<std::size_t>(i)] == nameHash) return i;
+    }
   }
   int FindParameter(std::string_view name) const;
 
@@ -118,8 +123,14 @@ class AnimatorController : public DataAsset {
 
  private:
   friend class AnimatorControllerReader;
+  static std::size_t SlotOf(int nameHash) { return static_cast<std::uint32_t>(nameHash) * 2654435769u >> 16; }
+  // Fills slots_ from hashes_ (the reader calls it once the parameters are in).
+  void IndexParameters();
   std::vector<AnimatorControllerParameter> parameters_;
-  std::vector<int> hashes_;  // parallel to parameters_, scanned for look-ups
+  std::vector<int> hashes_;  // parallel to parameters_
+  // Open addressing over hashes_: index + 1, 0 for empty; at most half full,
+  // so a look-up ends within a probe or two (the players ask every frame).
+  std::vector<int> slots_;
   std::vector<AnimatorControllerLayer> layers_;
   std::shared_ptr<Skeleton> skeleton_;
 };

@@ -467,6 +467,7 @@ void AnimatorControllerReader::ReadParameters(AnimatorController& c, const Json&
     c.hashes_.push_back(p.nameHash);
     c.parameters_.push_back(std::move(p));
   }
+  c.IndexParameters();
 }
 
 void AnimatorControllerReader::ReadLayers(AnimatorController& c, const Json& j, LoadContext& ctx) {
