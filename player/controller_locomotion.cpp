@@ -45,6 +45,9 @@ void ControllerLocomotion::Start(PlayerController* controller, ControllerGravity
   m_StumbleId = Animator::StringToHash("Stumble");
   m_TripId = Animator::StringToHash("Trip");
   m_HoldTugId = Animator::StringToHash("HoldTug");
+  m_StrafeId = Animator::StringToHash("Strafe");
+  m_LocomotionId = Animator::StringToHash("Locomotion");
+  m_OwnerBallId = Animator::StringToHash("OwnerBall");
 }
 
 // ---- state queries -----------------------------------------------------------------
@@ -121,9 +124,9 @@ void ControllerLocomotion::DoAnimator(float speed, float direction, bool ownerBa
   a.SetFloat(m_DirectionId, direction, directionDamp, dt);
 
   a.SetBool(m_GroundedId, grounded);
-  a.SetBool("Strafe", motionType == LocomotionType::strafe);
-  a.SetBool("Locomotion", motionType == LocomotionType::soccer);
-  a.SetBool("OwnerBall", ownerBall);
+  a.SetBool(m_StrafeId, motionType == LocomotionType::strafe);
+  a.SetBool(m_LocomotionId, motionType == LocomotionType::soccer);
+  a.SetBool(m_OwnerBallId, ownerBall);
 
   if (grounded)
     a.SetFloat(m_JumpLegCycleId, legSign * speed);

@@ -65,6 +65,9 @@ class ControllerLocomotion {
   int m_StumbleId = 0;
   int m_TripId = 0;
   int m_HoldTugId = 0;
+  int m_StrafeId = 0;
+  int m_LocomotionId = 0;
+  int m_OwnerBallId = 0;
 
   // Wires the record to the player's components and hashes the parameter names.
   void Start(PlayerController* controller, ControllerGravity* gravity);
