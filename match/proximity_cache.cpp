@@ -1,5 +1,7 @@
 #include "match/proximity_cache.h"
 
+#include <cmath>
+
 #include "ball/ball_controller.h"
 #include "match/game_manager.h"
 #include "platform/core/scene.h"
@@ -57,21 +59,38 @@ void ProximityCache::Gather(const GameManager& gm) {
 
 // Every pair once: the flattened distance is the same both ways
 // (UtilityExtensions::Distance), and each player's candidates come in list
-// order, as the search meets them.
+// order, as the search meets them. A player's distances to those after him
+// are worked out together first (the compiler takes them several at a time,
+// each rounded as it would be alone: (x, y - y, z) as the flattened
+// difference, its dot product summed x, y, z, and its square root).
 void ProximityCache::PairUp() {
-  const int n = static_cast<int>(players_.size());
-  nearest_.assign(static_cast<std::size_t>(n), -1);
-  mins_.assign(static_cast<std::size_t>(n), 0.0f);
-  for (int i = 0; i < n; ++i) {
-    const std::size_t si = static_cast<std::size_t>(i);
-    const engine::Vec3& a = positions_[si];
-    for (int j = i + 1; j < n; ++j) {
-      const std::size_t sj = static_cast<std::size_t>(j);
-      if (players_[si] == players_[sj]) continue;
-      const engine::Vec3& b = positions_[sj];
-      const float d = engine::math::Distance(b, engine::Vec3(a.x, b.y, a.z));
-      Consider(nearest_[si], mins_[si], j, d);
-      Consider(nearest_[sj], mins_[sj], i, d);
+  const std::size_t n = players_.size();
+  nearest_.assign(n, -1);
+  mins_.assign(n, 0.0f);
+  xs_.resize(n);
+  ys_.resize(n);
+  zs_.resize(n);
+  row_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    xs_[i] = positions_[i].x;
+    ys_[i] = positions_[i].y;
+    zs_[i] = positions_[i].z;
+  }
+  const float* xs = xs_.data();
+  const float* ys = ys_.data();
+  const float* zs = zs_.data();
+  float* row = row_.data();
+  for (std::size_t i = 0; i < n; ++i) {
+    const float ax = xs[i], az = zs[i];
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const float dx = xs[j] - ax, dy = ys[j] - ys[j], dz = zs[j] - az;
+      row[j] = std::sqrt(dx * dx + dy * dy + dz * dz);
+    }
+    const int si = static_cast<int>(i);
+    for (std::size_t j = i + 1; j < n; ++j) {
+      if (players_[i] == players_[j]) continue;
+      Consider(nearest_[i], mins_[i], static_cast<int>(j), row[j]);
+      Consider(nearest_[j], mins_[j], si, row[j]);
     }
   }
 }
