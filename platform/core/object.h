@@ -22,14 +22,20 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   // True until the object is destroyed (or marked destroyed by its scene).
-  bool alive() const { return *token_ != nullptr; }
+  // Kept beside the token as well: the frame's phases ask it of every
+  // component, and the token lives in an allocation of its own.
+  bool alive() const { return !destroyed_; }
   const std::shared_ptr<Object*>& lifeToken() const { return token_; }
 
  protected:
-  void MarkDestroyed() { *token_ = nullptr; }
+  void MarkDestroyed() {
+    *token_ = nullptr;
+    destroyed_ = true;
+  }
 
  private:
   std::shared_ptr<Object*> token_;
+  bool destroyed_ = false;
 };
 
 // A reference that answers none once the object it points at was destroyed.
