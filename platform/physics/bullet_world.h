@@ -108,6 +108,7 @@ struct ColliderRec : Unit {
   ShapeSignature sig;
   bool shapeDirty = true;
   std::uint64_t polledVersion = ~std::uint64_t{0};  // transform version its signature was checked at
+  Vec3 signedScale{0.0f};  // lossy scale its signature was last computed from
   std::unique_ptr<btConvexShape> shape;
   Vec3 builtSize{0.0f};  // capsule (radius, half cylinder, 0), sphere (radius), box half extents
   btTransform local = btTransform::getIdentity();
@@ -256,6 +257,8 @@ class WorldImpl {
   BodyRec* FindOwner(const Collider& c) const;
   void Unplace(ColliderRec& c);
   void MarkBodyDirty(BodyRec& b);
+  // The signature takes no pose: the collider stands alone or sits on its body's own object.
+  static bool PoseFree(const ColliderRec& c);
   void ComputeSignature(ColliderRec& c, ShapeSignature& sig) const;
   void BuildShape(ColliderRec& c);
   void PlaceStandalone(ColliderRec& c);

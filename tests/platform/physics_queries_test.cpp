@@ -1,5 +1,7 @@
 // Ray and box casts: first hit, pass-through of what contains the start, layer
 // masks, triggers, child colliders, scale and run-time shape changes.
+#include <functional>
+
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -143,6 +145,50 @@ TEST_F(PhysicsQueryTest, ChildCollidersBelongToTheNearestParentBodyWithTheirOffs
   EXPECT_NEAR(hit.distance, 7.0f, 1e-3f);
 }
 
+
+// A collider's shape is checked against its scale at every step only when
+// the scale changed; moving alone must not hide a later change of its own
+// scale or a parent's.
+TEST_F(PhysicsQueryTest, ScaleChangedAtRunTimeReshapesCollidersThatKeptMoving) {
+  GameObject* body = Object("Body", {0.0f, 2.0f, 0.0f});
+  Body(body, 1.0f, false);
+  Sphere(body, 0.5f);
+  GameObject* holder = Object("Holder", {0.0f, 2.0f, 5.0f});
+  GameObject* item = Object("Item", {0.0f, 2.0f, 5.0f}, holder);
+  Sphere(item, 0.5f);  // static, alone, under an unscaled parent
+
+  auto distanceTo = [&](float z) {
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({-10.0f, 2.0f, z}, math::kRight, hit, 20.0f));
+    return hit.distance;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    float bodyRadius, itemRadius;
+  };
+  const Case cases[] = {
+      {"moved only", [] {}, 0.5f, 0.5f},
+      {"the body's own scale", [&] { body->transform().setLocalScale(Vec3(2.0f)); }, 1.0f, 0.5f},
+      {"the item's parent's scale", [&] { holder->transform().setLocalScale(Vec3(3.0f)); }, 1.0f, 1.5f},
+      {"both back", [&] {
+         body->transform().setLocalScale(Vec3(1.0f));
+         holder->transform().setLocalScale(Vec3(1.0f));
+       }, 0.5f, 0.5f},
+  };
+  for (const Case& c : cases) {
+    // A few steps of motion first, each polled with an unchanged scale.
+    for (int i = 0; i < 3; ++i) {
+      body->transform().setPosition({0.0f, 2.0f, 0.0f});
+      holder->transform().setPosition({0.0f, 2.0f, 5.0f});
+      Step();
+    }
+    c.change();
+    Step();
+    EXPECT_NEAR(distanceTo(0.0f), 10.0f - c.bodyRadius, 1e-3f) << c.what;
+    EXPECT_NEAR(distanceTo(5.0f), 10.0f - c.itemRadius, 1e-3f) << c.what;
+  }
+}
 
 TEST_F(PhysicsQueryTest, RaysMeetTurnedBoxesSpheresAndCapsulesExactly) {
   // A 2 x 1 x 4 box turned 30 degrees about up and 20 about x, a ball, and a
