@@ -284,7 +284,8 @@ class WorldImpl {
   Scene& scene_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::vector<const btDbvtNode*> rayStack_;  // nodes still to visit, kept between rays
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
