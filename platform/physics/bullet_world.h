@@ -135,6 +135,8 @@ struct BodyRec : Unit {
   bool dirty = true;  // shape to rebuild; a dirty body is out of the world
 
   Vec3 com{0.0f};  // centre of mass in the object's (unscaled) frame
+  // The same as a transform, built once per rebuild rather than at every sync.
+  btTransform comOffset = btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0));
   btVector3 inertiaPerMass{0.1f, 0.1f, 0.1f};
   float minExtent = 0.0f;
   bool kinematic = false;  // as applied to Bullet

@@ -518,6 +518,7 @@ void WorldImpl::RebuildBody(BodyRec& b) {
 
   Vec3 oldCom = b.com;
   b.com = com;
+  b.comOffset = btTransform(btQuaternion::getIdentity(), ToBt(com));
   b.inertiaPerMass = inertia;
   b.minExtent = minExtent;
   b.body->setCollisionShape(direct ? static_cast<btCollisionShape*>(b.solids[0]->shape.get()) : compound.get());
@@ -570,7 +571,7 @@ void WorldImpl::RemoveObjectFromWorld(ColliderRec& c) {
 
 btTransform WorldImpl::BodyTransformOf(const BodyRec& b) const {
   const Transform& t = b.rb->transform();
-  return ToBt(t.position(), t.rotation()) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
+  return ToBt(t.position(), t.rotation()) * b.comOffset;
 }
 
 void WorldImpl::ResolveJoints() {
