@@ -87,8 +87,4 @@ Transform* Transform::root() {
   return t;
 }
 
-std::uint64_t Transform::version() const {
-  return parent_ ? version_ + parent_->version() * 1000003ULL : version_;
-}
-
 }  // namespace engine
