@@ -231,7 +231,7 @@ bool ExactRayHit(const btCollisionObject& o, const btVector3& from, const btVect
 // Bullet's ray walk over the broadphase, with the exact shapes above.
 class RayWalk final : public btBroadphaseRayCallback {
  public:
-  RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb)
+  RayWalk(const btVector3& from, const btVector3& to, RayCallback& cb)
       : from_(from), to_(to), cb_(cb) {
     fromT_.setIdentity();
     fromT_.setOrigin(from);
@@ -298,7 +298,7 @@ class RayWalk final : public btBroadphaseRayCallback {
  private:
   btVector3 from_, to_;
   btTransform fromT_, toT_;
-  btCollisionWorld::RayResultCallback& cb_;
+  RayCallback& cb_;  // the final class: its checks are called directly
 };
 
 void FillHit(RaycastHit& hit, const ColliderRec& c, const Vec3& point, const btVector3& normal, const Vec3& dir,
