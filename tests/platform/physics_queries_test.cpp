@@ -146,6 +146,38 @@ TEST_F(PhysicsQueryTest, ChildCollidersBelongToTheNearestParentBodyWithTheirOffs
 }
 
 
+// The ray walks both of the broadphase's trees, the moving and the resting
+// one (where scenery settles after a few steps): the nearest of what lies in
+// either is hit, whichever tree it sits in.
+TEST_F(PhysicsQueryTest, RaysFindTheNearestHitAmongMovingBodiesAndRestingScenery) {
+  GameObject* wallA = Object("WallA", {2.0f, 1.0f, 0.0f});
+  Box(wallA, Vec3(0.5f));
+  GameObject* bodyA = Object("BodyA", {4.0f, 1.0f, 0.0f});
+  Body(bodyA, 1.0f, false);
+  Sphere(bodyA, 0.25f);
+  GameObject* wallB = Object("WallB", {6.0f, 1.0f, 0.0f});
+  Box(wallB, Vec3(0.5f));
+  GameObject* bodyB = Object("BodyB", {8.0f, 1.0f, 0.0f});
+  Body(bodyB, 1.0f, false);
+  Sphere(bodyB, 0.25f);
+  Step(5);
+
+  auto first = [&](const Vec3& from, const Vec3& dir) -> std::string {
+    RaycastHit hit;
+    return Physics::Raycast(from, dir, hit, 20.0f) ? hit.gameObject->name() : "nothing";
+  };
+  EXPECT_EQ(first({0.0f, 1.0f, 0.0f}, math::kRight), "WallA");
+  EXPECT_EQ(first({10.0f, 1.0f, 0.0f}, -math::kRight), "BodyB");
+  wallA->GetComponent<BoxCollider>()->setEnabled(false);
+  EXPECT_EQ(first({0.0f, 1.0f, 0.0f}, math::kRight), "BodyA");
+  bodyA->transform().setPosition({4.0f, 5.0f, 0.0f});
+  EXPECT_EQ(first({0.0f, 1.0f, 0.0f}, math::kRight), "WallB");
+  bodyB->transform().setPosition({5.0f, 1.0f, 0.0f});
+  EXPECT_EQ(first({0.0f, 1.0f, 0.0f}, math::kRight), "BodyB");
+  EXPECT_EQ(first({10.0f, 1.0f, 0.0f}, -math::kRight), "WallB");
+  EXPECT_EQ(first({0.0f, 1.0f, 3.0f}, math::kRight), "nothing");
+}
+
 // A collider's shape is checked against its scale at every step only when
 // the scale changed; moving alone must not hide a later change of its own
 // scale or a parent's.
