@@ -109,8 +109,4 @@ Transform* Transform::root() {
   return t;
 }
 
-std::uint64_t Transform::version() const {
-  return parent_ ? version_ + parent_->version() * 1000003ULL : version_;
-}
-
 }  // namespace engine

@@ -63,7 +63,7 @@ class Transform {
 
   // Grows on every change of this transform or an ancestor's; lets the
   // physics tell teleports from its own writes.
-  std::uint64_t version() const;
+  std::uint64_t version() const { return parent_ ? version_ + parent_->version() * 1000003ULL : version_; }
   // Grows on every change of any transform: a query finding it unchanged
   // knows that nothing moved since it last looked.
   static std::uint64_t changeCount() { return changeCount_; }

@@ -108,6 +108,7 @@ struct ColliderRec : Unit {
   ShapeSignature sig;
   bool shapeDirty = true;
   std::uint64_t polledVersion = ~std::uint64_t{0};  // transform version its signature was checked at
+  Vec3 signedScale{0.0f};  // lossy scale its signature was last computed from
   std::unique_ptr<btConvexShape> shape;
   Vec3 builtSize{0.0f};  // capsule (radius, half cylinder, 0), sphere (radius), box half extents
   btTransform local = btTransform::getIdentity();
@@ -134,6 +135,8 @@ struct BodyRec : Unit {
   bool dirty = true;  // shape to rebuild; a dirty body is out of the world
 
   Vec3 com{0.0f};  // centre of mass in the object's (unscaled) frame
+  // The same as a transform, built once per rebuild rather than at every sync.
+  btTransform comOffset = btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0));
   btVector3 inertiaPerMass{0.1f, 0.1f, 0.1f};
   float minExtent = 0.0f;
   bool kinematic = false;  // as applied to Bullet
@@ -256,6 +259,8 @@ class WorldImpl {
   BodyRec* FindOwner(const Collider& c) const;
   void Unplace(ColliderRec& c);
   void MarkBodyDirty(BodyRec& b);
+  // The signature takes no pose: the collider stands alone or sits on its body's own object.
+  static bool PoseFree(const ColliderRec& c);
   void ComputeSignature(ColliderRec& c, ShapeSignature& sig) const;
   void BuildShape(ColliderRec& c);
   void PlaceStandalone(ColliderRec& c);
@@ -281,7 +286,8 @@ class WorldImpl {
   Scene& scene_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::vector<const btDbvtNode*> rayStack_;  // nodes still to visit, kept between rays
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/physics/bullet_world.h"
 
@@ -230,7 +231,7 @@ bool ExactRayHit(const btCollisionObject& o, const btVector3& from, const btVect
 // Bullet's ray walk over the broadphase, with the exact shapes above.
 class RayWalk final : public btBroadphaseRayCallback {
  public:
-  RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb)
+  RayWalk(const btVector3& from, const btVector3& to, RayCallback& cb)
       : from_(from), to_(to), cb_(cb) {
     fromT_.setIdentity();
     fromT_.setOrigin(from);
@@ -242,6 +243,35 @@ class RayWalk final : public btBroadphaseRayCallback {
       m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
     }
     m_lambda_max = dir.dot(to - from);
+  }
+
+  // Bullet's ray walk over the broadphase's two trees (moving, then resting),
+  // node for node: a node's second child first, so that hits come in the
+  // same order. Done here because a ray has no box to widen the nodes by
+  // (Bullet subtracts a zero box, which changes no bound) and to spare two
+  // virtual calls a leaf.
+  void Walk(const btDbvtBroadphase& tree, std::vector<const btDbvtNode*>& stack) {
+    // The ray's constants in locals, which the tree's stores cannot touch.
+    const btVector3 from = from_, inverse = m_rayDirectionInverse;
+    const unsigned int signs[3] = {m_signs[0], m_signs[1], m_signs[2]};
+    const btScalar lambdaMax = m_lambda_max;
+    for (const btDbvt& set : tree.m_sets) {
+      if (!set.m_root) continue;
+      stack.assign(1, set.m_root);
+      while (!stack.empty()) {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+        btScalar enter = 1.0f;
+        if (!btRayAabb2(from, inverse, signs, bounds, enter, 0.0f, lambdaMax)) continue;
+        if (node->isinternal()) {
+          stack.push_back(node->childs[0]);
+          stack.push_back(node->childs[1]);
+        } else {
+          process(static_cast<const btBroadphaseProxy*>(node->data));
+        }
+      }
+    }
   }
 
   bool process(const btBroadphaseProxy* proxy) override {
@@ -268,7 +298,7 @@ class RayWalk final : public btBroadphaseRayCallback {
  private:
   btVector3 from_, to_;
   btTransform fromT_, toT_;
-  btCollisionWorld::RayResultCallback& cb_;
+  RayCallback& cb_;  // the final class: its checks are called directly
 };
 
 void FillHit(RaycastHit& hit, const ColliderRec& c, const Vec3& point, const btVector3& normal, const Vec3& dir,
@@ -329,7 +359,7 @@ bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& h
   RayCallback cb(*this, origin, layerMask);
   cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   RayWalk walk(ToBt(origin), ToBt(origin + d * dist), cb);
-  broadphase_->rayTest(ToBt(origin), ToBt(origin + d * dist), walk);
+  walk.Walk(*broadphase_, rayStack_);
   if (!cb.best) return false;
   float at = cb.m_closestHitFraction * dist;
   FillHit(hit, *cb.best, origin + d * at, cb.normal, d, at);

@@ -316,6 +316,11 @@ void WorldImpl::PollColliders() {
     c->polledVersion = v;
     if (!SameChain(c->chain, c->collider->gameObject())) structureDirty_ = true;
     if (c->shapeDirty) continue;
+    // No pose enters the signature of a collider alone or on its body's own
+    // object, and a change of its fields has marked it dirty already: with
+    // the lossy scale it was last computed from, it comes out as it did then,
+    // and that was found the same (a difference would have rebuilt it).
+    if (PoseFree(*c) && c->collider->transform().lossyScale() == c->signedScale) continue;
     ComputeSignature(*c, sig);
     if (!SameSignature(sig, c->sig)) {
       c->shapeDirty = true;
@@ -386,16 +391,21 @@ void WorldImpl::Rebuild() {
     if (!b->dead && b->dirty) RebuildBody(*b);
 }
 
+bool WorldImpl::PoseFree(const ColliderRec& c) {
+  return c.standalone() || c.owner->rb->gameObject() == c.collider->gameObject();
+}
+
 void WorldImpl::ComputeSignature(ColliderRec& c, ShapeSignature& sig) const {
   const GameObject* go = c.collider->gameObject();
   const Transform& t = go->transform();
   Vec3 scale = t.lossyScale();
+  c.signedScale = scale;
   sig.kind = c.collider->shape();
   sig.size = c.collider->ScaledSize(glm::abs(scale));
   sig.center = c.collider->center() * scale;
   sig.relPos = Vec3(0.0f);
   sig.relRot = math::kIdentity;
-  if (!c.standalone() && c.owner->rb->gameObject() != go) {
+  if (!PoseFree(c)) {
     const Transform& bt = c.owner->rb->transform();
     Quat inv = glm::inverse(bt.rotation());
     sig.relPos = inv * (t.position() - bt.position());
@@ -508,6 +518,7 @@ void WorldImpl::RebuildBody(BodyRec& b) {
 
   Vec3 oldCom = b.com;
   b.com = com;
+  b.comOffset = btTransform(btQuaternion::getIdentity(), ToBt(com));
   b.inertiaPerMass = inertia;
   b.minExtent = minExtent;
   b.body->setCollisionShape(direct ? static_cast<btCollisionShape*>(b.solids[0]->shape.get()) : compound.get());
@@ -560,7 +571,7 @@ void WorldImpl::RemoveObjectFromWorld(ColliderRec& c) {
 
 btTransform WorldImpl::BodyTransformOf(const BodyRec& b) const {
   const Transform& t = b.rb->transform();
-  return ToBt(t.position(), t.rotation()) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
+  return ToBt(t.position(), t.rotation()) * b.comOffset;
 }
 
 void WorldImpl::ResolveJoints() {

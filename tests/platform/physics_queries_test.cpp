@@ -1,5 +1,7 @@
 // Ray and box casts: first hit, pass-through of what contains the start, layer
 // masks, triggers, child colliders, scale and run-time shape changes.
+#include <functional>
+
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -143,6 +145,82 @@ TEST_F(PhysicsQueryTest, ChildCollidersBelongToTheNearestParentBodyWithTheirOffs
   EXPECT_NEAR(hit.distance, 7.0f, 1e-3f);
 }
 
+
+// The ray walks both of the broadphase's trees, the moving and the resting
+// one (where scenery settles after a few steps): the nearest of what lies in
+// either is hit, whichever tree it sits in.
+TEST_F(PhysicsQueryTest, RaysFindTheNearestHitAmongMovingBodiesAndRestingScenery) {
+  GameObject* wallA = Object("WallA", {2.0f, 1.0f, 0.0f});
+  Box(wallA, Vec3(0.5f));
+  GameObject* bodyA = Object("BodyA", {4.0f, 1.0f, 0.0f});
+  Body(bodyA, 1.0f, false);
+  Sphere(bodyA, 0.25f);
+  GameObject* wallB = Object("WallB", {6.0f, 1.0f, 0.0f});
+  Box(wallB, Vec3(0.5f));
+  GameObject* bodyB = Object("BodyB", {8.0f, 1.0f, 0.0f});
+  Body(bodyB, 1.0f, false);
+  Sphere(bodyB, 0.25f);
+  Step(5);
+
+  auto first = [&](const Vec3& from, const Vec3& dir) -> std::string {
+    RaycastHit hit;
+    return Physics::Raycast(from, dir, hit, 20.0f) ? hit.gameObject->name() : "nothing";
+  };
+  EXPECT_EQ(first({0.0f, 1.0f, 0.0f}, math::kRight), "WallA");
+  EXPECT_EQ(first({10.0f, 1.0f, 0.0f}, -math::kRight), "BodyB");
+  wallA->GetComponent<BoxCollider>()->setEnabled(false);
+  EXPECT_EQ(first({0.0f, 1.0f, 0.0f}, math::kRight), "BodyA");
+  bodyA->transform().setPosition({4.0f, 5.0f, 0.0f});
+  EXPECT_EQ(first({0.0f, 1.0f, 0.0f}, math::kRight), "WallB");
+  bodyB->transform().setPosition({5.0f, 1.0f, 0.0f});
+  EXPECT_EQ(first({0.0f, 1.0f, 0.0f}, math::kRight), "BodyB");
+  EXPECT_EQ(first({10.0f, 1.0f, 0.0f}, -math::kRight), "WallB");
+  EXPECT_EQ(first({0.0f, 1.0f, 3.0f}, math::kRight), "nothing");
+}
+
+// A collider's shape is checked against its scale at every step only when
+// the scale changed; moving alone must not hide a later change of its own
+// scale or a parent's.
+TEST_F(PhysicsQueryTest, ScaleChangedAtRunTimeReshapesCollidersThatKeptMoving) {
+  GameObject* body = Object("Body", {0.0f, 2.0f, 0.0f});
+  Body(body, 1.0f, false);
+  Sphere(body, 0.5f);
+  GameObject* holder = Object("Holder", {0.0f, 2.0f, 5.0f});
+  GameObject* item = Object("Item", {0.0f, 2.0f, 5.0f}, holder);
+  Sphere(item, 0.5f);  // static, alone, under an unscaled parent
+
+  auto distanceTo = [&](float z) {
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({-10.0f, 2.0f, z}, math::kRight, hit, 20.0f));
+    return hit.distance;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    float bodyRadius, itemRadius;
+  };
+  const Case cases[] = {
+      {"moved only", [] {}, 0.5f, 0.5f},
+      {"the body's own scale", [&] { body->transform().setLocalScale(Vec3(2.0f)); }, 1.0f, 0.5f},
+      {"the item's parent's scale", [&] { holder->transform().setLocalScale(Vec3(3.0f)); }, 1.0f, 1.5f},
+      {"both back", [&] {
+         body->transform().setLocalScale(Vec3(1.0f));
+         holder->transform().setLocalScale(Vec3(1.0f));
+       }, 0.5f, 0.5f},
+  };
+  for (const Case& c : cases) {
+    // A few steps of motion first, each polled with an unchanged scale.
+    for (int i = 0; i < 3; ++i) {
+      body->transform().setPosition({0.0f, 2.0f, 0.0f});
+      holder->transform().setPosition({0.0f, 2.0f, 5.0f});
+      Step();
+    }
+    c.change();
+    Step();
+    EXPECT_NEAR(distanceTo(0.0f), 10.0f - c.bodyRadius, 1e-3f) << c.what;
+    EXPECT_NEAR(distanceTo(5.0f), 10.0f - c.itemRadius, 1e-3f) << c.what;
+  }
+}
 
 TEST_F(PhysicsQueryTest, RaysMeetTurnedBoxesSpheresAndCapsulesExactly) {
   // A 2 x 1 x 4 box turned 30 degrees about up and 20 about x, a ball, and a
