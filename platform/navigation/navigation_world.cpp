@@ -13,6 +13,7 @@
 #include "platform/assets/reflect.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/log.h"
+#include "platform/navigation/corridor_move.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_builder.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
@@ -92,6 +93,12 @@ struct NavigationWorld::Detour {
     if (dtStatusFailed(query->findNearestPoly(&p.x, extents, use, &ref, pt)) || !ref) return 0;
     out = FromDt(pt);
     return ref;
+  }
+
+  // Moves the agent's corridor to `target` and the agent with it.
+  void Move(dtCrowdAgent& ag, const float* target) {
+    MoveCorridor(ag.corridor, target, *mesh, *query, filter);
+    dtVcopy(ag.npos, ag.corridor.getPos());
   }
 
   bool WithinClimb(dtPolyRef ref, const Vec3& p, const float* onPoly) const {
@@ -406,8 +413,7 @@ void NavigationWorld::Follow(NavMeshAgent& a, const Vec3& position) {
   // moved it only up or down: the agent's place on the mesh is the same.
   if (ag->state == DT_CROWDAGENT_STATE_WALKING && off <= kSamePlace) return;
   if (ag->state == DT_CROWDAGENT_STATE_WALKING && off <= kFollowSlideLimit) {
-    ag->corridor.movePosition(&position.x, dt_->query, &dt_->filter);
-    dtVcopy(ag->npos, ag->corridor.getPos());
+    dt_->Move(*ag, &position.x);
   } else if (PlaceAt(a, position)) {
     if (a.hasPath_) Replan(a);
   } else {
@@ -449,8 +455,7 @@ void NavigationWorld::Publish(NavMeshAgent& a, bool movedByVelocity, float dt) {
       // Arrived. Moving on its own the agent settles exactly on the end; a
       // body moved from outside is left where it is.
       if (!movedByVelocity) {
-        ag->corridor.movePosition(ag->corridor.getTarget(), dt_->query, &dt_->filter);
-        dtVcopy(ag->npos, ag->corridor.getPos());
+        dt_->Move(*ag, ag->corridor.getTarget());
         dtVset(ag->vel, 0.0f, 0.0f, 0.0f);
         dtVset(ag->nvel, 0.0f, 0.0f, 0.0f);
       }
@@ -536,8 +541,7 @@ void NavigationWorld::NavigationStep(float dt) {
       const Vec3 v(a->setVelocity_.x, 0.0f, a->setVelocity_.z);
       const Vec3 target = FromDt(ag->npos) + (v - FromDt(ag->vel)) * dt;
       if (dt > 0.0f) {
-        ag->corridor.movePosition(&target.x, dt_->query, &dt_->filter);
-        dtVcopy(ag->npos, ag->corridor.getPos());
+        dt_->Move(*ag, &target.x);
       }
       dtVset(ag->vel, v.x, 0.0f, v.z);
       a->velocity_ = a->setVelocity_;
