@@ -224,6 +224,9 @@ bool NavigationWorld::Rebuild() {
   dt_.reset();
   meshGeneration_ = ++g_meshBuilds;  // points found on an older mesh are stale
   builtQuads_ = CurrentQuads();
+  floors_.clear();
+  for (const auto& q : builtQuads_)
+    if (!q.carve) floors_.emplace_back(q);
   settingsChanged_ = false;
   built_ = true;
   warnedFull_ = false;
@@ -329,11 +332,11 @@ bool NavigationWorld::SetDestination(NavMeshAgent& a, const Vec3& target) {
     a.askedEnd_ = end;
     a.askedMesh_ = meshGeneration_;
   }
-  if (a.hasPath_ && !a.pathPending_ && math::Distance(OnSurface(end), a.destination_) < kSameDestination)
-    return true;
+  const Vec3 destination = OnSurface(end);
+  if (a.hasPath_ && !a.pathPending_ && math::Distance(destination, a.destination_) < kSameDestination) return true;
   const Vec3 previous = a.destination_;
   const bool hadPath = a.hasPath_;
-  a.destination_ = OnSurface(end);
+  a.destination_ = destination;
   a.hasPath_ = true;
   if (Replan(a)) return true;
   a.destination_ = previous;
@@ -440,14 +443,16 @@ void NavigationWorld::UpdateStopping(NavMeshAgent& a) {
 void NavigationWorld::Publish(NavMeshAgent& a, bool movedByVelocity, float dt) {
   dtCrowdAgent* ag = dt_->crowd->getEditableAgent(a.slot_);
   a.pathPending_ = a.hasPath_ && Pending(ag->targetState);
-  const Vec3 pos = FromDt(ag->npos);
+  // A waiting or halted agent is not moved below: its place on the surface,
+  // found once, gives both its distance and its position.
+  bool placed = false;
   if (!a.hasPath_) {
     a.remaining_ = 0.0f;
-  } else if (a.pathPending_) {
-    a.remaining_ = math::Distance(OnSurface(pos), a.destination_);
-  } else if (a.halted_) {
-    a.remaining_ = math::Distance(OnSurface(pos), a.destination_);
-    if (a.remaining_ < kArriveDistance) a.remaining_ = 0.0f;
+  } else if (a.pathPending_ || a.halted_) {
+    a.position_ = OnSurface(FromDt(ag->npos));
+    placed = true;
+    a.remaining_ = math::Distance(a.position_, a.destination_);
+    if (!a.pathPending_ && a.remaining_ < kArriveDistance) a.remaining_ = 0.0f;
   } else {
     a.remaining_ = dt_->PathLength(*ag);
     const float arrive = std::max(kArriveDistance, a.autoBraking ? 0.0f : dtVlen(ag->vel) * dt);
@@ -471,7 +476,7 @@ void NavigationWorld::Publish(NavMeshAgent& a, bool movedByVelocity, float dt) {
   } else {
     a.desiredVelocity_ = Vec3(0.0f);
   }
-  a.position_ = OnSurface(FromDt(ag->npos));
+  if (!placed) a.position_ = OnSurface(FromDt(ag->npos));
 }
 
 void NavigationWorld::WriteObject(NavMeshAgent& a, float dt) {
@@ -583,8 +588,8 @@ Vec3 NavigationWorld::OnSurface(const Vec3& p) const {
   const float slack = settings_.cellSize * 2.0f;
   Vec3 best = p;
   float bestGap = settings_.cellHeight * 4.0f + 0.5f;
-  for (const auto& q : builtQuads_)
-    if (auto y = q.carve ? std::nullopt : q.HeightAt(p.x, p.z, slack)) {
+  for (const auto& q : floors_)
+    if (auto y = q.HeightAt(p.x, p.z, slack)) {
       const float gap = std::abs(*y - p.y);
       if (gap < bestGap) {
         bestGap = gap;
