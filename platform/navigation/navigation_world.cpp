@@ -13,6 +13,7 @@
 #include "platform/assets/reflect.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/log.h"
+#include "platform/navigation/agents_across_x.h"
 #include "platform/navigation/corridor_move.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_builder.h"
@@ -66,6 +67,7 @@ struct NavigationWorld::Detour {
   dtCrowd* crowd = dtAllocCrowd();
   dtQueryFilter filter;  // every area
   std::vector<dtCrowdAgent*> active;  // the crowd's agents this step
+  AgentsAcrossX acrossX;              // and in order across x
   ~Detour() {
     dtFreeCrowd(crowd);
     dtFreeNavMeshQuery(query);
@@ -166,21 +168,6 @@ dtCrowdAgentParams StepParams(const NavMeshAgent& a, bool onPath, float remainin
     p.maxSpeed = std::min(p.maxSpeed, std::sqrt(2.0f * kBrakeShare * p.maxAcceleration * toStop));
   }
   return p;
-}
-
-// Whether nobody else stands within `range` of the agent, nor any edge of
-// the mesh as it last looked round. Avoidance then has nothing to avoid: its
-// sampling could only approximate the wish, which the crowd takes as it is
-// when avoidance is off. Most agents on an open pitch are alone most steps.
-bool Alone(const dtCrowdAgent& ag, float range, dtCrowdAgent* const* active, int count) {
-  if (ag.boundary.getSegmentCount() > 0) return false;
-  for (int i = 0; i < count; ++i) {
-    const dtCrowdAgent* other = active[i];
-    if (other == &ag) continue;
-    const float dx = other->npos[0] - ag.npos[0], dz = other->npos[2] - ag.npos[2];
-    if (dx * dx + dz * dz <= range * range) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -526,9 +513,10 @@ void NavigationWorld::NavigationStep(float dt) {
   std::vector<dtCrowdAgent*>& active = dt_->active;
   active.resize(static_cast<std::size_t>(dt_->crowd->getAgentCount()));
   const int activeCount = dt_->crowd->getActiveAgents(active.data(), static_cast<int>(active.size()));
+  dt_->acrossX.Sort(active.data(), activeCount);
   for (NavMeshAgent* a : placed) {
     dtCrowdAgentParams params = StepParams(*a, a->hasPath_ && !a->halted_ && !a->pathPending_, a->remaining_);
-    if (Alone(*dt_->crowd->getAgent(a->slot_), params.collisionQueryRange, active.data(), activeCount))
+    if (dt_->acrossX.Alone(*dt_->crowd->getAgent(a->slot_), params.collisionQueryRange))
       params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
     dt_->crowd->updateAgentParameters(a->slot_, &params);
   }
