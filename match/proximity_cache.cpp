@@ -57,16 +57,11 @@ void ProximityCache::Gather(const GameManager& gm) {
 
 // Every pair once: the flattened distance is the same both ways
 // (UtilityExtensions::Distance), and each player's candidates come in list
-// order, as the search meets them. The square root is taken only for a pair
-// that may beat one of the two's best so far: the rounded root never falls
-// where the square grows, so a square no smaller than both bests' squares
-// cannot win, and a pair that passes is ranked by its root as the search does.
+// order, as the search meets them.
 void ProximityCache::PairUp() {
   const int n = static_cast<int>(players_.size());
-  const std::size_t sn = static_cast<std::size_t>(n);
-  nearest_.assign(sn, -1);
-  mins_.assign(sn, 0.0f);
-  minSquares_.assign(sn, 0.0f);
+  nearest_.assign(static_cast<std::size_t>(n), -1);
+  mins_.assign(static_cast<std::size_t>(n), 0.0f);
   for (int i = 0; i < n; ++i) {
     const std::size_t si = static_cast<std::size_t>(i);
     const engine::Vec3& a = positions_[si];
@@ -74,22 +69,9 @@ void ProximityCache::PairUp() {
       const std::size_t sj = static_cast<std::size_t>(j);
       if (players_[si] == players_[sj]) continue;
       const engine::Vec3& b = positions_[sj];
-      const float dx = b.x - a.x, dz = b.z - a.z;
-      const float square = dx * dx + dz * dz;
-      const bool forI = nearest_[si] < 0 || square < minSquares_[si];
-      const bool forJ = nearest_[sj] < 0 || square < minSquares_[sj];
-      if (!forI && !forJ) continue;
       const float d = engine::math::Distance(b, engine::Vec3(a.x, b.y, a.z));
-      if (forI && (nearest_[si] < 0 || d < mins_[si])) {
-        nearest_[si] = j;
-        mins_[si] = d;
-        minSquares_[si] = square;
-      }
-      if (forJ && (nearest_[sj] < 0 || d < mins_[sj])) {
-        nearest_[sj] = i;
-        mins_[sj] = d;
-        minSquares_[sj] = square;
-      }
+      Consider(nearest_[si], mins_[si], j, d);
+      Consider(nearest_[sj], mins_[sj], i, d);
     }
   }
 }

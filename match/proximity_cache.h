@@ -40,7 +40,6 @@ class ProximityCache {
   std::vector<engine::Vec3> positions_;
   std::vector<int> nearest_;  // per player, the index of the nearest other (-1: none)
   std::vector<float> mins_;   // and his distance
-  std::vector<float> minSquares_;  // and its square before the root
   std::size_t firstOfTeam2_ = 0;
   int nearestToBall_[2] = {-1, -1};  // per list
   std::size_t lastAsked_ = 0;

@@ -45,43 +45,81 @@ void ControllerLocomotion::Start(PlayerController* controller, ControllerGravity
   m_StumbleId = Animator::StringToHash("Stumble");
   m_TripId = Animator::StringToHash("Trip");
   m_HoldTugId = Animator::StringToHash("HoldTug");
+  m_StrafeId = Animator::StringToHash("Strafe");
+  m_LocomotionId = Animator::StringToHash("Locomotion");
+  m_OwnerBallId = Animator::StringToHash("OwnerBall");
 }
 
 // ---- state queries -----------------------------------------------------------------
 
-bool ControllerLocomotion::LayerIs(int layer, std::string_view state) const {
-  return m_Animator && m_Animator->CurrentStateIs(layer, state);
+// A layer's answers depend on nothing but the state it plays (and the
+// controller, which the playback id names), so they are kept until either
+// changes; they are what the names below would answer when asked anew.
+bool ControllerLocomotion::LayerHas(int layer, std::uint32_t flag) const {
+  const engine::Animator* a = m_Animator.get();
+  if (!a) return false;
+  LayerFlags& f = m_LayerFlags[layer];
+  const int state = a->CurrentStateIndex(layer);
+  if (f.state != state || f.playback != a->playbackId()) {
+    f.playback = a->playbackId();
+    f.state = state;
+    f.flags = 0;
+    auto note = [&](std::uint32_t bit, std::initializer_list<std::string_view> names) {
+      if (a->CurrentStateIsAny(layer, names)) f.flags |= bit;
+    };
+    switch (layer) {
+      case 0:
+        note(kIdle, {"Idle"});
+        note(kWalkRun, {"WalkRun"});
+        note(kKick, {"LongKick"});
+        note(kPass, {"ShortPass"});
+        note(kTripState, {"Trip.Trip", "Trip.Lay", "Trip.Stand"});
+        note(kTrack, {"Track"});
+        note(kTurn, {"Locomotion.TurnOnSpot", "Locomotion.PlantNTurnLeft", "Locomotion.PlantNTurnRight"});
+        note(kAirborne, {"Airborne"});
+        break;
+      case 1:
+        note(kEntry, {"Entry"});
+        note(kHandAttack, {"HandAttack"});
+        break;
+      case 2:
+        note(kStumble, {"Stumble"});
+        break;
+      case 4:
+        note(kHoldTug, {"HoldTug"});
+        break;
+      default:
+        break;
+    }
+  }
+  return (f.flags & flag) != 0;
 }
 
-bool ControllerLocomotion::inIdle() const { return LayerIs(0, "Idle"); }
-bool ControllerLocomotion::inWalkRun() const { return LayerIs(0, "WalkRun"); }
-bool ControllerLocomotion::inEntry() const { return LayerIs(1, "Entry"); }
-bool ControllerLocomotion::inStumble() const { return m_Animator && LayerIs(2, "Stumble"); }
-bool ControllerLocomotion::inKick() const { return LayerIs(0, "LongKick"); }
-bool ControllerLocomotion::inPass() const { return LayerIs(0, "ShortPass"); }
+bool ControllerLocomotion::inIdle() const { return LayerHas(0, kIdle); }
+bool ControllerLocomotion::inWalkRun() const { return LayerHas(0, kWalkRun); }
+bool ControllerLocomotion::inEntry() const { return LayerHas(1, kEntry); }
+bool ControllerLocomotion::inStumble() const { return LayerHas(2, kStumble); }
+bool ControllerLocomotion::inKick() const { return LayerHas(0, kKick); }
+bool ControllerLocomotion::inPass() const { return LayerHas(0, kPass); }
 
 bool ControllerLocomotion::inTrip() const {
   if (!m_Animator) return false;
-  return m_Animator->CurrentStateIsAny(0, {"Trip.Trip", "Trip.Lay", "Trip.Stand"}) || m_Animator->GetBool(m_TripId);
+  return LayerHas(0, kTripState) || m_Animator->GetBool(m_TripId);
 }
 
-bool ControllerLocomotion::inTrack() const { return m_Animator && LayerIs(0, "Track"); }
+bool ControllerLocomotion::inTrack() const { return LayerHas(0, kTrack); }
 bool ControllerLocomotion::inNormal() const {
   return motionType != LocomotionType::soccer && motionType != LocomotionType::strafe;
 }
 bool ControllerLocomotion::inStrafe() const { return motionType == LocomotionType::strafe; }
 bool ControllerLocomotion::inSoccer() const { return motionType == LocomotionType::soccer; }
-bool ControllerLocomotion::inHandAttak() const { return LayerIs(1, "HandAttack"); }
-bool ControllerLocomotion::inHoldTug() const { return LayerIs(4, "HoldTug"); }
-
-bool ControllerLocomotion::inTurn() const {
-  return m_Animator &&
-         m_Animator->CurrentStateIsAny(0, {"Locomotion.TurnOnSpot", "Locomotion.PlantNTurnLeft", "Locomotion.PlantNTurnRight"});
-}
+bool ControllerLocomotion::inHandAttak() const { return LayerHas(1, kHandAttack); }
+bool ControllerLocomotion::inHoldTug() const { return LayerHas(4, kHoldTug); }
+bool ControllerLocomotion::inTurn() const { return LayerHas(0, kTurn); }
 
 bool ControllerLocomotion::inAir() const {
   if (m_Gravity) return !m_Gravity->IsGrounded();
-  return LayerIs(0, "Airborne");
+  return LayerHas(0, kAirborne);
 }
 
 // ---- parameters and root motion -------------------------------------------------------
@@ -121,9 +159,9 @@ void ControllerLocomotion::DoAnimator(float speed, float direction, bool ownerBa
   a.SetFloat(m_DirectionId, direction, directionDamp, dt);
 
   a.SetBool(m_GroundedId, grounded);
-  a.SetBool("Strafe", motionType == LocomotionType::strafe);
-  a.SetBool("Locomotion", motionType == LocomotionType::soccer);
-  a.SetBool("OwnerBall", ownerBall);
+  a.SetBool(m_StrafeId, motionType == LocomotionType::strafe);
+  a.SetBool(m_LocomotionId, motionType == LocomotionType::soccer);
+  a.SetBool(m_OwnerBallId, ownerBall);
 
   if (grounded)
     a.SetFloat(m_JumpLegCycleId, legSign * speed);

@@ -2,6 +2,7 @@
 // Turns a player's drive values into animation parameters and the
 // animation's root motion back into movement; answers which move the player
 // is in; starts, holds and releases the action animations.
+#include <cstdint>
 #include <string_view>
 
 #include "match/match_types.h"
@@ -65,6 +66,9 @@ class ControllerLocomotion {
   int m_StumbleId = 0;
   int m_TripId = 0;
   int m_HoldTugId = 0;
+  int m_StrafeId = 0;
+  int m_LocomotionId = 0;
+  int m_OwnerBallId = 0;
 
   // Wires the record to the player's components and hashes the parameter names.
   void Start(PlayerController* controller, ControllerGravity* gravity);
@@ -136,8 +140,23 @@ class ControllerLocomotion {
   static void Reflect(engine::TypeBuilder<ControllerLocomotion>& b);
 
  private:
-  bool LayerIs(int layer, std::string_view state) const;
+  // What the players ask of the animation states, many times a frame: a bit
+  // per question, worked out once for each state a layer enters.
+  enum StateFlag : std::uint32_t {
+    kIdle = 1u << 0, kWalkRun = 1u << 1, kKick = 1u << 2, kPass = 1u << 3, kTripState = 1u << 4,
+    kTrack = 1u << 5, kTurn = 1u << 6, kAirborne = 1u << 7, kEntry = 1u << 8, kHandAttack = 1u << 9,
+    kStumble = 1u << 10, kHoldTug = 1u << 11,
+  };
+  static constexpr int kFlagLayers = 5;  // the layers asked about: 0, 1, 2 and 4
+  bool LayerHas(int layer, std::uint32_t flag) const;
   void Arm(int triggerId);
+
+  struct LayerFlags {
+    std::uint64_t playback = ~std::uint64_t{0};  // the animator's playbackId() they were found for
+    int state = -2;                              // and the layer's state index
+    std::uint32_t flags = 0;
+  };
+  mutable LayerFlags m_LayerFlags[kFlagLayers];
 };
 
 }  // namespace football

@@ -53,6 +53,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::ResetPlayback() {
+  playbackId_ = ++nextPlaybackId_;
   values_.clear();
   layers_.clear();
   if (!controller_) return;

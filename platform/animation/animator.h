@@ -6,6 +6,7 @@
 // the clips' root curves, which it hands to the components that take it over
 // (OnAnimatorMove) or else applies to the transform itself. Poses are made
 // only when asked for (EvaluatePose), by whoever draws the skeleton.
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -92,6 +93,13 @@ class Animator : public Component {
   bool CurrentStateIs(int layer, std::string_view name) const;
   // True when CurrentStateIs(layer, n) for any of `names`.
   bool CurrentStateIsAny(int layer, std::initializer_list<std::string_view> names) const;
+  // The current state's place in its layer (-1: none). With playbackId(),
+  // new for every controller played (no two animators share one), it names
+  // the state for a caller that keeps answers about it from frame to frame.
+  int CurrentStateIndex(int layer) const {
+    return layer < 0 || layer >= layerCount() ? -1 : layers_[static_cast<std::size_t>(layer)].current.state;
+  }
+  std::uint64_t playbackId() const { return playbackId_; }
   AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
   AnimatorTransitionInfo GetAnimatorTransitionInfo(int layer) const;
   bool IsInTransition(int layer) const;
@@ -176,6 +184,8 @@ class Animator : public Component {
   Vec3 rootPosition_{0.0f};
   Quat rootRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   float lastDt_ = 0.0f;
+  std::uint64_t playbackId_ = 0;
+  inline static std::uint64_t nextPlaybackId_ = 0;
 };
 
 // The state queries below are asked many times a frame by every player, so

@@ -36,24 +36,46 @@ void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees)
   setRotation(r * rotation());
 }
 
+void Transform::WorldPose(Vec3& position, Quat& rotation, Vec3& scale) const {
+  if (!parent_) {
+    position = localPosition_;
+    rotation = localRotation_;
+    scale = localScale_;
+    return;
+  }
+  Vec3 p, s;
+  Quat r;
+  parent_->WorldPose(p, r, s);
+  position = p + r * (s * localPosition_);
+  rotation = r * localRotation_;
+  scale = s * localScale_;
+}
+
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-  return position() + rotation() * (lossyScale() * local);
+  Vec3 p, s;
+  Quat r;
+  WorldPose(p, r, s);
+  return p + r * (s * local);
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-  Vec3 s = lossyScale();
-  Vec3 v = glm::inverse(rotation()) * (world - position());
+  Vec3 p, s;
+  Quat r;
+  WorldPose(p, r, s);
+  Vec3 v = glm::inverse(r) * (world - p);
   auto safe = [](float x) { return std::fabs(x) < 1e-8f ? 1.0f : x; };
   return {v.x / safe(s.x), v.y / safe(s.y), v.z / safe(s.z)};
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 m = glm::mat4_cast(rotation());
-  Vec3 s = lossyScale();
+  Vec3 p, s;
+  Quat r;
+  WorldPose(p, r, s);
+  glm::mat4 m = glm::mat4_cast(r);
   m[0] *= s.x;
   m[1] *= s.y;
   m[2] *= s.z;
-  m[3] = Vec4(position(), 1.0f);
+  m[3] = Vec4(p, 1.0f);
   return m;
 }
 

@@ -69,6 +69,10 @@ class Transform {
   static std::uint64_t changeCount() { return changeCount_; }
 
  private:
+  // Position, rotation and scale in the world in one walk up the parents,
+  // with the same arithmetic as position(), rotation() and lossyScale() one
+  // by one (which walk the parents once each, the position at every level).
+  void WorldPose(Vec3& position, Quat& rotation, Vec3& scale) const;
   void Touch() {
     ++version_;
     ++changeCount_;
