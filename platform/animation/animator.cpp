@@ -345,12 +345,22 @@ void Animator::DeliverRootMotion(const Vec3& move, float yaw) {
   rootRotation_ = glm::normalize(rot * deltaRotation_);
 
   bool handled = false;
-  // Snapshot: handlers may add components.
+  // Snapshot: handlers may add components. An object has few, so the
+  // snapshot mostly fits on the stack (a heap copy each step cost more than
+  // the rest of this).
   const auto& all = gameObject()->components();
-  std::vector<Component*> comps;
-  comps.reserve(all.size());
-  for (const auto& c : all) comps.push_back(c.get());
-  for (Component* c : comps) {
+  constexpr std::size_t kFew = 32;
+  Component* few[kFew];
+  std::vector<Component*> many;
+  Component** comps = few;
+  if (all.size() > kFew) {
+    many.resize(all.size());
+    comps = many.data();
+  }
+  const std::size_t count = all.size();
+  for (std::size_t i = 0; i < count; ++i) comps[i] = all[i].get();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = comps[i];
     if (!c->alive() || !c->HandlesAnimatorMove()) continue;
     handled = true;
     if (c->isActiveAndEnabled()) c->OnAnimatorMove();

@@ -13,6 +13,8 @@
 #include "platform/assets/reflect.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/log.h"
+#include "platform/navigation/agents_across_x.h"
+#include "platform/navigation/corridor_move.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_builder.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
@@ -65,6 +67,7 @@ struct NavigationWorld::Detour {
   dtCrowd* crowd = dtAllocCrowd();
   dtQueryFilter filter;  // every area
   std::vector<dtCrowdAgent*> active;  // the crowd's agents this step
+  AgentsAcrossX acrossX;              // and in order across x
   ~Detour() {
     dtFreeCrowd(crowd);
     dtFreeNavMeshQuery(query);
@@ -92,6 +95,12 @@ struct NavigationWorld::Detour {
     if (dtStatusFailed(query->findNearestPoly(&p.x, extents, use, &ref, pt)) || !ref) return 0;
     out = FromDt(pt);
     return ref;
+  }
+
+  // Moves the agent's corridor to `target` and the agent with it.
+  void Move(dtCrowdAgent& ag, const float* target) {
+    MoveCorridor(ag.corridor, target, *mesh, *query, filter);
+    dtVcopy(ag.npos, ag.corridor.getPos());
   }
 
   bool WithinClimb(dtPolyRef ref, const Vec3& p, const float* onPoly) const {
@@ -161,21 +170,6 @@ dtCrowdAgentParams StepParams(const NavMeshAgent& a, bool onPath, float remainin
   return p;
 }
 
-// Whether nobody else stands within `range` of the agent, nor any edge of
-// the mesh as it last looked round. Avoidance then has nothing to avoid: its
-// sampling could only approximate the wish, which the crowd takes as it is
-// when avoidance is off. Most agents on an open pitch are alone most steps.
-bool Alone(const dtCrowdAgent& ag, float range, dtCrowdAgent* const* active, int count) {
-  if (ag.boundary.getSegmentCount() > 0) return false;
-  for (int i = 0; i < count; ++i) {
-    const dtCrowdAgent* other = active[i];
-    if (other == &ag) continue;
-    const float dx = other->npos[0] - ag.npos[0], dz = other->npos[2] - ag.npos[2];
-    if (dx * dx + dz * dz <= range * range) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 NavigationWorld::NavigationWorld(Scene& scene) : scene_(scene) {}
@@ -217,6 +211,9 @@ bool NavigationWorld::Rebuild() {
   dt_.reset();
   meshGeneration_ = ++g_meshBuilds;  // points found on an older mesh are stale
   builtQuads_ = CurrentQuads();
+  floors_.clear();
+  for (const auto& q : builtQuads_)
+    if (!q.carve) floors_.emplace_back(q);
   settingsChanged_ = false;
   built_ = true;
   warnedFull_ = false;
@@ -322,11 +319,11 @@ bool NavigationWorld::SetDestination(NavMeshAgent& a, const Vec3& target) {
     a.askedEnd_ = end;
     a.askedMesh_ = meshGeneration_;
   }
-  if (a.hasPath_ && !a.pathPending_ && math::Distance(OnSurface(end), a.destination_) < kSameDestination)
-    return true;
+  const Vec3 destination = OnSurface(end);
+  if (a.hasPath_ && !a.pathPending_ && math::Distance(destination, a.destination_) < kSameDestination) return true;
   const Vec3 previous = a.destination_;
   const bool hadPath = a.hasPath_;
-  a.destination_ = OnSurface(end);
+  a.destination_ = destination;
   a.hasPath_ = true;
   if (Replan(a)) return true;
   a.destination_ = previous;
@@ -406,8 +403,7 @@ void NavigationWorld::Follow(NavMeshAgent& a, const Vec3& position) {
   // moved it only up or down: the agent's place on the mesh is the same.
   if (ag->state == DT_CROWDAGENT_STATE_WALKING && off <= kSamePlace) return;
   if (ag->state == DT_CROWDAGENT_STATE_WALKING && off <= kFollowSlideLimit) {
-    ag->corridor.movePosition(&position.x, dt_->query, &dt_->filter);
-    dtVcopy(ag->npos, ag->corridor.getPos());
+    dt_->Move(*ag, &position.x);
   } else if (PlaceAt(a, position)) {
     if (a.hasPath_) Replan(a);
   } else {
@@ -434,14 +430,16 @@ void NavigationWorld::UpdateStopping(NavMeshAgent& a) {
 void NavigationWorld::Publish(NavMeshAgent& a, bool movedByVelocity, float dt) {
   dtCrowdAgent* ag = dt_->crowd->getEditableAgent(a.slot_);
   a.pathPending_ = a.hasPath_ && Pending(ag->targetState);
-  const Vec3 pos = FromDt(ag->npos);
+  // A waiting or halted agent is not moved below: its place on the surface,
+  // found once, gives both its distance and its position.
+  bool placed = false;
   if (!a.hasPath_) {
     a.remaining_ = 0.0f;
-  } else if (a.pathPending_) {
-    a.remaining_ = math::Distance(OnSurface(pos), a.destination_);
-  } else if (a.halted_) {
-    a.remaining_ = math::Distance(OnSurface(pos), a.destination_);
-    if (a.remaining_ < kArriveDistance) a.remaining_ = 0.0f;
+  } else if (a.pathPending_ || a.halted_) {
+    a.position_ = OnSurface(FromDt(ag->npos));
+    placed = true;
+    a.remaining_ = math::Distance(a.position_, a.destination_);
+    if (!a.pathPending_ && a.remaining_ < kArriveDistance) a.remaining_ = 0.0f;
   } else {
     a.remaining_ = dt_->PathLength(*ag);
     const float arrive = std::max(kArriveDistance, a.autoBraking ? 0.0f : dtVlen(ag->vel) * dt);
@@ -449,8 +447,7 @@ void NavigationWorld::Publish(NavMeshAgent& a, bool movedByVelocity, float dt) {
       // Arrived. Moving on its own the agent settles exactly on the end; a
       // body moved from outside is left where it is.
       if (!movedByVelocity) {
-        ag->corridor.movePosition(ag->corridor.getTarget(), dt_->query, &dt_->filter);
-        dtVcopy(ag->npos, ag->corridor.getPos());
+        dt_->Move(*ag, ag->corridor.getTarget());
         dtVset(ag->vel, 0.0f, 0.0f, 0.0f);
         dtVset(ag->nvel, 0.0f, 0.0f, 0.0f);
       }
@@ -466,7 +463,7 @@ void NavigationWorld::Publish(NavMeshAgent& a, bool movedByVelocity, float dt) {
   } else {
     a.desiredVelocity_ = Vec3(0.0f);
   }
-  a.position_ = OnSurface(FromDt(ag->npos));
+  if (!placed) a.position_ = OnSurface(FromDt(ag->npos));
 }
 
 void NavigationWorld::WriteObject(NavMeshAgent& a, float dt) {
@@ -516,9 +513,10 @@ void NavigationWorld::NavigationStep(float dt) {
   std::vector<dtCrowdAgent*>& active = dt_->active;
   active.resize(static_cast<std::size_t>(dt_->crowd->getAgentCount()));
   const int activeCount = dt_->crowd->getActiveAgents(active.data(), static_cast<int>(active.size()));
+  dt_->acrossX.Sort(active.data(), activeCount);
   for (NavMeshAgent* a : placed) {
     dtCrowdAgentParams params = StepParams(*a, a->hasPath_ && !a->halted_ && !a->pathPending_, a->remaining_);
-    if (Alone(*dt_->crowd->getAgent(a->slot_), params.collisionQueryRange, active.data(), activeCount))
+    if (dt_->acrossX.Alone(*dt_->crowd->getAgent(a->slot_), params.collisionQueryRange))
       params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
     dt_->crowd->updateAgentParameters(a->slot_, &params);
   }
@@ -536,8 +534,7 @@ void NavigationWorld::NavigationStep(float dt) {
       const Vec3 v(a->setVelocity_.x, 0.0f, a->setVelocity_.z);
       const Vec3 target = FromDt(ag->npos) + (v - FromDt(ag->vel)) * dt;
       if (dt > 0.0f) {
-        ag->corridor.movePosition(&target.x, dt_->query, &dt_->filter);
-        dtVcopy(ag->npos, ag->corridor.getPos());
+        dt_->Move(*ag, &target.x);
       }
       dtVset(ag->vel, v.x, 0.0f, v.z);
       a->velocity_ = a->setVelocity_;
@@ -579,8 +576,8 @@ Vec3 NavigationWorld::OnSurface(const Vec3& p) const {
   const float slack = settings_.cellSize * 2.0f;
   Vec3 best = p;
   float bestGap = settings_.cellHeight * 4.0f + 0.5f;
-  for (const auto& q : builtQuads_)
-    if (auto y = q.carve ? std::nullopt : q.HeightAt(p.x, p.z, slack)) {
+  for (const auto& q : floors_)
+    if (auto y = q.HeightAt(p.x, p.z, slack)) {
       const float gap = std::abs(*y - p.y);
       if (gap < bestGap) {
         bestGap = gap;

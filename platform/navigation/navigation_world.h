@@ -84,6 +84,7 @@ class NavigationWorld : public SceneSystem {
   bool built_ = false;  // a build was tried for builtQuads_
   bool warnedFull_ = false;
   std::vector<WalkableQuad> builtQuads_;
+  std::vector<QuadFloor> floors_;  // of builtQuads_, obstacles left out
   std::unique_ptr<Detour> dt_;
   std::uint64_t meshGeneration_ = 0;  // the build's number, unique in the process
   std::vector<Ref<NavMeshSurface>> surfaces_;

@@ -24,4 +24,19 @@ struct WalkableQuad {
   friend bool operator==(const WalkableQuad& a, const WalkableQuad& b) = default;
 };
 
+// A quad's HeightAt with what it works out from the rotation done once, for
+// the many height look-ups of a mesh built from it (the same operations, so
+// the same heights).
+class QuadFloor {
+ public:
+  explicit QuadFloor(const WalkableQuad& q);
+  std::optional<float> HeightAt(float x, float z, float slack = 0.0f) const;
+
+ private:
+  Vec3 centre_;
+  Vec2 halfSize_;
+  Vec3 up_;        // the quad's normal
+  Quat toLocal_;   // the inverse of its rotation
+};
+
 }  // namespace engine

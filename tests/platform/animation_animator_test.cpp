@@ -296,6 +296,38 @@ TEST_F(AnimatorTest, AComponentThatTakesRootMotionOverGetsItAndTheAnimatorLeaves
   EXPECT_FLOAT_EQ(a->gameObject()->transform().position().x, 1.0f);
 }
 
+TEST_F(AnimatorTest, RootMotionReachesATakerBehindManyComponentsAndNotOneAddedDuringTheStep) {
+  // The components are looked at as they were when the step began, however
+  // many there are.
+  for (int others : {0, 40}) {
+    SCOPED_TRACE(others);
+    GameObject* g = scene->CreateGameObject("Crowded" + std::to_string(others));
+    for (int i = 0; i < others; ++i) g->AddComponent<Listener>();
+    auto* taker = g->AddComponent<Mover>();
+    auto* a = g->AddComponent<Animator>();
+    a->SetController(controller);
+    a->SetFloat("Speed", 1.0f);
+    Frames(3);
+    EXPECT_EQ(taker->calls, 3);
+    Mover* late = nullptr;
+    struct Adder : Mover {
+      Mover** made = nullptr;
+      void OnAnimatorMove() override {
+        Mover::OnAnimatorMove();
+        if (!*made) *made = gameObject()->AddComponent<Mover>();
+      }
+    };
+    auto* adder = g->AddComponent<Adder>();
+    adder->made = &late;
+    Frames(1);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->calls, 0);
+    Frames(1);
+    EXPECT_EQ(late->calls, 1);
+    EXPECT_EQ(taker->calls, 5);
+  }
+}
+
 TEST_F(AnimatorTest, RootMotionOverAClipFollowsItsCurveAndAMirroredClipMirrorsIt) {
   for (float side : {1.0f, -1.0f}) {
     Animator* a = MakeAnimator(false, side > 0 ? "Right" : "Left");

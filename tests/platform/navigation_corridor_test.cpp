@@ -1,0 +1,99 @@
+// Moving a path corridor: the short way for moves inside the first polygon
+// must leave the corridor exactly as Detour's own movePosition does.
+#include <gtest/gtest.h>
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourPathCorridor.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/random.h"
+#include "platform/navigation/corridor_move.h"
+#include "platform/navigation/nav_mesh_builder.h"
+
+namespace navtest {
+namespace {
+
+using namespace engine;
+
+WalkableQuad Quad(const Vec3& centre, const Vec2& half, const Quat& rotation = math::kIdentity, bool carve = false) {
+  WalkableQuad q;
+  q.centre = centre;
+  q.halfSize = half;
+  q.rotation = rotation;
+  q.carve = carve;
+  return q;
+}
+
+bool SameBits(const float* a, const float* b) { return std::memcmp(a, b, 3 * sizeof(float)) == 0; }
+
+TEST(NavigationCorridorTest, MovesInsideTheFirstPolygonEndAsDetoursOwnMoveDoes) {
+  // A flat pitch cut by obstacles into many polygons, and a ramp whose
+  // polygons are not flat (the short way must leave those to Detour).
+  const std::vector<WalkableQuad> quads = {
+      Quad(Vec3(0.0f, 0.5f, 0.0f), Vec2(30.0f, 20.0f)),
+      Quad(Vec3(8.0f, 0.5f, 4.0f), Vec2(1.0f, 3.0f), math::kIdentity, true),
+      Quad(Vec3(-6.0f, 0.5f, -5.0f), Vec2(4.0f, 0.5f), math::AngleAxis(30.0f, math::kUp), true),
+      Quad(Vec3(0.0f, 1.5f, 28.0f), Vec2(6.0f, 8.0f), math::AngleAxis(8.0f, math::kRight)),
+  };
+  std::string error;
+  NavMeshPtr mesh = BuildNavMesh(quads, NavBuildSettings{}, error);
+  ASSERT_TRUE(mesh) << error;
+  dtNavMeshQuery* query = dtAllocNavMeshQuery();
+  ASSERT_TRUE(query && dtStatusSucceed(query->init(mesh.get(), 2048)));
+  dtQueryFilter filter;
+  const float extents[3] = {2.0f, 4.0f, 2.0f};
+
+  dtPathCorridor detour, ours;
+  ASSERT_TRUE(detour.init(256) && ours.init(256));
+  Random random(5);
+  int shortWays = 0, fallBacks = 0;
+  for (int i = 0; i < 4000; ++i) {
+    SCOPED_TRACE(i);
+    const float start[3] = {random.Range(-29.0f, 29.0f), 1.0f, random.Range(-19.0f, 34.0f)};
+    dtPolyRef startRef = 0;
+    float onMesh[3];
+    if (dtStatusFailed(query->findNearestPoly(start, extents, &filter, &startRef, onMesh)) || !startRef) continue;
+    // Half the corridors lead somewhere (a path of several polygons), half
+    // stand (one polygon).
+    detour.reset(startRef, onMesh);
+    if (i % 2 == 0) {
+      const float goal[3] = {random.Range(-29.0f, 29.0f), 1.0f, random.Range(-19.0f, 34.0f)};
+      dtPolyRef goalRef = 0, path[256];
+      float goalOnMesh[3];
+      int n = 0;
+      if (dtStatusSucceed(query->findNearestPoly(goal, extents, &filter, &goalRef, goalOnMesh)) && goalRef &&
+          dtStatusSucceed(query->findPath(startRef, goalRef, onMesh, goalOnMesh, &filter, path, &n, 256)) && n > 0)
+        detour.setCorridor(goalOnMesh, path, n);
+    }
+    ours.reset(startRef, onMesh);
+    ours.setCorridor(detour.getTarget(), detour.getPath(), detour.getPathCount());
+
+    // Steps of a frame or so, and now and then none at all.
+    const float reach = i % 5 == 0 ? 0.0f : random.Range(0.0f, 0.6f);
+    const float target[3] = {onMesh[0] + random.Range(-reach, reach), onMesh[1] + random.Range(-0.2f, 0.2f),
+                             onMesh[2] + random.Range(-reach, reach)};
+    detour.movePosition(target, query, &filter);
+    dtPathCorridor probe;
+    ASSERT_TRUE(probe.init(256));
+    probe.reset(startRef, onMesh);
+    probe.setCorridor(ours.getTarget(), ours.getPath(), ours.getPathCount());
+    if (MoveWithinFirstPolygon(probe, target, *mesh)) ++shortWays; else ++fallBacks;
+    MoveCorridor(ours, target, *mesh, *query, filter);
+
+    ASSERT_TRUE(SameBits(ours.getPos(), detour.getPos()));
+    ASSERT_TRUE(SameBits(ours.getTarget(), detour.getTarget()));
+    ASSERT_EQ(ours.getPathCount(), detour.getPathCount());
+    for (int k = 0; k < ours.getPathCount(); ++k) ASSERT_EQ(ours.getPath()[k], detour.getPath()[k]);
+  }
+  // Both ways were taken, the short one most of the time.
+  EXPECT_GT(shortWays, 2000);
+  EXPECT_GT(fallBacks, 100);
+  dtFreeNavMeshQuery(query);
+}
+
+}  // namespace
+}  // namespace navtest
