@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "platform/assets/reflect.h"
@@ -19,6 +20,7 @@
 #include "platform/navigation/nav_mesh_builder.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/navigation/nav_mesh_surface.h"
+#include "platform/navigation/nearest_poly.h"
 
 namespace engine {
 namespace {
@@ -43,8 +45,6 @@ constexpr float kBrakeShare = 0.9f;
 constexpr int kMaxPath = 256;
 constexpr int kMaxCorners = 32;
 constexpr int kQueryNodes = 4096;
-// Half size across of the first, small search for a point's polygon.
-constexpr float kOverExtent = 0.25f;
 
 // Every build in the process gets its own number.
 std::uint64_t g_meshBuilds = 0;
@@ -68,46 +68,26 @@ struct NavigationWorld::Detour {
   dtQueryFilter filter;  // every area
   std::vector<dtCrowdAgent*> active;  // the crowd's agents this step
   AgentsAcrossX acrossX;              // and in order across x
+  std::optional<NearestPolySearch> nearest;  // once the query is set up
   ~Detour() {
     dtFreeCrowd(crowd);
     dtFreeNavMeshQuery(query);
   }
 
   // Nearest polygon to `p` within `extents`, and the point on it.
+  NearestPoly Find(const Vec3& p, const float* extents, const dtQueryFilter* f = nullptr) const {
+    return nearest->Find(p, extents, f ? *f : filter);
+  }
   dtPolyRef Nearest(const Vec3& p, const float* extents, Vec3& out, const dtQueryFilter* f = nullptr) const {
-    const dtQueryFilter* use = f ? f : &filter;
-    dtPolyRef ref = 0;
-    float pt[3];
-    // Detour ranks a polygon right under (or over) the point within climbing
-    // height first of all, so when a small search finds one, a wide one
-    // would find the same: destinations and samples are mostly on the mesh,
-    // and a wide search of the pitch costs hundreds of polygons.
-    if (extents[0] > kOverExtent || extents[2] > kOverExtent) {
-      const float near[3] = {std::min(extents[0], kOverExtent), extents[1], std::min(extents[2], kOverExtent)};
-      bool over = false;
-      if (dtStatusSucceed(query->findNearestPoly(&p.x, near, use, &ref, pt, &over)) && ref && over &&
-          WithinClimb(ref, p, pt)) {
-        out = FromDt(pt);
-        return ref;
-      }
-      ref = 0;
-    }
-    if (dtStatusFailed(query->findNearestPoly(&p.x, extents, use, &ref, pt)) || !ref) return 0;
-    out = FromDt(pt);
-    return ref;
+    const NearestPoly n = Find(p, extents, f);
+    if (n.ref) out = n.point;
+    return n.ref;
   }
 
   // Moves the agent's corridor to `target` and the agent with it.
   void Move(dtCrowdAgent& ag, const float* target) {
     MoveCorridor(ag.corridor, target, *mesh, *query, filter);
     dtVcopy(ag.npos, ag.corridor.getPos());
-  }
-
-  bool WithinClimb(dtPolyRef ref, const Vec3& p, const float* onPoly) const {
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* poly = nullptr;
-    if (dtStatusFailed(mesh->getTileAndPolyByRef(ref, &tile, &poly)) || !tile) return false;
-    return std::fabs(p.y - onPoly[1]) <= tile->header->walkableClimb;
   }
 
   // Length of the agent's path from where it stands to its end.
@@ -232,6 +212,7 @@ bool NavigationWorld::Rebuild() {
     log::Error("scene \"" + scene_.name() + "\": cannot set up navigation");
     return false;
   }
+  d->nearest.emplace(*d->mesh, *d->query);
   dtObstacleAvoidanceParams avoid = *d->crowd->getObstacleAvoidanceParams(0);
   avoid.velBias = 0.5f;
   avoid.adaptiveDivs = 7;
@@ -314,9 +295,13 @@ bool NavigationWorld::SetDestination(NavMeshAgent& a, const Vec3& target) {
   if (a.askedMesh_ == meshGeneration_ && a.askedTarget_ == target) {
     end = a.askedEnd_;
   } else {
-    if (!dt_->Nearest(target, kDestinationExtents, end)) return false;
+    const NearestPoly n = dt_->Find(target, kDestinationExtents);
+    if (!n.ref) return false;
+    end = n.point;
     a.askedTarget_ = target;
     a.askedEnd_ = end;
+    a.askedRef_ = n.ref;
+    a.askedOver_ = n.over;
     a.askedMesh_ = meshGeneration_;
   }
   const Vec3 destination = OnSurface(end);
@@ -335,8 +320,18 @@ bool NavigationWorld::SetDestination(NavMeshAgent& a, const Vec3& target) {
 bool NavigationWorld::Replan(NavMeshAgent& a) {
   dtCrowdAgent* ag = dt_ ? dt_->crowd->getEditableAgent(a.slot_) : nullptr;
   if (!ag || !ag->active) return false;
+  // The destination is mostly the point SetDestination found, snapped to
+  // the surface's height: then the search would find that point again.
   Vec3 end;
-  const dtPolyRef targetRef = dt_->Nearest(a.destination_, kDestinationExtents, end);
+  dtPolyRef targetRef = 0;
+  const NearestPoly asked{static_cast<dtPolyRef>(a.askedRef_), a.askedEnd_, a.askedOver_};
+  if (a.askedMesh_ == meshGeneration_ &&
+      dt_->nearest->Repeats(asked, a.askedTarget_.y, a.destination_, kDestinationExtents)) {
+    targetRef = asked.ref;
+    end = asked.point;
+  } else {
+    targetRef = dt_->Nearest(a.destination_, kDestinationExtents, end);
+  }
   const dtPolyRef startRef = ag->corridor.getFirstPoly();
   dtPolyRef path[kMaxPath];
   int n = 0;

@@ -1,0 +1,111 @@
+// The nearest polygon of a point: an answer known without a search must be
+// the one the search gives.
+#include <gtest/gtest.h>
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/random.h"
+#include "platform/navigation/nav_mesh_builder.h"
+#include "platform/navigation/nearest_poly.h"
+
+namespace navtest {
+namespace {
+
+using namespace engine;
+
+WalkableQuad Quad(const Vec3& centre, const Vec2& half, const Quat& rotation = math::kIdentity, bool carve = false) {
+  WalkableQuad q;
+  q.centre = centre;
+  q.halfSize = half;
+  q.rotation = rotation;
+  q.carve = carve;
+  return q;
+}
+
+bool Same(const NearestPoly& a, const NearestPoly& b) {
+  return a.ref == b.ref && a.over == b.over && std::memcmp(&a.point, &b.point, sizeof a.point) == 0;
+}
+
+struct Mesh {
+  explicit Mesh(const std::vector<WalkableQuad>& quads) {
+    std::string error;
+    mesh = BuildNavMesh(quads, NavBuildSettings{}, error);
+    EXPECT_TRUE(mesh) << error;
+    query = dtAllocNavMeshQuery();
+    EXPECT_TRUE(query && dtStatusSucceed(query->init(mesh.get(), 2048)));
+  }
+  ~Mesh() { dtFreeNavMeshQuery(query); }
+  // The corners of the polygons and their edges' middles: points where
+  // polygons meet, and ties between them.
+  std::vector<Vec3> Corners() const {
+    std::vector<Vec3> out;
+    const dtMeshTile* tile = static_cast<const dtNavMesh&>(*mesh).getTile(0);
+    for (int i = 0; i < tile->header->polyCount; ++i) {
+      const dtPoly& p = tile->polys[i];
+      for (int k = 0; k < p.vertCount; ++k) {
+        const float* a = &tile->verts[p.verts[k] * 3];
+        const float* b = &tile->verts[p.verts[(k + 1) % p.vertCount] * 3];
+        out.emplace_back(a[0], a[1], a[2]);
+        out.emplace_back((a[0] + b[0]) * 0.5f, a[1], (a[2] + b[2]) * 0.5f);
+      }
+    }
+    return out;
+  }
+  NavMeshPtr mesh;
+  dtNavMeshQuery* query = nullptr;
+};
+
+TEST(NavigationNearestTest, AnAnswerKnownAgainIsTheOneTheSearchGives) {
+  // A flat pitch cut by obstacles into many polygons, as a match has it.
+  Mesh m({Quad(Vec3(0.0f), Vec2(30.0f, 20.0f)), Quad(Vec3(8.0f, 0.0f, 4.0f), Vec2(1.0f, 3.0f), math::kIdentity, true),
+          Quad(Vec3(-6.0f, 0.0f, -5.0f), Vec2(4.0f, 0.05f), math::AngleAxis(30.0f, math::kUp), true)});
+  ASSERT_TRUE(m.mesh);
+  const NearestPolySearch search(*m.mesh, *m.query);
+  const dtQueryFilter filter;
+  const float extents[3] = {25.0f, 10.0f, 25.0f};
+  const std::vector<Vec3> corners = m.Corners();
+  const float meshY = corners.front().y;
+  Random random(11);
+  int known = 0, unknown = 0;
+  for (int i = 0; i < 20000; ++i) {
+    SCOPED_TRACE(i);
+    // Anywhere on or off the pitch, or where polygons meet; on the ground,
+    // at the mesh's own height, or a little above or below.
+    Vec3 from = i % 3 == 0 ? corners[static_cast<std::size_t>(random.Range(0, static_cast<int>(corners.size()) - 1))]
+                           : Vec3(random.Range(-34.0f, 34.0f), 0.0f, random.Range(-24.0f, 24.0f));
+    const float heights[] = {0.0f, meshY, random.Range(-0.6f, 0.8f)};
+    from.y = heights[i % 3];
+    const NearestPoly first = search.Find(from, extents, filter);
+    for (float y : {0.0f, meshY, random.Range(-0.6f, 0.8f), -0.0f}) {
+      const Vec3 again(first.point.x, y, first.point.z);
+      if (!search.Repeats(first, from.y, again, extents)) {
+        ++unknown;
+        continue;
+      }
+      ++known;
+      ASSERT_TRUE(Same(search.Find(again, extents, filter), first)) << from.x << " " << from.z << " " << y;
+    }
+  }
+  EXPECT_GT(known, 20000);
+  EXPECT_GT(unknown, 1000);
+}
+
+TEST(NavigationNearestTest, NothingIsKnownOnAMeshThatIsNotFlat) {
+  Mesh m({Quad(Vec3(0.0f), Vec2(10.0f, 10.0f)), Quad(Vec3(0.0f, 1.0f, 18.0f), Vec2(6.0f, 8.0f),
+                                                      math::AngleAxis(8.0f, math::kRight))});
+  ASSERT_TRUE(m.mesh);
+  const NearestPolySearch search(*m.mesh, *m.query);
+  const dtQueryFilter filter;
+  const float extents[3] = {25.0f, 10.0f, 25.0f};
+  const NearestPoly first = search.Find(Vec3(1.0f, 0.0f, 1.0f), extents, filter);
+  ASSERT_TRUE(first.ref && first.over);
+  EXPECT_FALSE(search.Repeats(first, 0.0f, Vec3(first.point.x, 0.0f, first.point.z), extents));
+}
+
+}  // namespace
+}  // namespace navtest
