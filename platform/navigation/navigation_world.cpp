@@ -15,6 +15,7 @@
 #include "platform/core/gameobject.h"
 #include "platform/core/log.h"
 #include "platform/navigation/agents_across_x.h"
+#include "platform/navigation/corridor_length.h"
 #include "platform/navigation/corridor_move.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_builder.h"
@@ -43,7 +44,6 @@ constexpr float kSameDestination = 0.001f;
 // whole steps.
 constexpr float kBrakeShare = 0.9f;
 constexpr int kMaxPath = 256;
-constexpr int kMaxCorners = 32;
 constexpr int kQueryNodes = 4096;
 
 // Every build in the process gets its own number.
@@ -91,25 +91,7 @@ struct NavigationWorld::Detour {
   }
 
   // Length of the agent's path from where it stands to its end.
-  float PathLength(const dtCrowdAgent& ag) const {
-    const dtPathCorridor& c = ag.corridor;
-    float verts[kMaxCorners * 3];
-    unsigned char flags[kMaxCorners];
-    dtPolyRef refs[kMaxCorners];
-    int n = 0;
-    if (dtStatusFailed(query->findStraightPath(ag.npos, c.getTarget(), c.getPath(), c.getPathCount(), verts, flags,
-                                               refs, &n, kMaxCorners)) ||
-        n == 0)
-      return dtVdist(ag.npos, c.getTarget());
-    float length = 0.0f;
-    const float* from = ag.npos;
-    for (int i = 0; i < n; ++i) {
-      length += dtVdist(from, &verts[i * 3]);
-      from = &verts[i * 3];
-    }
-    if (!(flags[n - 1] & DT_STRAIGHTPATH_END)) length += dtVdist(from, c.getTarget());
-    return length;
-  }
+  float PathLength(const dtCrowdAgent& ag) const { return CorridorLength(*query, *mesh, ag.npos, ag.corridor); }
 };
 
 namespace {

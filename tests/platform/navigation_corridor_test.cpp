@@ -2,6 +2,7 @@
 // must leave the corridor exactly as Detour's own movePosition does.
 #include <gtest/gtest.h>
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/random.h"
+#include "platform/navigation/corridor_length.h"
 #include "platform/navigation/corridor_move.h"
 #include "platform/navigation/nav_mesh_builder.h"
 
@@ -92,6 +94,60 @@ TEST(NavigationCorridorTest, MovesInsideTheFirstPolygonEndAsDetoursOwnMoveDoes) 
   // Both ways were taken, the short one most of the time.
   EXPECT_GT(shortWays, 2000);
   EXPECT_GT(fallBacks, 100);
+  dtFreeNavMeshQuery(query);
+}
+
+TEST(NavigationCorridorTest, LengthsOfCorridorsMeasureAsDetoursStraightPathDoes) {
+  const std::vector<WalkableQuad> quads = {
+      Quad(Vec3(0.0f, 0.5f, 0.0f), Vec2(30.0f, 20.0f)),
+      Quad(Vec3(8.0f, 0.5f, 4.0f), Vec2(1.0f, 3.0f), math::kIdentity, true),
+      Quad(Vec3(-6.0f, 0.5f, -5.0f), Vec2(4.0f, 0.5f), math::AngleAxis(30.0f, math::kUp), true),
+  };
+  std::string error;
+  NavMeshPtr mesh = BuildNavMesh(quads, NavBuildSettings{}, error);
+  ASSERT_TRUE(mesh) << error;
+  dtNavMeshQuery* query = dtAllocNavMeshQuery();
+  ASSERT_TRUE(query && dtStatusSucceed(query->init(mesh.get(), 2048)));
+  dtQueryFilter filter;
+  const float extents[3] = {2.0f, 4.0f, 2.0f};
+  const dtNavMesh& nav = *mesh;
+
+  dtPathCorridor corridor;
+  ASSERT_TRUE(corridor.init(256));
+  Random random(7);
+  int measured = 0;
+  for (int i = 0; i < 20000; ++i) {
+    SCOPED_TRACE(i);
+    const float at[3] = {random.Range(-31.0f, 31.0f), 1.0f, random.Range(-21.0f, 21.0f)};
+    dtPolyRef ref = 0;
+    float pos[3];
+    if (dtStatusFailed(query->findNearestPoly(at, extents, &filter, &ref, pos)) || !ref) continue;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    ASSERT_TRUE(dtStatusSucceed(nav.getTileAndPolyByRef(ref, &tile, &poly)));
+    // The end: somewhere near, on a corner or an edge's middle of the
+    // polygon, on the start itself or a hair from it; the start now and then
+    // on a corner or just outside the polygon too.
+    const float* a = &tile->verts[poly->verts[i % poly->vertCount] * 3];
+    const float* b = &tile->verts[poly->verts[(i + 1) % poly->vertCount] * 3];
+    float end[3] = {pos[0] + random.Range(-3.0f, 3.0f), pos[1], pos[2] + random.Range(-3.0f, 3.0f)};
+    switch (i % 6) {
+      case 1: dtVcopy(end, a); break;
+      case 2: dtVlerp(end, a, b, 0.5f); break;
+      case 3: dtVcopy(end, pos); break;
+      case 4: end[0] = pos[0] + 1e-5f; end[2] = pos[2]; break;
+      default: break;
+    }
+    if (i % 7 == 0) dtVcopy(pos, b);
+    if (i % 11 == 0) pos[0] += 0.01f;
+    corridor.reset(ref, pos);
+    corridor.setCorridor(end, &ref, 1);
+    const float ours = CorridorLength(*query, nav, pos, corridor);
+    const float detours = StraightPathLength(*query, pos, corridor);
+    ASSERT_EQ(std::memcmp(&ours, &detours, sizeof ours), 0) << ours << " " << detours;
+    ++measured;
+  }
+  EXPECT_GT(measured, 15000);
   dtFreeNavMeshQuery(query);
 }
 
