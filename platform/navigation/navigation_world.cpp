@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -156,9 +157,43 @@ std::vector<WalkableQuad> NavigationWorld::CurrentQuads() const {
   return quads;
 }
 
+void NavigationWorld::TakeQuadSources(std::vector<QuadSource>& out) const {
+  out.clear();
+  for (const auto& s : surfaces_)
+    if (const NavMeshSurface* c = s.get())
+      out.push_back({c, c->isActiveAndEnabled(), c->transform().version(), c->size, Vec3(0.0f), c->margin, c->area});
+    else
+      out.push_back({nullptr, false, 0, Vec2(0.0f), Vec3(0.0f), 0.0f, 0});
+  for (const auto& o : obstacles_)
+    if (const NavMeshObstacle* c = o.get())
+      out.push_back({c, c->isActiveAndEnabled(), c->transform().version(), c->size, c->center, 0.0f, 0});
+    else
+      out.push_back({nullptr, false, 0, Vec2(0.0f), Vec3(0.0f), 0.0f, 0});
+}
+
+bool NavigationWorld::QuadSource::SameAs(const QuadSource& o) const {
+  // Bit for bit: a -0 read where +0 was could give other quads.
+  return component == o.component && on == o.on && version == o.version && area == o.area &&
+         std::memcmp(&size, &o.size, sizeof size) == 0 && std::memcmp(&center, &o.center, sizeof center) == 0 &&
+         std::memcmp(&margin, &o.margin, sizeof margin) == 0;
+}
+
 void NavigationWorld::EnsureMesh() {
   if (!loaded_) return;  // a scene still loading builds once, when it is complete
-  if (built_ && !settingsChanged_ && CurrentQuads() == builtQuads_) return;
+  if (built_ && !settingsChanged_) {
+    // Everything the quads are made of as it was when they were last found
+    // equal to the mesh's: they still are, without working them out.
+    TakeQuadSources(quadSourcesNow_);
+    if (quadSourcesKnown_ && std::equal(quadSourcesNow_.begin(), quadSourcesNow_.end(), quadSources_.begin(),
+                                        quadSources_.end(),
+                                        [](const QuadSource& a, const QuadSource& b) { return a.SameAs(b); }))
+      return;
+    if (CurrentQuads() == builtQuads_) {
+      quadSources_.swap(quadSourcesNow_);
+      quadSourcesKnown_ = true;
+      return;
+    }
+  }
   Rebuild();
 }
 
@@ -172,6 +207,7 @@ bool NavigationWorld::Rebuild() {
     if (a) a->slot_ = -1;  // the crowd goes with the old mesh
   dt_.reset();
   meshGeneration_ = ++g_meshBuilds;  // points found on an older mesh are stale
+  quadSourcesKnown_ = false;
   builtQuads_ = CurrentQuads();
   floors_.clear();
   for (const auto& q : builtQuads_)
@@ -213,20 +249,24 @@ bool NavigationWorld::Rebuild() {
 // ---- agents -----------------------------------------------------------------
 
 void NavigationWorld::AddSurface(NavMeshSurface* surface) {
+  quadSourcesKnown_ = false;
   if (std::find(surfaces_.begin(), surfaces_.end(), Ref<NavMeshSurface>(surface)) == surfaces_.end())
     surfaces_.emplace_back(surface);
 }
 
 void NavigationWorld::RemoveSurface(NavMeshSurface* surface) {
+  quadSourcesKnown_ = false;
   std::erase_if(surfaces_, [&](const Ref<NavMeshSurface>& s) { return !s || s.get() == surface; });
 }
 
 void NavigationWorld::AddObstacle(NavMeshObstacle* obstacle) {
+  quadSourcesKnown_ = false;
   if (std::find(obstacles_.begin(), obstacles_.end(), Ref<NavMeshObstacle>(obstacle)) == obstacles_.end())
     obstacles_.emplace_back(obstacle);
 }
 
 void NavigationWorld::RemoveObstacle(NavMeshObstacle* obstacle) {
+  quadSourcesKnown_ = false;
   std::erase_if(obstacles_, [&](const Ref<NavMeshObstacle>& o) { return !o || o.get() == obstacle; });
 }
 

@@ -66,6 +66,19 @@ class NavigationWorld : public SceneSystem {
   // Rebuilds when the surfaces or settings differ from the mesh's.
   void EnsureMesh();
   std::vector<WalkableQuad> CurrentQuads() const;
+  // What CurrentQuads reads of one surface or obstacle, its pose told by its
+  // transform's version (which grows with every change of it or a parent).
+  struct QuadSource {
+    const void* component;  // none once destroyed
+    bool on;                // active and enabled
+    std::uint64_t version;
+    Vec2 size;
+    Vec3 center;
+    float margin;
+    int area;
+    bool SameAs(const QuadSource& o) const;
+  };
+  void TakeQuadSources(std::vector<QuadSource>& out) const;
   bool PlaceAt(NavMeshAgent& agent, const Vec3& position);
   void Unplace(NavMeshAgent& agent);
   // Follows an object that something else moved.
@@ -85,6 +98,10 @@ class NavigationWorld : public SceneSystem {
   bool warnedFull_ = false;
   std::vector<WalkableQuad> builtQuads_;
   std::vector<QuadFloor> floors_;  // of builtQuads_, obstacles left out
+  // Taken when CurrentQuads() was last found equal to builtQuads_, with no
+  // surface or obstacle added or removed and no build since (else not known).
+  std::vector<QuadSource> quadSources_, quadSourcesNow_;
+  bool quadSourcesKnown_ = false;
   std::unique_ptr<Detour> dt_;
   std::uint64_t meshGeneration_ = 0;  // the build's number, unique in the process
   std::vector<Ref<NavMeshSurface>> surfaces_;

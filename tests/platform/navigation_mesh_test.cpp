@@ -2,7 +2,9 @@
 // nearest-point sampling, and the errors of broken navigation data.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,61 @@ TEST_F(NavigationMeshTest, AnObstacleIsLeftOutAndAgentsGoRoundIt) {
   EXPECT_TRUE(NavMesh::SamplePosition(middle, hit, 0.05f));
   ASSERT_TRUE(a->SetDestination(Vec3(0.0f, 0.0f, 0.0f)));
   EXPECT_NEAR(a->remainingDistance(), 20.0f, 0.5f);
+}
+
+TEST_F(NavigationMeshTest, TheMeshFollowsEveryChangeOfAnObstacle) {
+  // A post under a goal frame: its footprint moves with either.
+  GameObject* frame = scene->CreateGameObject("Frame");
+  frame->transform().setPosition(Vec3(10.0f, 0.0f, 0.0f));
+  GameObject* post = scene->CreateGameObject("Post");
+  post->transform().SetParent(&frame->transform(), false);
+  auto* obstacle = post->AddComponent<NavMeshObstacle>();
+  obstacle->size = Vec2(2.0f, 2.0f);
+  Step(2);
+  const auto blocked = [&](const Vec3& p) {
+    Step();
+    NavMeshHit hit;
+    return !NavMesh::SamplePosition(p, hit, 0.05f);
+  };
+  EXPECT_TRUE(blocked(Vec3(10.0f, 0.0f, 0.0f)));
+  EXPECT_FALSE(blocked(Vec3(20.0f, 0.0f, 0.0f)));
+
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    std::optional<Vec3> nowBlocked;
+    Vec3 nowFree;
+  } cases[] = {
+      {"the frame moves", [&] { frame->transform().setPosition(Vec3(20.0f, 0.0f, 0.0f)); }, Vec3(20.0f, 0.0f, 0.0f),
+       Vec3(10.0f, 0.0f, 0.0f)},
+      {"the post moves in it", [&] { post->transform().setLocalPosition(Vec3(0.0f, 0.0f, 10.0f)); },
+       Vec3(20.0f, 0.0f, 10.0f), Vec3(20.0f, 0.0f, 0.0f)},
+      {"the footprint grows", [&] { obstacle->size = Vec2(8.0f, 2.0f); }, Vec3(23.0f, 0.0f, 10.0f),
+       Vec3(26.0f, 0.0f, 10.0f)},
+      {"its centre moves", [&] { obstacle->center = Vec3(0.0f, 0.0f, -5.0f); }, Vec3(20.0f, 0.0f, 5.0f),
+       Vec3(20.0f, 0.0f, 10.0f)},
+      {"the frame turns", [&] { frame->transform().Rotate(math::kUp, 90.0f); }, Vec3(25.0f, 0.0f, 0.0f),
+       Vec3(20.0f, 0.0f, 5.0f)},
+      {"the frame grows", [&] { frame->transform().setLocalScale(Vec3(2.0f)); }, Vec3(30.0f, 0.0f, 0.0f),
+       Vec3(25.0f, 0.0f, 0.0f)},
+      {"the post is put away", [&] { post->SetActive(false); }, std::nullopt, Vec3(30.0f, 0.0f, 0.0f)},
+      {"and back", [&] { post->SetActive(true); }, Vec3(30.0f, 0.0f, 0.0f), Vec3(-30.0f, 0.0f, 0.0f)},
+      {"it is switched off", [&] { obstacle->setEnabled(false); }, std::nullopt, Vec3(30.0f, 0.0f, 0.0f)},
+      {"another comes", [&] {
+         GameObject* other = scene->CreateGameObject("Other");
+         other->transform().setPosition(Vec3(-20.0f, 0.0f, 0.0f));
+         other->AddComponent<NavMeshObstacle>()->size = Vec2(2.0f, 2.0f);
+       }, Vec3(-20.0f, 0.0f, 0.0f), Vec3(30.0f, 0.0f, 0.0f)},
+      {"the pitch grows", [&] { pitch->margin = 20.0f; }, Vec3(-20.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 50.0f)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.make();
+    if (c.nowBlocked) {
+      EXPECT_TRUE(blocked(*c.nowBlocked));
+    }
+    EXPECT_FALSE(blocked(c.nowFree));
+  }
 }
 
 TEST_F(NavigationMeshTest, ASurfaceTooSmallForAnAgentIsReported) {
