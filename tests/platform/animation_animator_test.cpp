@@ -325,6 +325,7 @@ TEST_F(AnimatorTest, RootMotionReachesATakerBehindManyComponentsAndNotOneAddedDu
     Frames(1);
     EXPECT_EQ(late->calls, 1);
     EXPECT_EQ(taker->calls, 5);
+    adder->setEnabled(false);  // `late` ends with this pass; the object plays on
   }
 }
 
