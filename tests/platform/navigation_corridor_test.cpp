@@ -14,21 +14,13 @@
 #include "platform/core/random.h"
 #include "platform/navigation/corridor_length.h"
 #include "platform/navigation/corridor_move.h"
-#include "platform/navigation/nav_mesh_builder.h"
+#include "tests/platform/nav_test_mesh.h"
 
 namespace navtest {
 namespace {
 
 using namespace engine;
 
-WalkableQuad Quad(const Vec3& centre, const Vec2& half, const Quat& rotation = math::kIdentity, bool carve = false) {
-  WalkableQuad q;
-  q.centre = centre;
-  q.halfSize = half;
-  q.rotation = rotation;
-  q.carve = carve;
-  return q;
-}
 
 bool SameBits(const float* a, const float* b) { return std::memcmp(a, b, 3 * sizeof(float)) == 0; }
 
@@ -41,11 +33,9 @@ TEST(NavigationCorridorTest, MovesInsideTheFirstPolygonEndAsDetoursOwnMoveDoes) 
       Quad(Vec3(-6.0f, 0.5f, -5.0f), Vec2(4.0f, 0.5f), math::AngleAxis(30.0f, math::kUp), true),
       Quad(Vec3(0.0f, 1.5f, 28.0f), Vec2(6.0f, 8.0f), math::AngleAxis(8.0f, math::kRight)),
   };
-  std::string error;
-  NavMeshPtr mesh = BuildNavMesh(quads, NavBuildSettings{}, error);
-  ASSERT_TRUE(mesh) << error;
-  dtNavMeshQuery* query = dtAllocNavMeshQuery();
-  ASSERT_TRUE(query && dtStatusSucceed(query->init(mesh.get(), 2048)));
+  TestMesh m(quads);
+  ASSERT_TRUE(m.ok());
+  dtNavMeshQuery* query = m.query;
   dtQueryFilter filter;
   const float extents[3] = {2.0f, 4.0f, 2.0f};
 
@@ -83,8 +73,8 @@ TEST(NavigationCorridorTest, MovesInsideTheFirstPolygonEndAsDetoursOwnMoveDoes) 
     ASSERT_TRUE(probe.init(256));
     probe.reset(startRef, onMesh);
     probe.setCorridor(ours.getTarget(), ours.getPath(), ours.getPathCount());
-    if (MoveWithinFirstPolygon(probe, target, *mesh)) ++shortWays; else ++fallBacks;
-    MoveCorridor(ours, target, *mesh, *query, filter);
+    if (MoveWithinFirstPolygon(probe, target, *m.mesh)) ++shortWays; else ++fallBacks;
+    MoveCorridor(ours, target, *m.mesh, *query, filter);
 
     ASSERT_TRUE(SameBits(ours.getPos(), detour.getPos()));
     ASSERT_TRUE(SameBits(ours.getTarget(), detour.getTarget()));
@@ -94,7 +84,6 @@ TEST(NavigationCorridorTest, MovesInsideTheFirstPolygonEndAsDetoursOwnMoveDoes) 
   // Both ways were taken, the short one most of the time.
   EXPECT_GT(shortWays, 2000);
   EXPECT_GT(fallBacks, 100);
-  dtFreeNavMeshQuery(query);
 }
 
 TEST(NavigationCorridorTest, LengthsOfCorridorsMeasureAsDetoursStraightPathDoes) {
@@ -103,14 +92,12 @@ TEST(NavigationCorridorTest, LengthsOfCorridorsMeasureAsDetoursStraightPathDoes)
       Quad(Vec3(8.0f, 0.5f, 4.0f), Vec2(1.0f, 3.0f), math::kIdentity, true),
       Quad(Vec3(-6.0f, 0.5f, -5.0f), Vec2(4.0f, 0.5f), math::AngleAxis(30.0f, math::kUp), true),
   };
-  std::string error;
-  NavMeshPtr mesh = BuildNavMesh(quads, NavBuildSettings{}, error);
-  ASSERT_TRUE(mesh) << error;
-  dtNavMeshQuery* query = dtAllocNavMeshQuery();
-  ASSERT_TRUE(query && dtStatusSucceed(query->init(mesh.get(), 2048)));
+  TestMesh m(quads);
+  ASSERT_TRUE(m.ok());
+  dtNavMeshQuery* query = m.query;
   dtQueryFilter filter;
   const float extents[3] = {2.0f, 4.0f, 2.0f};
-  const dtNavMesh& nav = *mesh;
+  const dtNavMesh& nav = *m.mesh;
 
   dtPathCorridor corridor;
   ASSERT_TRUE(corridor.init(256));
@@ -148,7 +135,6 @@ TEST(NavigationCorridorTest, LengthsOfCorridorsMeasureAsDetoursStraightPathDoes)
     ++measured;
   }
   EXPECT_GT(measured, 15000);
-  dtFreeNavMeshQuery(query);
 }
 
 }  // namespace

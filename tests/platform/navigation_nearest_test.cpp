@@ -10,55 +10,19 @@
 #include <vector>
 
 #include "platform/core/random.h"
-#include "platform/navigation/nav_mesh_builder.h"
 #include "platform/navigation/nearest_poly.h"
+#include "tests/platform/nav_test_mesh.h"
 
 namespace navtest {
 namespace {
 
 using namespace engine;
 
-WalkableQuad Quad(const Vec3& centre, const Vec2& half, const Quat& rotation = math::kIdentity, bool carve = false) {
-  WalkableQuad q;
-  q.centre = centre;
-  q.halfSize = half;
-  q.rotation = rotation;
-  q.carve = carve;
-  return q;
-}
-
 bool Same(const NearestPoly& a, const NearestPoly& b) {
   return a.ref == b.ref && a.over == b.over && std::memcmp(&a.point, &b.point, sizeof a.point) == 0;
 }
 
-struct Mesh {
-  explicit Mesh(const std::vector<WalkableQuad>& quads) {
-    std::string error;
-    mesh = BuildNavMesh(quads, NavBuildSettings{}, error);
-    EXPECT_TRUE(mesh) << error;
-    query = dtAllocNavMeshQuery();
-    EXPECT_TRUE(query && dtStatusSucceed(query->init(mesh.get(), 2048)));
-  }
-  ~Mesh() { dtFreeNavMeshQuery(query); }
-  // The corners of the polygons and their edges' middles: points where
-  // polygons meet, and ties between them.
-  std::vector<Vec3> Corners() const {
-    std::vector<Vec3> out;
-    const dtMeshTile* tile = static_cast<const dtNavMesh&>(*mesh).getTile(0);
-    for (int i = 0; i < tile->header->polyCount; ++i) {
-      const dtPoly& p = tile->polys[i];
-      for (int k = 0; k < p.vertCount; ++k) {
-        const float* a = &tile->verts[p.verts[k] * 3];
-        const float* b = &tile->verts[p.verts[(k + 1) % p.vertCount] * 3];
-        out.emplace_back(a[0], a[1], a[2]);
-        out.emplace_back((a[0] + b[0]) * 0.5f, a[1], (a[2] + b[2]) * 0.5f);
-      }
-    }
-    return out;
-  }
-  NavMeshPtr mesh;
-  dtNavMeshQuery* query = nullptr;
-};
+using Mesh = TestMesh;
 
 TEST(NavigationNearestTest, AnAnswerKnownAgainIsTheOneTheSearchGives) {
   // A flat pitch cut by obstacles into many polygons, as a match has it.
