@@ -88,10 +88,8 @@ class Animator : public Component {
   // ---- layers and states (unknown layers answer empty / false) -------------
   int layerCount() const { return static_cast<int>(layers_.size()); }
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
-  // GetCurrentAnimatorStateInfo(layer).IsName(name) without building the
-  // info: the players ask it many times a frame.
-  bool CurrentStateIs(int layer, std::string_view name) const;
-  // True when CurrentStateIs(layer, n) for any of `names`.
+  // GetCurrentAnimatorStateInfo(layer).IsName(n) for any of `names`, without
+  // building the info: the players ask it many times a frame.
   bool CurrentStateIsAny(int layer, std::initializer_list<std::string_view> names) const;
   // The current state's place in its layer (-1: none). With playbackId(),
   // new for every controller played (no two animators share one), it names
@@ -225,12 +223,6 @@ inline AnimatorStateInfo Animator::InfoOf(int layer, const Playback& p) const {
   info.speed = StateSpeed(*s);
   info.loop = p.dominant >= 0 && s->motion.leaves[static_cast<std::size_t>(p.dominant)].clip->loop;
   return info;
-}
-
-inline bool Animator::CurrentStateIs(int layer, std::string_view name) const {
-  if (layer < 0 || layer >= layerCount() || name.empty()) return false;
-  const AnimatorState* s = StateOf(layer, layers_[layer].current);
-  return s && (name == s->name || name == s->fullPath);
 }
 
 inline bool Animator::CurrentStateIsAny(int layer, std::initializer_list<std::string_view> names) const {

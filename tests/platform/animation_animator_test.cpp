@@ -416,6 +416,26 @@ TEST_F(AnimatorTest, NothingRunsWhileTheTimeScaleIsZero) {
   EXPECT_TRUE(a->GetTrigger("Go"));
 }
 
+TEST_F(AnimatorTest, TheQuickStateQuestionsAnswerAsTheStateInfoDoes) {
+  // What the players ask many times a frame: the names (short or full), the
+  // state's place, and a playback id that is new for each controller played.
+  Animator* a = MakeAnimator();
+  const int idle = a->CurrentStateIndex(0);
+  EXPECT_TRUE(a->CurrentStateIsAny(0, {"Run", "Idle"}));
+  EXPECT_FALSE(a->CurrentStateIsAny(0, {"Run", "", "Down"}));
+  ASSERT_TRUE(a->Play("Down.Lie"));
+  EXPECT_NE(a->CurrentStateIndex(0), idle);
+  for (std::string_view name : {"Lie", "Down.Lie", "Down", "Idle", ""})
+    EXPECT_EQ(a->CurrentStateIsAny(0, {name}), a->GetCurrentAnimatorStateInfo(0).IsName(name)) << name;
+  EXPECT_FALSE(a->CurrentStateIsAny(7, {"Lie"}));
+  EXPECT_EQ(a->CurrentStateIndex(7), -1);
+  const std::uint64_t id = a->playbackId();
+  a->SetController(controller);
+  EXPECT_NE(a->playbackId(), id);
+  EXPECT_EQ(a->CurrentStateIndex(0), idle);
+  EXPECT_NE(MakeAnimator()->playbackId(), a->playbackId());
+}
+
 TEST_F(AnimatorTest, WithoutAControllerOrForAnUnknownLayerEveryQueryAnswersHarmlessly) {
   GameObject* g = scene->CreateGameObject("Bare");
   auto* a = g->AddComponent<Animator>();
