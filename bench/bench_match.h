@@ -1,7 +1,8 @@
 #pragma once
 // The full match scene for benchmarks, computer against computer after a
-// few seconds of play: 11 a side as authored, or more a side with extra
-// players made from the player template beside the authored ones.
+// few seconds of play: 11 a side as authored, or 22 a side with extra
+// players made from the authored ones, on spots of their own or sharing
+// their originals'.
 #include <filesystem>
 #include <memory>
 
@@ -9,9 +10,13 @@
 
 namespace bench {
 
+// Where a larger match's extra players play: on marking slots and field
+// spots of their own, or on their originals' (two players for every spot).
+enum class Spots { own, shared };
+
 class BenchMatch {
  public:
-  explicit BenchMatch(int perSide = 11);
+  explicit BenchMatch(int perSide = 11, Spots spots = Spots::own);
   ~BenchMatch();
   BenchMatch(const BenchMatch&) = delete;
   BenchMatch& operator=(const BenchMatch&) = delete;

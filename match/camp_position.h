@@ -62,7 +62,7 @@ class CampPositionsManager : public engine::Component {
   std::map<std::string, engine::Ref<CampPosition>> positions_;
   // The same markers by their three values, for the players' lookups every
   // frame (the text key stays the registry's).
-  static constexpr int kSides = 2, kSlots = 11, kTypes = 2;
+  static constexpr int kSides = 2, kSlots = 22, kTypes = 2;  // every slot value
   engine::Ref<CampPosition> byValue_[kSides][kSlots][kTypes];
   static bool InRange(CampPlaceSide side, CampPlaceMarcation cpos, CampPlaceType ctype);
 };

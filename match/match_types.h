@@ -13,6 +13,8 @@ enum class CampTeam : std::int32_t { None = 0, Team_A = 1, Team_B = 2 };
 
 enum class CampPlaceSide : std::int32_t { left = 0, right = 1 };
 
+// Eleven slots make a team; the slots after marcation_10 are for larger
+// squads (the benchmark's 22 a side), each with field markers of its own.
 enum class CampPlaceMarcation : std::int32_t {
   marcation_0 = 0,
   marcation_1 = 1,
@@ -25,6 +27,17 @@ enum class CampPlaceMarcation : std::int32_t {
   marcation_8 = 8,
   marcation_9 = 9,
   marcation_10 = 10,
+  marcation_11 = 11,
+  marcation_12 = 12,
+  marcation_13 = 13,
+  marcation_14 = 14,
+  marcation_15 = 15,
+  marcation_16 = 16,
+  marcation_17 = 17,
+  marcation_18 = 18,
+  marcation_19 = 19,
+  marcation_20 = 20,
+  marcation_21 = 21,
 };
 
 // defense/attack must stay 0/1: "my team has the ball" turns straight into it.
@@ -90,7 +103,18 @@ ENGINE_ENUM_NAMES(football::CampPlaceMarcation,
                   {football::CampPlaceMarcation::marcation_7, "marcation_7"},
                   {football::CampPlaceMarcation::marcation_8, "marcation_8"},
                   {football::CampPlaceMarcation::marcation_9, "marcation_9"},
-                  {football::CampPlaceMarcation::marcation_10, "marcation_10"});
+                  {football::CampPlaceMarcation::marcation_10, "marcation_10"},
+                  {football::CampPlaceMarcation::marcation_11, "marcation_11"},
+                  {football::CampPlaceMarcation::marcation_12, "marcation_12"},
+                  {football::CampPlaceMarcation::marcation_13, "marcation_13"},
+                  {football::CampPlaceMarcation::marcation_14, "marcation_14"},
+                  {football::CampPlaceMarcation::marcation_15, "marcation_15"},
+                  {football::CampPlaceMarcation::marcation_16, "marcation_16"},
+                  {football::CampPlaceMarcation::marcation_17, "marcation_17"},
+                  {football::CampPlaceMarcation::marcation_18, "marcation_18"},
+                  {football::CampPlaceMarcation::marcation_19, "marcation_19"},
+                  {football::CampPlaceMarcation::marcation_20, "marcation_20"},
+                  {football::CampPlaceMarcation::marcation_21, "marcation_21"});
 ENGINE_ENUM_NAMES(football::CampPlaceType, {football::CampPlaceType::defense, "defense"},
                   {football::CampPlaceType::attack, "attack"});
 ENGINE_ENUM_NAMES(football::CampActionAttribute, {football::CampActionAttribute::deffender, "deffender"},
