@@ -32,7 +32,7 @@ constexpr float kOwnSpotShift = 4.0f;
 // The slot of the `copy`-th extra player made from one of `slot`.
 std::string CopySlot(const Json& slot, int copy) {
   auto authored = engine::EnumFromName<football::CampPlaceMarcation>(slot.get<std::string>());
-  const int value = authored ? static_cast<int>(*authored) + 11 * copy : 99;
+  const int value = authored ? static_cast<int>(*authored) + 11 * copy : -1;
   std::string_view name = engine::EnumName(static_cast<football::CampPlaceMarcation>(value));
   if (name.empty()) throw std::invalid_argument("no marking slot for the copies of " + slot.dump());
   return std::string(name);
