@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 constexpr const char* kScene = "MathController";
+// Players a side in the authored scene, one for each of a team's slots.
+constexpr int kAuthoredPerSide = 11;
 
 // Extra players and their field markers stand this far across the pitch
 // from the authored ones, towards its long axis.
@@ -32,7 +34,7 @@ constexpr float kOwnSpotShift = 4.0f;
 // The slot of the `copy`-th extra player made from one of `slot`.
 std::string CopySlot(const Json& slot, int copy) {
   auto authored = engine::EnumFromName<football::CampPlaceMarcation>(slot.get<std::string>());
-  const int value = authored ? static_cast<int>(*authored) + 11 * copy : -1;
+  const int value = authored ? static_cast<int>(*authored) + kAuthoredPerSide * copy : -1;
   std::string_view name = engine::EnumName(static_cast<football::CampPlaceMarcation>(value));
   if (name.empty()) throw std::invalid_argument("no marking slot for the copies of " + slot.dump());
   return std::string(name);
@@ -75,7 +77,7 @@ fs::path WriteLargerMatch(int perSide, Spots spots) {
   const fs::path assets = FOOTBALL_ASSET_DIR;
   Json scene = Json::parse(std::ifstream(assets / "scenes" / (std::string(kScene) + ".json")));
   Json& objects = scene["objects"];
-  const int copies = (perSide - 1) / 11;
+  const int copies = (perSide - 1) / kAuthoredPerSide;
   Json extra = Json::array();
   for (int copy = 1; copy <= copies; ++copy)
     for (const Json& o : objects) {
@@ -109,7 +111,7 @@ fs::path WriteLargerMatch(int perSide, Spots spots) {
 BenchMatch::BenchMatch(int perSide, Spots spots) {
   football::RegisterGameTypes();
   std::string root = FOOTBALL_ASSET_DIR;
-  if (perSide > 11) {
+  if (perSide > kAuthoredPerSide) {
     tempAssets_ = WriteLargerMatch(perSide, spots);
     root = tempAssets_.string();
   }
