@@ -164,7 +164,7 @@ def boards():
 
 # ---- what is drawn -----------------------------------------------------------
 
-# The kits worn until the team choice stores others (MatchSetup puts those on).
+# The kits worn until the team choice stores others (MatchKits puts those on).
 TEAM_KITS = {"Team_A": KITS[KIT_A][1:], "Team_B": KITS[KIT_B][1:]}
 SKIN = [[0.87, 0.68, 0.54, 1], [0.62, 0.44, 0.32, 1], [0.95, 0.78, 0.66, 1], [0.45, 0.30, 0.21, 1]]
 HAIR = [[0.20, 0.13, 0.08, 1], [0.05, 0.04, 0.03, 1], [0.55, 0.38, 0.18, 1], [0.12, 0.08, 0.05, 1],
@@ -378,7 +378,8 @@ def scene():
             {"type": "Pause", "ball": "Ball"},
             {"type": "PauseControls", "pause": "MatchFlow", "panel": "PausePanel", "clock": "MatchFlow"},
             {"type": "MatchClock", "text": "HUD/Clock/Time", "matchSeconds": 180, "fullTimePanel": "FullTime"},
-            {"type": "MatchSetup", "gameManager": "GameManager", "kits": KITS_ASSET,
+            {"type": "MatchSetup", "gameManager": "GameManager"},
+            {"type": "MatchKits", "kits": KITS_ASSET,
              "kitSwatchA": "HUD/Scoreboard/KitA", "kitSwatchB": "HUD/Scoreboard/KitB"}]},
         menu_object(),
         ads(),

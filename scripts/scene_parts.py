@@ -14,14 +14,18 @@ def vec(*values):
 
 # ---- kits ------------------------------------------------------------------
 
-# name, shirt, shorts, socks, goalkeeper's shirt
+# name, shirt, shorts, socks, goalkeeper's shirt. Every goalkeeper's shirt
+# stays clear of every outfield shirt (any two kits may meet) and no shirt is
+# the grass's colour: a colour distance of 45 or more (match/kit_list.h's
+# ColourDistance; the kit test holds the shipped list to it).
+CYAN, LIME, MAGENTA, PINK = [0.10, 0.78, 0.80, 1], [0.60, 1.0, 0.30, 1], [0.85, 0.15, 0.75, 1], [1.0, 0.60, 0.80, 1]
 KITS = [
-    ("Red", [0.80, 0.10, 0.12, 1], [0.96, 0.96, 0.96, 1], [0.80, 0.10, 0.12, 1], [0.15, 0.65, 0.25, 1]),
-    ("Blue", [0.12, 0.30, 0.80, 1], [0.08, 0.10, 0.22, 1], [0.96, 0.96, 0.96, 1], [0.95, 0.80, 0.10, 1]),
-    ("White", [0.95, 0.95, 0.95, 1], [0.10, 0.10, 0.12, 1], [0.95, 0.95, 0.95, 1], [0.55, 0.20, 0.70, 1]),
-    ("Yellow", [0.98, 0.82, 0.12, 1], [0.10, 0.35, 0.20, 1], [0.98, 0.82, 0.12, 1], [0.20, 0.20, 0.22, 1]),
-    ("Orange", [0.95, 0.45, 0.08, 1], [0.12, 0.12, 0.14, 1], [0.95, 0.45, 0.08, 1], [0.10, 0.55, 0.75, 1]),
-    ("Green", [0.10, 0.55, 0.25, 1], [0.96, 0.96, 0.96, 1], [0.10, 0.55, 0.25, 1], [0.90, 0.30, 0.55, 1]),
+    ("Red", [0.80, 0.10, 0.12, 1], [0.96, 0.96, 0.96, 1], [0.80, 0.10, 0.12, 1], CYAN),
+    ("Blue", [0.12, 0.30, 0.80, 1], [0.08, 0.10, 0.22, 1], [0.96, 0.96, 0.96, 1], LIME),
+    ("White", [0.95, 0.95, 0.95, 1], [0.10, 0.10, 0.12, 1], [0.95, 0.95, 0.95, 1], MAGENTA),
+    ("Yellow", [0.98, 0.82, 0.12, 1], [0.10, 0.35, 0.20, 1], [0.98, 0.82, 0.12, 1], PINK),
+    ("Orange", [0.95, 0.45, 0.08, 1], [0.12, 0.12, 0.14, 1], [0.95, 0.45, 0.08, 1], LIME),
+    ("Black", [0.10, 0.10, 0.12, 1], [0.10, 0.10, 0.12, 1], [0.96, 0.96, 0.96, 1], PINK),
 ]
 KIT_A, KIT_B = 0, 1  # the scene's own kits, worn until a choice is stored
 KITS_ASSET = "kits/kits.json"
@@ -213,9 +217,11 @@ def choice(name, caption, settings, values, labels, place, default=0, colors=Non
          "defaultChoice": default, "label": f"{path}/Label"}
     children = [node("Label", [rect((0, 0), (1, 1), size=(-24, 0)), text("", size)])]
     if colors:
-        c["swatch"] = f"{path}/Swatch"
+        # A dark frame keeps a swatch in view on a button of its own colour (orange on the focus).
+        c["swatch"] = f"{path}/SwatchFrame/Swatch"
         c["swatchColors"] = colors
-        children.append(node("Swatch", [rect((1, 0.5), pos=(-26, 0), size=(30, 30)), image(WHITE)]))
+        children.append(node("SwatchFrame", [rect((1, 0.5), pos=(-26, 0), size=(36, 36)), image(INK)],
+                             [node("Swatch", [rect((0, 0), (1, 1), size=(-8, -8)), image(WHITE)])]))
     return node(name, [place, image(BUTTON), {"type": "Button", "target": path, "message": "Next"}, c], children)
 
 

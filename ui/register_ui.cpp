@@ -8,6 +8,7 @@
 #include "ui/figure_renderer.h"
 #include "ui/goal_renderer.h"
 #include "ui/key_binding_button.h"
+#include "ui/kit_dressing.h"
 #include "ui/kit_preview.h"
 #include "ui/match_sounds.h"
 #include "ui/menu_navigation.h"
@@ -38,6 +39,7 @@ void RegisterUiTypes() {
   r.RegisterComponent<MenuNavigation>("MenuNavigation");
   r.RegisterComponent<ChoiceButton>("ChoiceButton");
   r.RegisterComponent<KitPreview>("KitPreview");
+  r.RegisterComponent<MatchKits>("MatchKits");
   // A key awaited for a binding is nobody else's.
   r.RegisterComponent<KeyBindingButton>("KeyBindingButton").executionOrder = -90;
   r.RegisterComponent<MatchSounds>("MatchSounds");

@@ -12,6 +12,7 @@
 #include "screens_fixture.h"
 #include "ui/key_binding_button.h"
 #include "ui/menu_navigation.h"
+#include "ui/pitch_renderer.h"
 #include "ui/venue_switch.h"
 
 using namespace football;
@@ -56,6 +57,31 @@ TEST(MatchChoicesTest, WithoutStoredChoicesTheSceneStandsAsAuthoredAndOnePersonC
   f.Load("MathController");
   EXPECT_EQ(GameManager::instance->teamRecord2().inputType, ControllerInputType::Controller2);
   EXPECT_EQ(Figure(f, "A_5")->shirtColor, shirtA);
+}
+
+// Any two kits may meet: a goalkeeper must stand out from every outfield
+// shirt, and no shirt may melt into either venue's grass.
+TEST(MatchChoicesTest, KeepersStandOutFromEveryOutfieldShirtAndNoShirtIsGrassColoured) {
+  constexpr float kApart = 45.0f;
+  EXPECT_NEAR(ColourDistance(engine::Vec4(1.0f), engine::Vec4(0.0f, 0.0f, 0.0f, 1.0f)), 100.0f, 0.5f);
+  test::ScreensFixture f;
+  f.Load("MathController");
+  std::vector<engine::Vec4> grass;
+  for (PitchRenderer* p : f.current().FindObjectsOfType<PitchRenderer>(true)) {
+    grass.push_back(p->grassColor);
+    grass.push_back(p->grassColorAlt);
+  }
+  ASSERT_EQ(grass.size(), 4u) << "two venues";
+  const auto& kits = f.eng->assets().Load<KitList>("kits/kits.json")->kits;
+  for (const Kit& keeperKit : kits) {
+    for (const Kit& other : kits)
+      EXPECT_GE(ColourDistance(keeperKit.keeper, other.shirt), kApart)
+          << keeperKit.name << "'s goalkeeper against the " << other.name << " shirts";
+    for (const engine::Vec4& g : grass) {
+      EXPECT_GE(ColourDistance(keeperKit.shirt, g), kApart) << keeperKit.name << " on the grass";
+      EXPECT_GE(ColourDistance(keeperKit.keeper, g), kApart) << keeperKit.name << "'s goalkeeper on the grass";
+    }
+  }
 }
 
 TEST(MatchChoicesTest, TheStoredStadiumIsTheVenueShownWithItsSky) {
