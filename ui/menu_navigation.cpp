@@ -6,6 +6,7 @@
 #include "platform/core/gameobject.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/input/input_state.h"
 #include "platform/ui/ui_components.h"
 
 namespace football {
@@ -101,11 +102,17 @@ void MenuNavigation::Update() {
   engine::Button* focused = buttons[static_cast<std::size_t>(focus_)].get();
   if (side != 0 && focused) focused->gameObject()->SendMessage(side > 0 ? "NavigateRight" : "NavigateLeft");
   if (AnyDown(submitButtons) && focused && focused->isActiveAndEnabled()) {
-    focused->Click();
+    Act(*focused);
     return;
   }
   bool back = AnyDown(backButtons) || engine::Input::GetKeyDown(engine::KeyCode::Escape);
-  if (back && backButton && backButton->isActiveAndEnabled()) backButton->Click();
+  if (back && backButton && backButton->isActiveAndEnabled()) Act(*backButton);
+}
+
+void MenuNavigation::Act(engine::Button& button) {
+  // The press belongs to the menu: a match it resumes does not also see a pass or a kick.
+  if (engine::InputState* s = engine::InputState::Current()) s->HideFrame();
+  button.Click();
 }
 
 void MenuNavigation::Reflect(engine::TypeBuilder<MenuNavigation>& b) {

@@ -54,6 +54,7 @@ class MenuNavigation : public engine::Component {
                 const std::vector<std::string>& positive, engine::KeyCode negativeKey,
                 engine::KeyCode positiveKey) const;
   void ShowFocus();
+  void Act(engine::Button& button);
 
   std::vector<engine::Vec4> colors_;
   int focus_ = 0;
