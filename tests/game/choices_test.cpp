@@ -198,3 +198,38 @@ TEST(KeyBindingTest, ARebindingTakesTheNextKeyAtOnceAndStaysForTheNextRun) {
   f.Step();
   EXPECT_TRUE(engine::Input::GetButton("P1_A"));
 }
+
+// One key works one input of a player: a key already shown for another of
+// his inputs swaps with it; one that is a further key of another is refused.
+TEST(KeyBindingTest, AKeyAlreadyAnotherInputsOfThePlayerSwapsOrIsRefusedAndTheButtonSaysSo) {
+  test::ScreensFixture f;
+  f.Load("Options");
+  f.Step(2);
+  auto rebind = [&](const char* button, engine::KeyCode key) {
+    f.Get<engine::Button>(std::string("Screen/") + button)->Click();
+    f.Step();
+    f.Key(key);
+  };
+  ASSERT_EQ(engine::Input::PrimaryKey("P1_Y"), engine::KeyCode::Tab);
+  rebind("KeyP1_4", engine::KeyCode::Tab);  // pass onto action Y's key
+  EXPECT_EQ(engine::Input::PrimaryKey("P1_A"), engine::KeyCode::Tab);
+  EXPECT_EQ(engine::Input::PrimaryKey("P1_Y"), engine::KeyCode::Space);
+  EXPECT_EQ(f.settings().GetInt("Key.P1_Y", 0), engine::ScancodeOfKey(engine::KeyCode::Space));
+  EXPECT_EQ(Label(f, "KeyP1_4"), "Pass / slide: Tab (swapped with Action Y)");
+  EXPECT_EQ(Label(f, "KeyP1_7"), "Action Y: Space");
+  f.Seconds(3.2f);
+  EXPECT_EQ(Label(f, "KeyP1_4"), "Pass / slide: Tab") << "said for a moment";
+
+  rebind("KeyP1_0", engine::KeyCode::S);  // up onto down: the two sides swap
+  EXPECT_EQ(engine::Input::PrimaryKey("P1_Vertical1", 1), engine::KeyCode::S);
+  EXPECT_EQ(engine::Input::PrimaryKey("P1_Vertical1", -1), engine::KeyCode::W);
+
+  // Return is player 2's pause key too (after Keypad Enter).
+  rebind("KeyP2_4", engine::KeyCode::Return);
+  EXPECT_EQ(engine::Input::PrimaryKey("P2_A"), engine::KeyCode::Keypad2);
+  EXPECT_FALSE(f.settings().HasKey("Key.P2_A"));
+  EXPECT_EQ(Label(f, "KeyP2_4"), "Pass / slide: Keypad 2 (Return is Pause)");
+  // Another player's key is his own business.
+  rebind("KeyP2_4", engine::KeyCode::E);
+  EXPECT_EQ(engine::Input::PrimaryKey("P2_A"), engine::KeyCode::E);
+}
