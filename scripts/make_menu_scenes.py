@@ -157,7 +157,7 @@ def options():
         choice("WindowSize", "Window", ["WindowWidth", "WindowHeight"],
                [[1280, 720], [1600, 900], [1920, 1080], [405, 720], [720, 405]],
                ["1280 x 720", "1600 x 900", "1920 x 1080", "phone, upright", "phone, sideways"],
-               rect((0.5, 0.5), pos=(-220, 128), size=(420, 46)), size=22),
+               rect((0.5, 0.5), pos=(-220, 128), size=(420, 46)), size=22, show_unlisted=True),
         choice("Length", "Match length", ["MatchMinutes"], [[2], [3], [5], [10]],
                ["2 minutes", "3 minutes", "5 minutes", "10 minutes"],
                rect((0.5, 0.5), pos=(220, 128), size=(420, 46)), default=1, size=22),

@@ -210,11 +210,15 @@ def button(name, caption, target, message, place, argument=None, size=26, extra=
                 [node("Label", [rect((0, 0), (1, 1), size=(-24, 0)), text(caption, size)])])
 
 
-def choice(name, caption, settings, values, labels, place, default=0, colors=None, size=26, parent="Screen"):
-    """A button that steps through stored choices ("caption: label"), under `parent`."""
+def choice(name, caption, settings, values, labels, place, default=0, colors=None, size=26, parent="Screen",
+           show_unlisted=False):
+    """A button that steps through stored choices ("caption: label"), under `parent`; with
+    `show_unlisted` the stored values show when they are none of the choices."""
     path = f"{parent}/{name}"
     c = {"type": "ChoiceButton", "caption": caption, "settings": settings, "values": values, "labels": labels,
          "defaultChoice": default, "label": f"{path}/Label"}
+    if show_unlisted:
+        c["showUnlisted"] = True
     children = [node("Label", [rect((0, 0), (1, 1), size=(-24, 0)), text("", size)])]
     if colors:
         # A dark frame keeps a swatch in view on a button of its own colour (orange on the focus).

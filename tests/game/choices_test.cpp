@@ -233,3 +233,24 @@ TEST(KeyBindingTest, AKeyAlreadyAnotherInputsOfThePlayerSwapsOrIsRefusedAndTheBu
   rebind("KeyP2_4", engine::KeyCode::E);
   EXPECT_EQ(engine::Input::PrimaryKey("P2_A"), engine::KeyCode::E);
 }
+
+// The window is fitted to the screen, so its size may be none of the choices:
+// the options say what it is, and stepping goes on through the choices.
+TEST(OptionsScreenTest, TheWindowChoiceShowsTheRealSizeAndStepsOnFromTheLastChoice) {
+  test::ScreensFixture f;
+  f.settings().SetInt("WindowWidth", 1272);
+  f.settings().SetInt("WindowHeight", 715);
+  f.Load("Options");
+  f.Step(2);
+  EXPECT_EQ(Label(f, "WindowSize"), "Window: 1272 x 715");
+  f.Get<engine::Button>("Screen/WindowSize")->Click();
+  EXPECT_EQ(f.settings().GetInt("WindowWidth", 0), 1600);
+  EXPECT_EQ(Label(f, "WindowSize"), "Window: 1600 x 900");
+  // The window could not give 1600 x 900 and stored what it shows.
+  f.settings().SetInt("WindowWidth", 1272);
+  f.settings().SetInt("WindowHeight", 715);
+  f.Step();
+  EXPECT_EQ(Label(f, "WindowSize"), "Window: 1272 x 715");
+  f.Get<engine::Button>("Screen/WindowSize")->Click();
+  EXPECT_EQ(f.settings().GetInt("WindowWidth", 0), 1920) << "on from 1600 x 900, not from the default again";
+}

@@ -137,3 +137,35 @@ TEST_F(RenderWindowTest, EventsReachListenersAndFramesAreSaved) {
   engine.Frame(1.0f / 60.0f);
   EXPECT_TRUE(engine.quitRequested());
 }
+
+// A window never opens or grows past the screen's free part: every size asked
+// for (the stored one, one chosen in the options) is fitted, shape kept.
+TEST_F(RenderWindowTest, EverySizeAskedForIsFittedToTheScreen) {
+  Engine engine;
+  WindowSystem::Options o = Small(true);
+  o.fitToScreen = true;
+  o.usableScreen = ScreenRect{0, 0, 1280, 800};
+  o.width = 1600;
+  o.height = 900;
+  std::string why;
+  auto opened = WindowSystem::Open(engine, o, &why);
+  if (!opened) GTEST_SKIP() << "no window with OpenGL ES 3.0 here: " << why;
+  KeepGlDriversLoaded();
+  WindowSystem* window = opened.get();
+  engine.AddSystem(std::move(opened));
+  auto fits = [&](const char* what) {
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_LE(Screen::width() + kTypicalFrame.left + kTypicalFrame.right, 1280) << what;
+    EXPECT_LE(Screen::height() + kTypicalFrame.top + kTypicalFrame.bottom, 800) << what;
+    EXPECT_EQ(window->windowedWidth(), Screen::width()) << what;
+  };
+  fits("opened at 1600 x 900");
+  EXPECT_NEAR(static_cast<float>(Screen::width()) / Screen::height(), 16.0f / 9.0f, 0.01f);
+  Screen::SetResolution(1920, 1080);
+  fits("asked for 1920 x 1080");
+  EXPECT_GT(Screen::width(), 1200) << "as large as fits";
+  Screen::SetResolution(405, 720);
+  fits("asked for a phone held upright");
+  EXPECT_EQ(Screen::width(), 405) << "a size that fits is kept";
+  EXPECT_EQ(Screen::height(), 720);
+}
