@@ -44,6 +44,17 @@ double Now() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+bool IsPress(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_FINGERDOWN:
+    case SDL_CONTROLLERBUTTONDOWN: return true;
+    default: return false;
+  }
+}
+
 // A window manager carries a full-screen request out within a few frames.
 constexpr double kFullscreenGrantSeconds = 0.75;
 
@@ -277,6 +288,9 @@ void WindowSystem::PollEvents(Engine& engine) {
     ImGui_ImplSDL2_ProcessEvent(&e);
     HandleWindowEvent(engine, e);
     if (typing && (e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT)) continue;
+    // While the game stands still a press is nobody's (it would act when the
+    // game goes on); a release still lets go of what was held.
+    if (idle_ && IsPress(e)) continue;
     for (auto& [id, listener] : listeners_) listener(e);
   }
   int ww = 0, wh = 0;
@@ -285,9 +299,9 @@ void WindowSystem::PollEvents(Engine& engine) {
 }
 
 void WindowSystem::Idle(Engine& engine) {
+  idle_ = true;
   PollEvents(engine);
   CheckFullscreenGranted();
-  idle_ = true;
   Render(engine);
   idle_ = false;
   // A game button pressed while the game stood still does not act later.

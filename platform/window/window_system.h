@@ -60,6 +60,7 @@ class WindowSystem : public EngineSystem {
   void Render(Engine& engine) override;
   // A frame of the window alone while the game stands still (the inspector
   // paused it): its events are polled and it is drawn, nothing else runs.
+  // Presses (keys, buttons, clicks, fingers) are not handed on, releases are.
   void Idle(Engine& engine);
   // The live inspector, opened and closed with F1.
   LiveEditor& inspector() { return *inspector_; }

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "platform/core/engine.h"
+#include "platform/hud/live_editor.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/screen.h"
@@ -168,4 +169,37 @@ TEST_F(RenderWindowTest, EverySizeAskedForIsFittedToTheScreen) {
   fits("asked for a phone held upright");
   EXPECT_EQ(Screen::width(), 405) << "a size that fits is kept";
   EXPECT_EQ(Screen::height(), 720);
+}
+
+// The inspector's pause is its own: closing the inspector lets the game go
+// on, and what was pressed while the game stood still does not act later.
+TEST_F(RenderWindowTest, TheInspectorsPauseEndsWithItAndPressesMeanwhileAreNobodys) {
+  Engine engine;
+  std::string why;
+  auto opened = WindowSystem::Open(engine, Small(true), &why);
+  if (!opened) GTEST_SKIP() << "no window with OpenGL ES 3.0 here: " << why;
+  KeepGlDriversLoaded();
+  WindowSystem* window = opened.get();
+  engine.AddSystem(std::move(opened));
+  std::vector<Uint32> heard;
+  window->AddEventListener([&](const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) heard.push_back(e.type);
+  });
+  PushKey(SDLK_F1);
+  engine.Frame(1.0f / 60.0f);
+  LiveEditor& inspector = window->inspector();
+  ASSERT_TRUE(inspector.open());
+  inspector.SetPaused(true);
+  heard.clear();
+  SDL_Event up{};
+  up.type = SDL_KEYUP;
+  up.key.keysym.sym = SDLK_SPACE;
+  PushKey(SDLK_SPACE);
+  SDL_PushEvent(&up);
+  window->Idle(engine);
+  EXPECT_EQ(heard, std::vector<Uint32>{SDL_KEYUP}) << "the release is heard, the press is not";
+  PushKey(SDLK_F1);
+  window->Idle(engine);
+  EXPECT_FALSE(inspector.open());
+  EXPECT_FALSE(inspector.paused()) << "closed, the inspector holds nothing";
 }
