@@ -9,10 +9,9 @@ import json
 import math
 import os
 
-from scene_parts import (BUTTON, DIM, HALF_L, HALF_W, KIT_A, KIT_B, KITS, KITS_ASSET, LENGTH, PANEL, WHITE, WIDTH,
-                         ads, button, camera, canvas, crowd_sound, fill, image, kits_asset, label, menu_object,
-                         navigation, node, rect, vec, venues)
-GOAL_WIDTH, GOAL_HEIGHT, GOAL_DEPTH = 7.32, 2.44, 2.0
+from scene_parts import (BUTTON, DIM, GOAL_DEPTH, GOAL_HEIGHT, GOAL_WIDTH, HALF_L, HALF_W, KIT_A, KIT_B, KITS,
+                         KITS_ASSET, LENGTH, PANEL, WHITE, WIDTH, ads, button, camera, canvas, crowd_sound, fill,
+                         goal_frame, image, kits_asset, label, menu_object, navigation, node, rect, vec, venues)
 
 # Field positions of the left side (attacking +x); the right side mirrors x.
 # slot: (role line, defence spot (x, z), attack spot (x, z)). 4-4-2. The block
@@ -141,11 +140,7 @@ def goal(name, sign, tag):
             "name": "Volume", "tag": tag,
             "position": vec(sign * (GOAL_DEPTH / 2 + BALL_RADIUS), GOAL_HEIGHT / 2, 0.0),
             "components": [box((GOAL_DEPTH - 2 * BALL_RADIUS, GOAL_HEIGHT, GOAL_WIDTH), trigger=True)],
-        }, {
-            "name": "Frame", "rotation": vec(0.0, -sign * 90.0, 0.0),
-            "components": [{"type": "GoalRenderer", "width": GOAL_WIDTH, "height": GOAL_HEIGHT,
-                            "depth": GOAL_DEPTH}],
-        }] + solid,
+        }, goal_frame(sign)] + solid,
     }
 
 

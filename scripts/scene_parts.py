@@ -6,6 +6,7 @@ Imported by make_match_scene.py and make_menu_scenes.py; not run by itself.
 
 LENGTH, WIDTH = 105.0, 68.0
 HALF_L, HALF_W = LENGTH / 2, WIDTH / 2
+GOAL_WIDTH, GOAL_HEIGHT, GOAL_DEPTH = 7.32, 2.44, 2.0
 
 
 def vec(*values):
@@ -112,6 +113,19 @@ def venue_tree(index):
     return {"name": f"Venue{index}", "active": index == 0, "children": children}
 
 
+def goal_frame(sign):
+    """A goal as it is drawn (the match scene adds its posts' and nets' bodies)."""
+    return {"name": "Frame", "rotation": vec(0.0, -sign * 90.0, 0.0),
+            "components": [{"type": "GoalRenderer", "width": GOAL_WIDTH, "height": GOAL_HEIGHT,
+                            "depth": GOAL_DEPTH}]}
+
+
+def preview_goals():
+    """The two goals drawn on a menu's pitch, so that the venue looks as it plays."""
+    return [{"name": name, "position": vec(sign * HALF_L, 0.0, 0.0), "children": [goal_frame(sign)]}
+            for name, sign in (("GoalLeft", -1.0), ("GoalRight", 1.0))]
+
+
 def venues(camera="MainCamera"):
     """Both venues and the switch that shows the stored choice."""
     trees = [venue_tree(i) for i in range(len(VENUES))]
@@ -172,6 +186,16 @@ def rect(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pi
             "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
 
 
+# An upright screen (a phone held upright) shows 720 canvas units across and
+# 1280 down: items in rows across a wide screen go one under another there.
+def upright(item, anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
+    """Gives a UI item another placement on an upright screen."""
+    place = rect(anchor_min, anchor_max, pos, size, pivot)
+    place["type"] = "UprightLayout"
+    item["components"].append(place)
+    return item
+
+
 def node(name, components, children=(), active=True):
     n = {"name": name, "components": components}
     if children:
@@ -229,8 +253,10 @@ def choice(name, caption, settings, values, labels, place, default=0, colors=Non
     return node(name, [place, image(BUTTON), {"type": "Button", "target": path, "message": "Next"}, c], children)
 
 
-def navigation(owner_path, buttons, back=None):
+def navigation(owner_path, buttons, back=None, came_from=None):
     n = {"type": "MenuNavigation", "buttons": [f"{owner_path}/{b}" for b in buttons], "focusColor": FOCUS}
     if back:
         n["backButton"] = f"{owner_path}/{back}"
+    if came_from:
+        n["cameFrom"] = came_from
     return n

@@ -14,10 +14,12 @@
 #include "ui/menu_navigation.h"
 #include "ui/pitch_renderer.h"
 #include "ui/player_ui.h"
+#include "ui/sound_device_note.h"
 #include "ui/stand_renderer.h"
 #include "ui/touch_controls_switch.h"
 #include "ui/ui_player_abilities.h"
 #include "ui/ui_skill_ability.h"
+#include "ui/upright_layout.h"
 #include "ui/venue_switch.h"
 
 namespace football {
@@ -44,6 +46,8 @@ void RegisterUiTypes() {
   r.RegisterComponent<KeyBindingButton>("KeyBindingButton").executionOrder = -90;
   r.RegisterComponent<MatchSounds>("MatchSounds");
   r.RegisterComponent<TouchControlsSwitch>("TouchControlsSwitch");
+  r.RegisterComponent<SoundDeviceNote>("SoundDeviceNote");
+  r.RegisterComponent<UprightLayout>("UprightLayout");
 }
 
 }  // namespace football

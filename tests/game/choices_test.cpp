@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/input/sdl_codes.h"
 #include "platform/render/camera.h"
+#include "platform/render/screen.h"
 #include "ui/figure_renderer.h"
 #include "platform/ui/ui_components.h"
 #include "screens_fixture.h"
@@ -253,4 +254,44 @@ TEST(OptionsScreenTest, TheWindowChoiceShowsTheRealSizeAndStepsOnFromTheLastChoi
   EXPECT_EQ(Label(f, "WindowSize"), "Window: 1272 x 715");
   f.Get<engine::Button>("Screen/WindowSize")->Click();
   EXPECT_EQ(f.settings().GetInt("WindowWidth", 0), 1920) << "on from 1600 x 900, not from the default again";
+}
+
+// Up and down go to the button below as the screen lays them out, wide or
+// upright (the options stand two by two on one, one under another on the other).
+TEST(MenuNavigationTest, DownGoesToTheButtonBelowOnAWideAndOnAnUprightScreen) {
+  struct Case {
+    int width, height;
+    std::vector<std::string> downFromSound;
+  } cases[] = {{1280, 720, {"WindowSize", "KeyP1_0"}}, {405, 720, {"FullScreen", "WindowSize", "Length", "KeyP1_0"}}};
+  for (const Case& c : cases) {
+    engine::Screen::SetSize(c.width, c.height);
+    test::ScreensFixture f;
+    f.Load("Options");
+    f.Step(2);
+    auto* nav = f.Get<MenuNavigation>("Screen");
+    for (const std::string& next : c.downFromSound) {
+      f.Press("P1_Vertical1", -1.0f);
+      f.Step();
+      EXPECT_EQ(nav->buttons[static_cast<std::size_t>(nav->focus())]->gameObject()->name(), next)
+          << c.width << " x " << c.height;
+    }
+    f.Press("P1_Horizontal1", 1.0f);  // a key is no choice: right goes to player 2's beside it
+    EXPECT_EQ(nav->buttons[static_cast<std::size_t>(nav->focus())]->gameObject()->name(), "KeyP2_0");
+  }
+  engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+}
+
+TEST(MenuNavigationTest, BackInTheStartMenuTheItemThatLedAwayHasTheFocus) {
+  test::ScreensFixture f;
+  f.Load("MainMenu");
+  f.Step(2);
+  for (const char* item : {"Options", "Stadium", "Teams"}) {
+    f.Get<engine::Button>(std::string("Screen/") + item)->Click();
+    f.Step(3);
+    f.Key(engine::KeyCode::Escape);
+    f.Step(2);
+    ASSERT_EQ(f.current().name(), "MainMenu");
+    auto* nav = f.Get<MenuNavigation>("Screen");
+    EXPECT_EQ(nav->buttons[static_cast<std::size_t>(nav->focus())]->gameObject()->name(), item);
+  }
 }
