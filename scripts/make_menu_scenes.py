@@ -136,9 +136,10 @@ def select_team():
                  [menu_object(), ads(), crowd_sound(0.25), ui])
 
 
-# The stadium screen looks over the pitch from above a corner, between the
-# near stand's roof and the floodlights.
-STADIUM_VIEW = ((-72.0, 30.0, -62.0), (20.0, 48.0, 0.0))
+# The stadium screen looks over the pitch from behind a corner, high above
+# the near goal: both goals in view, the near stand's seats rather than its
+# roof, and the floodlights out at the sides, clear of the titles.
+STADIUM_VIEW = ((-96.0, 30.0, -30.0), (24.0, 62.0, 0.0))
 
 
 def select_stadium():
