@@ -38,8 +38,10 @@ Settings::Settings(std::string dir) : dir_(std::move(dir)) {
   if (!dir_.empty()) {
     file_ = (fs::path(dir_) / kFileName).string();
     // Writes are whole or not at all; a write killed midway leaves only its
-    // temporary file, which nobody else would ever remove.
-    RemoveStaleTemporaryFiles(FollowLinks(file_));
+    // temporary file, which nobody else would ever remove. Writes go beside
+    // the file a link points at (and went beside the link before it was one).
+    RemoveStaleTemporaryFiles(file_);
+    if (fs::path target = FollowLinks(file_); target != fs::path(file_)) RemoveStaleTemporaryFiles(target);
     Load();
   }
 }
