@@ -3,26 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "run_football.h"
+#include "tests/file_bytes.h"
 
 namespace fs = std::filesystem;
+using football::test::BytesOf;
 using football::test::Outcome;
 using football::test::RunCommand;
+using football::test::WriteFile;
 
 namespace {
-
-void Write(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
-
-std::string TextOf(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // A throw-away home and a working folder inside the test's own folder.
 class FoldersCli : public football::test::RunFolder {
@@ -47,35 +39,35 @@ TEST_F(FoldersCli, ASettingsFileAtTheOldPlaceIsMovedUnchangedAtTheFirstStart) {
   const std::string bytes = "{ \"Menu\" : 0,\n\t\"Kept\": 7 }\n";
   const fs::path old = Home() / ".local/share/football/settings.json";
   const fs::path now = Home() / ".config/football/settings.json";
-  Write(old, bytes);
+  WriteFile(old, bytes);
   Outcome r = Start("HOME=" + Home().string());
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("stored settings moved from " + old.string() + " to " + now.string()), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("stored settings in " + now.string()), std::string::npos) << r.out;
-  EXPECT_EQ(TextOf(now), bytes);
+  EXPECT_EQ(BytesOf(now), bytes);
   EXPECT_FALSE(fs::exists(old));
 
   // The same with the XDG folders named.
-  Write(dir / "data/football/settings.json", bytes);
+  WriteFile(dir / "data/football/settings.json", bytes);
   r = Start("HOME=" + Home().string() + " XDG_DATA_HOME=" + Path("data") + " XDG_CONFIG_HOME=" + Path("config"));
   ASSERT_EQ(r.code, 0) << r.out;
-  EXPECT_EQ(TextOf(dir / "config/football/settings.json"), bytes);
+  EXPECT_EQ(BytesOf(dir / "config/football/settings.json"), bytes);
   EXPECT_FALSE(fs::exists(dir / "data/football/settings.json"));
 }
 
 TEST_F(FoldersCli, RelativeXdgPathsAreIgnored) {
   // Relative to the working folder, they would put the settings wherever the
   // game happens to be started.
-  Write(dir / "work/rel-data/football/settings.json", "{\"Menu\": 0, \"Mark\": 2}");
-  Write(Home() / ".local/share/football/settings.json", "{\"Menu\": 0, \"Mark\": 1}");
+  WriteFile(dir / "work/rel-data/football/settings.json", "{\"Menu\": 0, \"Mark\": 2}");
+  WriteFile(Home() / ".local/share/football/settings.json", "{\"Menu\": 0, \"Mark\": 1}");
   Outcome r = Start("HOME=" + Home().string() + " XDG_CONFIG_HOME=rel-config XDG_DATA_HOME=rel-data");
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("stored settings in " + (Home() / ".config/football/settings.json").string()),
             std::string::npos)
       << r.out;
-  EXPECT_EQ(TextOf(Home() / ".config/football/settings.json"), "{\"Menu\": 0, \"Mark\": 1}");
-  EXPECT_EQ(TextOf(dir / "work/rel-data/football/settings.json"), "{\"Menu\": 0, \"Mark\": 2}");
+  EXPECT_EQ(BytesOf(Home() / ".config/football/settings.json"), "{\"Menu\": 0, \"Mark\": 1}");
+  EXPECT_EQ(BytesOf(dir / "work/rel-data/football/settings.json"), "{\"Menu\": 0, \"Mark\": 2}");
   EXPECT_FALSE(fs::exists(dir / "work/rel-config"));
 }
 

@@ -6,16 +6,18 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/settings_folder.h"
+#include "tests/file_bytes.h"
 
 namespace fs = std::filesystem;
 using engine::FileMove;
 using engine::MoveToNewPlace;
+using football::test::BytesOf;
+using football::test::WriteFile;
 
 namespace {
 
@@ -31,16 +33,6 @@ class SettingsFolderTest : public ::testing::Test {
   fs::path New() const { return dir / "new" / "settings.json"; }
   fs::path dir;
 };
-
-void Write(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
-
-std::string TextOf(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Sets or unsets environment variables for the life of the object.
 class Environment {
@@ -66,12 +58,12 @@ class Environment {
 
 TEST_F(SettingsFolderTest, TheOldFileMovesWithItsBytesAndModeAndItsEmptyFolderGoes) {
   const std::string bytes = "{\n  \"Menu\":   2,\n\"Kit\": 1}\n";
-  Write(Old(), bytes);
+  WriteFile(Old(), bytes);
   fs::permissions(Old(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   FileMove m = MoveToNewPlace(Old(), New());
   EXPECT_EQ(m.outcome, FileMove::kMoved) << m.message;
   EXPECT_NE(m.message.find(Old().string() + " to " + New().string()), std::string::npos) << m.message;
-  EXPECT_EQ(TextOf(New()), bytes);
+  EXPECT_EQ(BytesOf(New()), bytes);
   EXPECT_EQ(fs::status(New()).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_FALSE(fs::exists(dir / "old"));
@@ -83,41 +75,41 @@ TEST_F(SettingsFolderTest, AMoveCutShortIsFinishedAndTwoDifferentFilesAreBothKep
   // A crash after the new name was made and before the old one went: the
   // same bytes at both places (one file under two names, or a whole copy).
   for (bool hardLink : {true, false}) {
-    Write(Old(), "{\"Menu\": 1}");
+    WriteFile(Old(), "{\"Menu\": 1}");
     fs::create_directories(New().parent_path());
     if (hardLink) fs::create_hard_link(Old(), New());
     else fs::copy_file(Old(), New());
     FileMove m = MoveToNewPlace(Old(), New());
     EXPECT_EQ(m.outcome, FileMove::kFinished) << m.message;
     EXPECT_FALSE(fs::exists(Old()));
-    EXPECT_EQ(TextOf(New()), "{\"Menu\": 1}");
+    EXPECT_EQ(BytesOf(New()), "{\"Menu\": 1}");
     fs::remove(New());
   }
   // An older version of the game wrote the old place again after the move:
   // nothing is lost, the new file is the one used.
-  Write(Old(), "{\"Menu\": 1}");
-  Write(New(), "{\"Menu\": 3}");
+  WriteFile(Old(), "{\"Menu\": 1}");
+  WriteFile(New(), "{\"Menu\": 3}");
   FileMove m = MoveToNewPlace(Old(), New());
   EXPECT_EQ(m.outcome, FileMove::kBothKept);
   EXPECT_NE(m.message.find("is not used"), std::string::npos) << m.message;
-  EXPECT_EQ(TextOf(Old()), "{\"Menu\": 1}");
-  EXPECT_EQ(TextOf(New()), "{\"Menu\": 3}");
+  EXPECT_EQ(BytesOf(Old()), "{\"Menu\": 1}");
+  EXPECT_EQ(BytesOf(New()), "{\"Menu\": 3}");
 }
 
 TEST_F(SettingsFolderTest, ALinkedFileStillPointsWhereItDidAndOddPlacesAreLeftAlone) {
-  Write(dir / "dotfiles" / "football.json", "{\"Menu\": 4}");
+  WriteFile(dir / "dotfiles" / "football.json", "{\"Menu\": 4}");
   fs::create_symlink("../dotfiles/football.json", Old());
   FileMove m = MoveToNewPlace(Old(), New());
   EXPECT_EQ(m.outcome, FileMove::kMoved) << m.message;
   ASSERT_TRUE(fs::is_symlink(New()));
-  EXPECT_EQ(TextOf(New()), "{\"Menu\": 4}");
+  EXPECT_EQ(BytesOf(New()), "{\"Menu\": 4}");
   EXPECT_FALSE(fs::exists(fs::symlink_status(Old())));
 
   // Both places one folder (XDG_DATA_HOME and XDG_CONFIG_HOME the same): no move.
-  Write(dir / "same" / "settings.json", "{}");
+  WriteFile(dir / "same" / "settings.json", "{}");
   EXPECT_EQ(MoveToNewPlace(dir / "same" / "settings.json", dir / "same" / ".." / "same" / "settings.json").outcome,
             FileMove::kNothing);
-  EXPECT_EQ(TextOf(dir / "same" / "settings.json"), "{}");
+  EXPECT_EQ(BytesOf(dir / "same" / "settings.json"), "{}");
   // Not a file: said, and left as it is.
   fs::create_directories(Old());
   m = MoveToNewPlace(Old(), dir / "elsewhere" / "settings.json");
@@ -134,11 +126,11 @@ TEST_F(SettingsFolderTest, AcrossFileSystemsTheFileIsCopiedWholeThenTheOldOneRem
     GTEST_SKIP() << "no second file system to move across";
   fs::remove_all(other);
   const std::string bytes = "{\"Menu\": 5}\n";
-  Write(Old(), bytes);
+  WriteFile(Old(), bytes);
   fs::permissions(Old(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
   FileMove m = MoveToNewPlace(Old(), other / "football" / "settings.json");
   EXPECT_EQ(m.outcome, FileMove::kMoved) << m.message;
-  EXPECT_EQ(TextOf(other / "football" / "settings.json"), bytes);
+  EXPECT_EQ(BytesOf(other / "football" / "settings.json"), bytes);
   EXPECT_EQ(fs::status(other / "football" / "settings.json").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
   EXPECT_FALSE(fs::exists(Old()));
