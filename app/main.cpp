@@ -72,7 +72,6 @@ int main(int argc, char** argv) {
   if (!o.headless && !windowed) std::fprintf(stderr, "football: no display found; running the match headless\n");
 
   if (windowed) {
-    // The window runner installs the input once its window exists.
     int rc = app::RunWindow(eng, o);
     if (rc >= 0) return rc;
     if (!o.screenshot.empty()) {
@@ -81,6 +80,5 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "football: no window available; running the match headless\n");
   }
-  if (!app::InstallInput(eng, o, false)) return 2;
   return app::RunHeadless(eng, o);
 }
