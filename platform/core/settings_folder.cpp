@@ -30,9 +30,10 @@ bool SameBytes(const fs::path& a, const fs::path& b) {
 
 // The same entry of the same folder, whatever the spelling of the paths.
 bool SamePlace(const fs::path& a, const fs::path& b) {
-  std::error_code ec;
-  return a.filename() == b.filename() &&
-         fs::weakly_canonical(a.parent_path(), ec) == fs::weakly_canonical(b.parent_path(), ec);
+  if (a.filename() != b.filename()) return false;
+  std::error_code ea, eb;
+  const fs::path pa = fs::weakly_canonical(a.parent_path(), ea), pb = fs::weakly_canonical(b.parent_path(), eb);
+  return ea || eb ? a.lexically_normal() == b.lexically_normal() : pa == pb;
 }
 
 // A whole copy written beside `to` and renamed into place, the mode kept.

@@ -64,8 +64,13 @@ void AskForContext(bool multisample) {
 }
 
 // The window's icon from a picture among the assets. A picture that cannot
-// be read is said, naming the file, and the window goes without an icon.
+// be read is said, naming the file, and the window goes without an icon (as
+// it does, quietly, when the data folder has none).
 void SetWindowIcon(SDL_Window* window, const AssetDatabase& assets, const std::string& file) {
+  if (!assets.Exists(file)) {
+    log::Info("window: no icon " + assets.FullPath(file));
+    return;
+  }
   std::string problem;
   std::string bytes;
   try {
