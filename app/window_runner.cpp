@@ -29,6 +29,9 @@ namespace {
 // the players across the pitch.
 constexpr float kMaxFrameStep = 0.1f;
 
+// The game's icon among its data (the desktop's copies come from the same script).
+constexpr const char* kWindowIcon = "icons/football_64.png";
+
 }  // namespace
 
 int RunWindow(engine::Engine& eng, const Options& o) {
@@ -43,6 +46,7 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   engine::WindowSystem::Options wo;
   wo.vsync = !screenshot;
   wo.allowOffscreen = screenshot;
+  wo.icon = kWindowIcon;
   // The window opens as it was left (a screenshot in a window, never full screen).
   wo = StoredWindowOptions(eng.settings(), wo);
   if (screenshot) wo.fullscreen = false;
