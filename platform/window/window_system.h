@@ -44,6 +44,8 @@ class WindowSystem : public EngineSystem {
     // (tests give a screen of their own).
     ScreenRect usableScreen{};
     int shadowMapSize = 2048;
+    // A PNG in the asset folder shown as the window's icon; empty: none.
+    std::string icon;
   };
   using EventListener = std::function<void(const SDL_Event&)>;
 

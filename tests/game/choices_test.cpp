@@ -264,8 +264,9 @@ TEST(MenuNavigationTest, DownGoesToTheButtonBelowOnAWideAndOnAnUprightScreen) {
     std::vector<std::string> downFromSound;
   } cases[] = {{1280, 720, {"WindowSize", "KeyP1_0"}}, {405, 720, {"FullScreen", "WindowSize", "Length", "KeyP1_0"}}};
   for (const Case& c : cases) {
-    engine::Screen::SetSize(c.width, c.height);
     test::ScreensFixture f;
+    engine::Engine::Scope current(*f.eng);
+    engine::Screen::SetSize(c.width, c.height);
     f.Load("Options");
     f.Step(2);
     auto* nav = f.Get<MenuNavigation>("Screen");
@@ -278,7 +279,6 @@ TEST(MenuNavigationTest, DownGoesToTheButtonBelowOnAWideAndOnAnUprightScreen) {
     f.Press("P1_Horizontal1", 1.0f);  // a key is no choice: right goes to player 2's beside it
     EXPECT_EQ(nav->buttons[static_cast<std::size_t>(nav->focus())]->gameObject()->name(), "KeyP2_0");
   }
-  engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
 }
 
 TEST(MenuNavigationTest, BackInTheStartMenuTheItemThatLedAwayHasTheFocus) {
