@@ -383,7 +383,7 @@ void WindowSystem::Render(Engine& engine) {
   if (showStats_) {
     FrameStats s;
     s.frameMs = frameMs;
-    s.renderMsAverage = static_cast<float>(renderMsAverage());
+    s.renderMsLastSecond = static_cast<float>(renderMsLastSecond());
     s.drawCalls = renderer_->stats().drawCalls;
     s.shadowDrawCalls = renderer_->stats().shadowDrawCalls;
     s.drawCallsMax = drawTotals_.drawCallsMax;
@@ -402,8 +402,18 @@ void WindowSystem::Render(Engine& engine) {
     if (!screenshotWritten_) log::Error("cannot write the screenshot " + screenshotPath_);
     screenshotPath_.clear();
   }
-  renderMsTotal_ += (Now() - start) * 1000.0;
+  const double end = Now();
+  renderMsTotal_ += (end - start) * 1000.0;
   ++renderFrames_;
+  if (secondStart_ <= 0.0) secondStart_ = start;
+  secondMsSum_ += (end - start) * 1000.0;
+  ++secondFrames_;
+  if (end - secondStart_ >= 1.0) {
+    lastSecondMs_ = secondMsSum_ / secondFrames_;
+    secondStart_ = end;
+    secondMsSum_ = 0.0;
+    secondFrames_ = 0;
+  }
   SDL_GL_SwapWindow(sdl_->window);
   frameMsTotal_ += (Now() - frameStart_) * 1000.0;
 }

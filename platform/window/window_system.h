@@ -94,6 +94,9 @@ class WindowSystem : public EngineSystem {
   // Average time of the render phase (scene and HUD, without the wait for
   // the display), ms; 0 before the first frame.
   double renderMsAverage() const { return renderFrames_ ? renderMsTotal_ / renderFrames_ : 0.0; }
+  // The same over the last whole second (what F3 shows: the run's mean
+  // would hide a change), ms; 0 before the first second.
+  double renderMsLastSecond() const { return lastSecondMs_; }
   // Average time of a whole frame, from its input to the end of the buffer
   // swap (where a software renderer does most of its drawing), ms.
   double frameMsAverage() const { return renderFrames_ ? frameMsTotal_ / renderFrames_ : 0.0; }
@@ -143,6 +146,10 @@ class WindowSystem : public EngineSystem {
   std::string screenshotPath_;
   bool screenshotWritten_ = false;
   double renderMsTotal_ = 0.0;
+  double secondStart_ = 0.0;  // the second being measured: when it began, its sum and frames
+  double secondMsSum_ = 0.0;
+  int secondFrames_ = 0;
+  double lastSecondMs_ = 0.0;
   double frameMsTotal_ = 0.0;
   double frameStart_ = 0.0;  // when this frame's input began
   long renderFrames_ = 0;
