@@ -1,0 +1,411 @@
+#include "match_env.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "ball/ball_controller.h"
+#include "control/input_names.h"
+#include "control/player_pad.h"
+#include "game/register_game.h"
+#include "match/drill_rules.h"
+#include "match/game_manager.h"
+#include "match/game_settings.h"
+#include "match/match_clock.h"
+#include "platform/ads/local_advertising.h"
+#include "platform/assets/load_context.h"
+#include "platform/core/engine.h"
+#include "platform/core/gameobject.h"
+#include "platform/core/time.h"
+#include "platform/hud/offscreen_view.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/body_hash.h"
+#include "platform/register.h"
+#include "platform/render/camera.h"
+#include "player/player_controller.h"
+#include "player/player_controller_extensions.h"
+
+namespace agentenv {
+namespace {
+
+using football::CampTeam;
+using football::ControllerInputType;
+
+constexpr float kFrame = 1.0f / 60.0f;
+// A goal's picture holds the match for 0.6 s before a press continues;
+// frozen longer than this, something is wrong.
+constexpr int kMaxFrozenFrames = 600;
+// The computer's level of play, as the game stores it.
+constexpr const char* kLevelSetting = "Level";
+constexpr const char* kInputMap = "input/input_map.json";
+
+// Engines still share process-wide state (the running engine, the input, the
+// match's class-wide values): one environment at a time.
+std::atomic<int> g_open{0};
+
+ControllerInputType SlotOf(CampTeam side) {
+  return side == CampTeam::Team_B ? ControllerInputType::Controller2 : ControllerInputType::Controller1;
+}
+
+CampTeam Opponent(CampTeam side) { return side == CampTeam::Team_A ? CampTeam::Team_B : CampTeam::Team_A; }
+
+football::GameManager::TeamManager* RecordOf(CampTeam side) {
+  football::GameManager* gm = football::GameManager::instance.get();
+  if (!gm) return nullptr;
+  if (gm->teamRecord1().team == side) return &gm->teamRecord1();
+  if (gm->teamRecord2().team == side) return &gm->teamRecord2();
+  return nullptr;
+}
+
+}  // namespace
+
+MatchEnv::MatchEnv(EnvConfig config) : config_(std::move(config)) {
+  if (g_open.fetch_add(1) != 0) {
+    g_open.fetch_sub(1);
+    throw std::runtime_error(
+        "another football environment is open in this process: close() it first (one at a time for now)");
+  }
+  football::RegisterGameTypes();
+  if (config_.team == Sides::both)
+    sides_ = {CampTeam::Team_A, CampTeam::Team_B};
+  else
+    sides_ = {config_.team == Sides::teamB ? CampTeam::Team_B : CampTeam::Team_A};
+  for (std::size_t i = 0; i < sides_.size(); ++i) rewards_.emplace_back(config_.reward);
+}
+
+MatchEnv::~MatchEnv() {
+  view_.reset();
+  engine_.reset();
+  g_open.fetch_sub(1);
+}
+
+std::vector<std::string> MatchEnv::controlledPlayers() const {
+  std::vector<std::string> out;
+  for (const Driver& d : drivers_)
+    out.push_back(d.player && d.player->gameObject() ? d.player->gameObject()->name() : "");
+  return out;
+}
+
+// ---- episodes ------------------------------------------------------------------------------
+
+void MatchEnv::BuildEngine() {
+  // The old engine goes first: the running engine is the one made last.
+  view_.reset();
+  engine_.reset();
+  input_ = nullptr;
+  drill_ = nullptr;
+  clock_ = nullptr;
+
+  engine::EngineConfig ec;
+  ec.assetRoot = config_.assetRoot;
+  ec.dataDir = "";  // stored settings in memory only
+  ec.seed = seed_;
+  engine_ = std::make_unique<engine::Engine>(ec);
+  engine::Engine& eng = *engine_;
+  engine::InstallSceneSystems(eng);
+  eng.settings().SetInt(kLevelSetting, config_.level);
+
+  // As the program's headless run: the input first, then the advertising.
+  const auto& names = football::RequiredInputNames();
+  auto map = engine::InputMap::Load(eng.assets(), kInputMap, {names.buttons, names.axes});
+  auto input = std::make_unique<engine::InputSystem>(std::move(map));
+  input_ = &input->state();
+  eng.AddSystem(std::move(input));
+  engine::LocalAdvertising::Options ads;
+  ads.drawn = false;
+  ads.readySetting = football::settings::kAdsReady;
+  eng.AddSystem(std::make_unique<engine::LocalAdvertising>(eng, ads));
+
+  const engine::InputMap& m = input_->map();
+  for (CampTeam side : {CampTeam::Team_A, CampTeam::Team_B}) {
+    SlotInputs& s = slots_[TeamIndex(side)];
+    const std::string prefix = side == CampTeam::Team_A ? "P1_" : "P2_";
+    for (std::size_t b = 0; b < kPadButtons; ++b)
+      s.buttons[b] = m.IndexOf(prefix + std::string(engine::EnumName(static_cast<football::ButtomInputType>(b))));
+    s.horizontal = m.IndexOf(prefix + "Horizontal1");
+    s.vertical = m.IndexOf(prefix + "Vertical1");
+  }
+  // Any button continues after a goal; this one nothing else in the match reads.
+  continueEntry_ = m.IndexOf("P1_Stick2");
+}
+
+void MatchEnv::Reset(std::uint64_t seed) {
+  seed_ = seed;
+  ended_ = true;  // until the new episode stands
+  BuildEngine();
+  // The goal counters run for the whole process; an episode starts at 0-0,
+  // as a match started from the menu does.
+  football::BallController::ScoreA = 0;
+  football::BallController::ScoreB = 0;
+  football::BallController::goal = false;
+  engine::Scene* scene = nullptr;
+  try {
+    scene = &engine_->LoadScene(config_.scenario);
+  } catch (const engine::LoadError& e) {
+    engine_.reset();
+    throw std::runtime_error("scenario \"" + config_.scenario + "\": the scene cannot be loaded:\n" + e.what());
+  }
+  if (!football::GameManager::instance || !football::BallController::instance) {
+    engine_.reset();
+    throw std::runtime_error("scenario \"" + config_.scenario + "\": the scene has no match (no game manager or ball)");
+  }
+  for (football::DrillRules* d : scene->FindObjectsOfType<football::DrillRules>()) drill_ = d;
+  for (football::MatchClock* c : scene->FindObjectsOfType<football::MatchClock>()) clock_ = c;
+  sampler_.Gather(*scene);
+  SetUpSides();
+  events_.Restart(*scene);
+  for (RewardTracker& r : rewards_) r.Restart();
+  lastScore_[0] = lastScore_[1] = 0;
+  sinceDrawn_ = 0.0f;
+  ended_ = false;
+  Sample(true);
+}
+
+void MatchEnv::SetUpSides() {
+  drivers_.clear();
+  football::GameManager& gm = *football::GameManager::instance;
+  // Everybody not an agent's is the computer's.
+  gm.teamRecord1().inputType = ControllerInputType::ControllerCPU;
+  gm.teamRecord2().inputType = ControllerInputType::ControllerCPU;
+  for (std::size_t a = 0; a < sides_.size(); ++a) {
+    const CampTeam side = sides_[a];
+    if (config_.control == Control::selected) {
+      if (auto* record = RecordOf(side)) record->inputType = SlotOf(side);
+      Driver d;
+      d.agent = static_cast<int>(a);
+      d.side = side;
+      drivers_.push_back(std::move(d));
+      continue;
+    }
+    for (football::PlayerController* p : sampler_.Players(side)) {
+      if (!p) continue;
+      Driver d;
+      d.agent = static_cast<int>(a);
+      d.side = side;
+      d.player = p;
+      d.pad = p->gameObject()->AddComponent<football::PlayerPad>();
+      drivers_.push_back(std::move(d));
+    }
+  }
+  if (drivers_.empty())
+    throw std::runtime_error("scenario \"" + config_.scenario + "\": the side the agent plays has no players");
+}
+
+// ---- actions -------------------------------------------------------------------------------
+
+void MatchEnv::CheckDiscrete(const std::int64_t* actions) const {
+  for (int i = 0; i < actionCount(); ++i)
+    if (actions[i] < 0 || actions[i] >= kActionCount)
+      throw std::invalid_argument("action: " + std::to_string(actions[i]) + " is out of range; a discrete action is "
+                                  "0 to " + std::to_string(kActionCount - 1) + " (football.ACTIONS names them)");
+}
+
+void MatchEnv::CheckRaw(const float* actions) const {
+  for (int i = 0; i < actionCount() * kRawSize; ++i) {
+    const float v = actions[i];
+    if (!std::isfinite(v))
+      throw std::invalid_argument("action: a raw action holds NaN or infinity (at " + std::to_string(i % kRawSize) +
+                                  "); the stick's axes are -1 to 1 and the buttons 0 or 1");
+    if (v < -1.0f || v > 1.0f)
+      throw std::invalid_argument("action: a raw action's values are -1 to 1 (the stick) and 0 or 1 (the buttons), "
+                                  "not " + std::to_string(v));
+  }
+}
+
+football::PlayerController* MatchEnv::DrivenPlayer(const Driver& d) const {
+  if (d.player) return d.player.get();
+  football::GameManager* gm = football::GameManager::instance.get();
+  return gm ? gm->GetSelectedPlayer(d.side) : nullptr;
+}
+
+void MatchEnv::ApplyActions(const std::int64_t* discrete, const float* raw) {
+  for (std::size_t i = 0; i < drivers_.size(); ++i) {
+    Driver& d = drivers_[i];
+    football::GameManager::TeamManager* record = RecordOf(d.side);
+    if (raw) {
+      d.computer = false;
+      d.actions.Raw(raw + i * kRawSize);
+    } else {
+      const int action = static_cast<int>(discrete[i]);
+      d.computer = action == kComputer;
+      if (!d.computer && record) {
+        const football::PlayerController* p = DrivenPlayer(d);
+        const bool owns = p && football::BallControllerExtensions::IsMyBall(p);
+        d.actions.Discrete(action, owns, record->playerInput);
+      }
+    }
+    // The computer plays the selected player of a side, or the one player.
+    if (d.player) {
+      if (d.pad) d.pad->setEnabled(!d.computer);
+    } else if (record) {
+      record->inputType = d.computer ? ControllerInputType::ControllerCPU : SlotOf(d.side);
+    }
+  }
+}
+
+engine::Vec2 MatchEnv::GameStick(CampTeam side, engine::Vec2 stick) const {
+  // The agent's frame to the scene's: Team_B's is turned half a circle.
+  const float s = side == CampTeam::Team_B ? -1.0f : 1.0f;
+  const float wx = s * stick.x, wz = s * stick.y;
+  if (wx == 0.0f && wz == 0.0f) return engine::Vec2(0.0f);
+  // A person's stick moves relative to the match camera: forward (on the
+  // ground) times vertical plus right times horizontal.
+  engine::Vec3 forward = engine::math::kForward, right = engine::math::kRight;
+  if (engine::Camera* cam = engine::Camera::main()) {
+    forward = cam->transform().forward();
+    right = cam->transform().right();
+  }
+  forward.y = 0.0f;
+  forward = engine::math::Normalized(forward);
+  const float det = forward.x * right.z - right.x * forward.z;
+  if (std::abs(det) < 1e-6f) return engine::Vec2(wx * right.x + wz * right.z, wx * forward.x + wz * forward.z);
+  const float v = (wx * right.z - right.x * wz) / det;
+  const float h = (forward.x * wz - wx * forward.z) / det;
+  return engine::Vec2(std::clamp(h, -1.0f, 1.0f), std::clamp(v, -1.0f, 1.0f));
+}
+
+void MatchEnv::WriteFrameInputs(bool pressContinue) {
+  for (Driver& d : drivers_) {
+    const PadFrame f = d.actions.NextFrame();
+    const engine::Vec2 stick = GameStick(d.side, f.stick);
+    if (d.player) {
+      if (d.pad && d.pad->enabled()) d.pad->SetFrame(stick, f.held);
+      continue;
+    }
+    const SlotInputs& s = slots_[TeamIndex(d.side)];
+    for (std::size_t b = 0; b < kPadButtons; ++b)
+      if (s.buttons[b] >= 0) input_->SetScripted(s.buttons[b], f.held[b] ? 1.0f : 0.0f);
+    input_->SetScripted(s.horizontal, stick.x);
+    input_->SetScripted(s.vertical, stick.y);
+  }
+  input_->SetScripted(continueEntry_, pressContinue ? 1.0f : 0.0f);
+}
+
+// ---- steps ---------------------------------------------------------------------------------
+
+StepResult MatchEnv::Step(const std::int64_t* discrete, const float* raw) {
+  if (!engine_) throw std::logic_error("step: call reset() first");
+  if (ended_) throw std::logic_error("step: the episode has ended; call reset() to start another");
+  if (raw) CheckRaw(raw); else CheckDiscrete(discrete);
+  ApplyActions(discrete, raw);
+  StepResult result;
+  bool placed = false;
+  for (int f = 0; f < config_.frameSkip && !ended_; ++f) {
+    WriteFrameInputs(false);
+    engine_->Frame(kFrame);
+    AfterFrame(result);
+    if (!ended_ && GoalPictureUp()) {
+      PlayThroughGoal(result);
+      placed = true;
+    }
+  }
+  if (ended_) {
+    // A drill that ran out of time was cut short; any other end is the game's.
+    result.truncated = drill_ && drill_->outcome() == football::DrillOutcome::timeUp;
+    result.terminated = !result.truncated;
+  }
+  Sample(placed);
+  return result;
+}
+
+void MatchEnv::AfterFrame(StepResult& result) {
+  if (!engine_->failure().empty()) {
+    ended_ = true;
+    throw std::runtime_error("the match stopped: " + engine_->failure());
+  }
+  const int now[2] = {football::BallController::ScoreA, football::BallController::ScoreB};
+  const int scored[2] = {now[0] - lastScore_[0], now[1] - lastScore_[1]};
+  lastScore_[0] = now[0];
+  lastScore_[1] = now[1];
+  football::BallController* ball = football::BallController::instance.get();
+  const football::PlayerController* owner = ball ? ball->GetMyOwner() : nullptr;
+  const CampTeam ownerTeam = owner ? football::PlayerControllerExtensions::GetCampTeam(owner) : CampTeam::None;
+  for (std::size_t a = 0; a < sides_.size(); ++a) {
+    const CampTeam side = sides_[a];
+    float distance = 1e9f;
+    if (auto* opp = RecordOf(Opponent(side)); opp && opp->goalPosition && ball) {
+      const engine::Vec3 g = opp->goalPosition->position(), b = ball->transform().position();
+      distance = std::sqrt((g.x - b.x) * (g.x - b.x) + (g.z - b.z) * (g.z - b.z));
+    }
+    const int i = TeamIndex(side);
+    result.reward[a] += rewards_[a].Frame(scored[i], scored[1 - i], ownerTeam == side, distance);
+  }
+  events_.AfterFrame(engine_->timeState().time);
+  sinceDrawn_ += engine_->timeState().deltaTime;
+  if (drill_ ? drill_->ended() : clock_ && clock_->finished()) ended_ = true;
+}
+
+bool MatchEnv::GoalPictureUp() const {
+  const football::BallController* ball = football::BallController::instance.get();
+  return ball && ball->Pasueimage2 && ball->Pasueimage2->activeSelf() && engine::Time::timeScale() == 0.0f;
+}
+
+void MatchEnv::PlayThroughGoal(StepResult& result) {
+  for (int f = 0; f < kMaxFrozenFrames; ++f) {
+    // The picture takes a press once it has been up a moment; press every
+    // other frame, so that each press is a new one.
+    WriteFrameInputs(f % 2 == 1);
+    engine_->Frame(kFrame);
+    AfterFrame(result);
+    if (ended_ || !GoalPictureUp()) {
+      WriteFrameInputs(false);
+      return;
+    }
+  }
+  ended_ = true;
+  throw std::runtime_error("the match stayed frozen behind the goal picture");
+}
+
+// ---- what the agents see -------------------------------------------------------------------
+
+float MatchEnv::TimeLeft() const {
+  const football::MatchClock* c = clock_.get();
+  return c ? std::max(0.0f, c->matchSeconds - c->elapsed()) : 0.0f;
+}
+
+void MatchEnv::Sample(bool restart) {
+  const int goals[2] = {football::BallController::ScoreA, football::BallController::ScoreB};
+  sampler_.Sample(engine_->timeState().time, TimeLeft(), goals, restart);
+}
+
+void MatchEnv::WriteVector(int agent, float* out) const { sampler_.WriteVector(sides_[agent], out); }
+void MatchEnv::WriteMinimap(int agent, std::uint8_t* out) const { sampler_.WriteMinimap(sides_[agent], out); }
+void MatchEnv::WriteNamed(int agent, NamedObservation& out) const { sampler_.WriteNamed(sides_[agent], out); }
+
+void MatchEnv::WritePixels(std::uint8_t* out) {
+  if (!engine_ || !engine_->scene()) throw std::logic_error("pixels: call reset() first");
+  if (!view_) {
+    std::string why;
+    view_ = engine::OffscreenView::Create(&engine_->assets(), config_.pixelWidth, config_.pixelHeight, &why);
+    if (!view_) throw std::runtime_error("observation \"pixels\": nothing can be drawn here: " + why);
+  }
+  view_->Draw(*engine_->scene(), engine::Camera::main(), sinceDrawn_, true);
+  sinceDrawn_ = 0.0f;
+  const std::vector<std::uint8_t> rgba = view_->Pixels();
+  const std::size_t n = static_cast<std::size_t>(config_.pixelWidth) * static_cast<std::size_t>(config_.pixelHeight);
+  for (std::size_t i = 0; i < n && 4 * i + 2 < rgba.size(); ++i) {
+    out[3 * i] = rgba[4 * i];
+    out[3 * i + 1] = rgba[4 * i + 1];
+    out[3 * i + 2] = rgba[4 * i + 2];
+  }
+}
+
+std::array<int, 2> MatchEnv::score() const {
+  return {football::BallController::ScoreA, football::BallController::ScoreB};
+}
+
+double MatchEnv::gameSeconds() const { return engine_ ? engine_->timeState().time : 0.0; }
+long MatchEnv::frames() const { return engine_ ? engine_->timeState().frameCount : 0; }
+
+std::string MatchEnv::outcome() const {
+  const football::DrillRules* d = drill_.get();
+  return d && d->ended() ? std::string(engine::EnumName(d->outcome())) : std::string();
+}
+
+std::string MatchEnv::PositionHash() const {
+  return engine_ && engine_->scene() ? engine::HashText(engine::BodyPoseHash(*engine_->scene())) : "";
+}
+
+}  // namespace agentenv
