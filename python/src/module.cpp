@@ -7,6 +7,7 @@
 #include <pybind11/stl.h>
 
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,14 +36,15 @@ class Core {
   Core(const std::string& scenario, const std::string& team, const std::string& control, const std::string& action,
        const std::string& observation, const std::string& reward, int frameSkip, const std::string& level,
        int pixelWidth, int pixelHeight, const std::string& assets)
-      : env_(MakeConfig(scenario, team, control, action, observation, reward, frameSkip, level, pixelWidth,
-                        pixelHeight, assets)) {}
+      : env_(std::make_unique<MatchEnv>(MakeConfig(scenario, team, control, action, observation, reward, frameSkip,
+                                                   level, pixelWidth, pixelHeight, assets))),
+        config_(env_->config()) {}
 
-  const EnvConfig& config() const { return env_.config(); }
-  int agents() const { return static_cast<int>(env_.agents().size()); }
+  const EnvConfig& config() const { return config_; }
+  int agents() const { return static_cast<int>(env().agents().size()); }
   std::vector<std::string> agentSides() const {
     std::vector<std::string> out;
-    for (auto s : env_.agents()) out.emplace_back(SideName(s));
+    for (auto s : env().agents()) out.emplace_back(SideName(s));
     return out;
   }
 
@@ -50,8 +52,8 @@ class Core {
   // several; a raw action adds the axis of its kRawSize values.
   std::vector<py::ssize_t> actionShape() const {
     std::vector<py::ssize_t> shape;
-    if (env_.actionCount() > 1 || env_.agents().size() > 1 || config().control == Control::all)
-      shape.push_back(env_.actionCount());
+    if (env().actionCount() > 1 || env().agents().size() > 1 || config().control == Control::all)
+      shape.push_back(env().actionCount());
     if (config().action == ActionKind::raw) shape.push_back(kRawSize);
     return shape;
   }
@@ -59,7 +61,7 @@ class Core {
   py::object Reset(std::uint64_t seed) {
     {
       py::gil_scoped_release unlocked;
-      env_.Reset(seed);
+      env().Reset(seed);
     }
     return Observation();
   }
@@ -71,7 +73,7 @@ class Core {
     StepResult r;
     {
       py::gil_scoped_release unlocked;
-      r = env_.Step(raw.empty() ? discrete.data() : nullptr, raw.empty() ? nullptr : raw.data());
+      r = env().Step(raw.empty() ? discrete.data() : nullptr, raw.empty() ? nullptr : raw.data());
     }
     py::object reward;
     if (agents() == 1)
@@ -83,12 +85,12 @@ class Core {
 
   py::dict Info() {
     py::dict info;
-    const auto score = env_.score();
+    const auto score = env().score();
     info["score"] = py::make_tuple(score[0], score[1]);
-    info["game_seconds"] = env_.gameSeconds();
-    info["frames"] = env_.frames();
+    info["game_seconds"] = env().gameSeconds();
+    info["frames"] = env().frames();
     py::list events;
-    for (const StepEvent& e : env_.TakeEvents()) {
+    for (const StepEvent& e : env().TakeEvents()) {
       py::dict d;
       d["type"] = KindName(e.kind);
       d["team"] = e.team == football::CampTeam::None ? py::object(py::none()) : py::object(py::str(SideName(e.team)));
@@ -99,7 +101,7 @@ class Core {
       events.append(std::move(d));
     }
     info["events"] = std::move(events);
-    const std::string outcome = env_.outcome();
+    const std::string outcome = env().outcome();
     if (!outcome.empty()) info["outcome"] = outcome;
     return info;
   }
@@ -109,14 +111,14 @@ class Core {
     switch (config().observation) {
       case ObservationKind::vector: {
         py::array_t<float> out(n == 1 ? std::vector<py::ssize_t>{kVectorSize} : std::vector<py::ssize_t>{n, kVectorSize});
-        for (int a = 0; a < n; ++a) env_.WriteVector(a, out.mutable_data() + a * kVectorSize);
+        for (int a = 0; a < n; ++a) env().WriteVector(a, out.mutable_data() + a * kVectorSize);
         return out;
       }
       case ObservationKind::minimap: {
         std::vector<py::ssize_t> shape{kMinimapHeight, kMinimapWidth, kMinimapPlanes};
         if (n > 1) shape.insert(shape.begin(), n);
         py::array_t<std::uint8_t> out(shape);
-        for (int a = 0; a < n; ++a) env_.WriteMinimap(a, out.mutable_data() + a * kMinimapSize);
+        for (int a = 0; a < n; ++a) env().WriteMinimap(a, out.mutable_data() + a * kMinimapSize);
         return out;
       }
       case ObservationKind::pixels: {
@@ -126,7 +128,7 @@ class Core {
         py::array_t<std::uint8_t> out(shape);
         {
           py::gil_scoped_release unlocked;
-          env_.WritePixels(out.mutable_data());
+          env().WritePixels(out.mutable_data());
         }
         for (int a = 1; a < n; ++a) std::memcpy(out.mutable_data() + a * h * w * 3, out.data(), h * w * 3);
         return out;
@@ -136,19 +138,36 @@ class Core {
     return py::none();
   }
 
-  void Close() {}  // the engine goes with the object
+  // Frees the engine; the object answers nothing more.
+  void Close() {
+    py::gil_scoped_release unlocked;
+    env_.reset();
+  }
+  bool closed() const { return !env_; }
 
-  std::string PositionHash() const { return env_.PositionHash(); }
-  bool started() const { return env_.started(); }
-  bool ended() const { return env_.ended(); }
-  std::vector<std::string> controlledPlayers() const { return env_.controlledPlayers(); }
+  // The match camera's picture with the HUD, whatever the observation.
+  py::array_t<std::uint8_t> Render() {
+    py::array_t<std::uint8_t> out({static_cast<py::ssize_t>(config().pixelHeight),
+                                   static_cast<py::ssize_t>(config().pixelWidth), py::ssize_t{3}});
+    MatchEnv& e = env();
+    {
+      py::gil_scoped_release unlocked;
+      e.WritePixels(out.mutable_data());
+    }
+    return out;
+  }
+
+  std::string PositionHash() const { return env().PositionHash(); }
+  bool started() const { return env().started(); }
+  bool ended() const { return env().ended(); }
+  std::vector<std::string> controlledPlayers() const { return env().controlledPlayers(); }
 
  private:
   // The named observation: one array per name (a leading axis of 2 for two agents).
   py::dict Named() {
     const int n = agents();
     std::vector<NamedObservation> views(n);
-    for (int a = 0; a < n; ++a) env_.WriteNamed(a, views[a]);
+    for (int a = 0; a < n; ++a) env().WriteNamed(a, views[a]);
     auto lead = [n](std::vector<py::ssize_t> shape) {
       if (n > 1) shape.insert(shape.begin(), n);
       return shape;
@@ -192,7 +211,7 @@ class Core {
   void ReadAction(const py::handle& action, std::vector<std::int64_t>& discrete, std::vector<float>& raw) const {
     const std::vector<py::ssize_t> shape = actionShape();
     const bool isRaw = config().action == ActionKind::raw;
-    const std::size_t count = static_cast<std::size_t>(env_.actionCount()) * (isRaw ? kRawSize : 1);
+    const std::size_t count = static_cast<std::size_t>(env().actionCount()) * (isRaw ? kRawSize : 1);
     // The common case first: one discrete action as a Python int.
     if (!isRaw && shape.empty() && PyLong_Check(action.ptr()) && !PyBool_Check(action.ptr())) {
       const long long v = PyLong_AsLongLong(action.ptr());
@@ -201,7 +220,7 @@ class Core {
         throw std::invalid_argument("action: too large; a discrete action is 0 to " + std::to_string(kActionCount - 1));
       }
       discrete.assign(1, v);
-      env_.CheckDiscrete(discrete.data());
+      env().CheckDiscrete(discrete.data());
       return;
     }
     py::array a = py::array::ensure(action);
@@ -218,17 +237,23 @@ class Core {
                                     std::string(py::str(a.dtype())));
       auto f = py::array_t<float, py::array::c_style | py::array::forcecast>::ensure(a);
       raw.assign(f.data(), f.data() + count);
-      env_.CheckRaw(raw.data());
+      env().CheckRaw(raw.data());
       return;
     }
     if (kind != 'i' && kind != 'u')
       throw std::invalid_argument("action: discrete actions are integers, not dtype " + std::string(py::str(a.dtype())));
     auto i = py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>::ensure(a);
     discrete.assign(i.data(), i.data() + count);
-    env_.CheckDiscrete(discrete.data());
+    env().CheckDiscrete(discrete.data());
   }
 
-  MatchEnv env_;
+  MatchEnv& env() const {
+    if (!env_) throw std::logic_error("the environment is closed");
+    return *env_;
+  }
+
+  std::unique_ptr<MatchEnv> env_;
+  EnvConfig config_;
 };
 
 }  // namespace
@@ -261,7 +286,11 @@ PYBIND11_MODULE(_football, m) {
            py::arg("pixels_height"), py::arg("assets") = "")
       .def("reset", &Core::Reset, py::arg("seed"))
       .def("step", &Core::Step, py::arg("action"))
+      .def("info", &Core::Info)
       .def("position_hash", &Core::PositionHash)
+      .def("render", &Core::Render)
+      .def("close", &Core::Close)
+      .def_property_readonly("closed", &Core::closed)
       .def_property_readonly("agents", &Core::agentSides)
       .def_property_readonly("action_shape", [](const Core& c) { return py::tuple(py::cast(c.actionShape())); })
       .def_property_readonly("controlled_players", &Core::controlledPlayers)
