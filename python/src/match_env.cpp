@@ -37,6 +37,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 // A goal's picture holds the match for 0.6 s before a press continues;
 // frozen longer than this, something is wrong.
 constexpr int kMaxFrozenFrames = 600;
+// Frames the program's headless run waits after a goal with nobody at the controls.
+constexpr int kGoalPauseFrames = 60;
 // The computer's level of play, as the game stores it.
 constexpr const char* kLevelSetting = "Level";
 constexpr const char* kInputMap = "input/input_map.json";
@@ -344,11 +346,20 @@ bool MatchEnv::GoalPictureUp() const {
 
 void MatchEnv::PlayThroughGoal(StepResult& result) {
   for (int f = 0; f < kMaxFrozenFrames; ++f) {
-    // The picture takes a press once it has been up a moment; press every
-    // other frame, so that each press is a new one.
-    WriteFrameInputs(f % 2 == 1);
+    // With a person (an agent) at a controller slot the picture takes a press
+    // once it has been up a moment: press every other frame, so that each
+    // press is a new one. With nobody, the match goes on by itself, as the
+    // program's headless run lets it: a second after the goal.
+    const football::GameManager* gm = football::GameManager::instance.get();
+    const bool nobodyPlays = !gm || gm->HasOnlyAI();
+    WriteFrameInputs(!nobodyPlays && f % 2 == 1);
     engine_->Frame(kFrame);
     AfterFrame(result);
+    // The frame of the goal was the first frozen one.
+    if (nobodyPlays && GoalPictureUp() && f + 2 >= kGoalPauseFrames) {
+      engine::Time::setTimeScale(1.0f);
+      football::BallController::instance->Pasueimage2->SetActive(false);
+    }
     if (ended_ || !GoalPictureUp()) {
       WriteFrameInputs(false);
       return;
