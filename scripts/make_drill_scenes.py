@@ -65,6 +65,7 @@ def drill(name, description, seconds, ball, team_a, team_b):
     scene = match.scene()
     wanted = {**team_a, **team_b}
     objects = []
+    ball_at = wanted[ball] if isinstance(ball, str) else ball
     for obj in scene["objects"]:
         if obj.get("template") == "templates/Player.json":
             spot = wanted.get(obj["name"])
@@ -80,9 +81,15 @@ def drill(name, description, seconds, ball, team_a, team_b):
                 ballc["owner"] = ball
             else:
                 obj["position"] = vec(ball[0], match.BALL_RADIUS, ball[1])
+        elif obj["name"] == "MainCamera":
+            # Where the following camera stands for the ball's place, from the first frame.
+            x, y, z = obj["position"]
+            obj["position"] = vec(x + ball_at[0], y, z + ball_at[1])
         elif obj["name"] == "MatchFlow":
             clock = next(c for c in obj["components"] if c["type"] == "MatchClock")
+            # The clock shows the drill's own time.
             clock["matchSeconds"] = seconds
+            clock["shownMinutes"] = seconds / 60.0
             obj["components"].append({"type": "DrillRules", "clock": "MatchFlow", "attackers": "Team_A",
                                       "seconds": seconds})
         objects.append(obj)

@@ -125,6 +125,9 @@ class Env(_EnvBase):
         self._core = _football.Core(scenario, team, control, action, observation, reward, frame_skip, level,
                                     width, height)
         self._next_seed = secrets.randbits(32) if seed is None else seed
+        # The first episode stands ready (its players size the action space);
+        # the first reset() without another seed takes it as it is.
+        self._core.reset(self._next_seed)
         self.agents = tuple(self._core.agents)
         shape = tuple(self._core.action_shape)
         if action == "raw":

@@ -134,6 +134,9 @@ void MatchEnv::BuildEngine() {
 }
 
 void MatchEnv::Reset(std::uint64_t seed) {
+  // An episode of that seed that has not moved yet is what a new one would be.
+  if (engine_ && fresh_ && seed == seed_) return;
+  fresh_ = false;
   seed_ = seed;
   ended_ = true;  // until the new episode stands
   BuildEngine();
@@ -156,25 +159,32 @@ void MatchEnv::Reset(std::uint64_t seed) {
   for (football::DrillRules* d : scene->FindObjectsOfType<football::DrillRules>()) drill_ = d;
   for (football::MatchClock* c : scene->FindObjectsOfType<football::MatchClock>()) clock_ = c;
   sampler_.Gather(*scene);
-  SetUpSides();
   events_.Restart(*scene);
   for (RewardTracker& r : rewards_) r.Restart();
   lastScore_[0] = lastScore_[1] = 0;
   sinceDrawn_ = 0.0f;
   ended_ = false;
+  // The kick-off frame, played by the computer as the program's headless run
+  // plays it: the players take their places, the teams and their selected
+  // players are found. The agents take over from the first step.
+  football::GameManager& gm = *football::GameManager::instance;
+  gm.teamRecord1().inputType = ControllerInputType::ControllerCPU;
+  gm.teamRecord2().inputType = ControllerInputType::ControllerCPU;
+  drivers_.clear();
+  StepResult ignored;
+  engine_->Frame(kFrame);
+  AfterFrame(ignored);
+  SetUpSides();
   Sample(true);
+  fresh_ = true;
 }
 
 void MatchEnv::SetUpSides() {
   drivers_.clear();
-  football::GameManager& gm = *football::GameManager::instance;
-  // Everybody not an agent's is the computer's.
-  gm.teamRecord1().inputType = ControllerInputType::ControllerCPU;
-  gm.teamRecord2().inputType = ControllerInputType::ControllerCPU;
   for (std::size_t a = 0; a < sides_.size(); ++a) {
     const CampTeam side = sides_[a];
     if (config_.control == Control::selected) {
-      if (auto* record = RecordOf(side)) record->inputType = SlotOf(side);
+      TakeSlot(side);
       Driver d;
       d.agent = static_cast<int>(a);
       d.side = side;
@@ -216,6 +226,15 @@ void MatchEnv::CheckRaw(const float* actions) const {
   }
 }
 
+void MatchEnv::TakeSlot(CampTeam side) {
+  football::GameManager::TeamManager* record = RecordOf(side);
+  if (!record || record->inputType == SlotOf(side)) return;
+  record->inputType = SlotOf(side);
+  // The computer drove the whole side until now, the selected player too:
+  // he is a person's again, as if just selected.
+  if (football::PlayerController* p = football::GameManager::instance->GetSelectedPlayer(side)) p->SetManual();
+}
+
 football::PlayerController* MatchEnv::DrivenPlayer(const Driver& d) const {
   if (d.player) return d.player.get();
   football::GameManager* gm = football::GameManager::instance.get();
@@ -241,8 +260,10 @@ void MatchEnv::ApplyActions(const std::int64_t* discrete, const float* raw) {
     // The computer plays the selected player of a side, or the one player.
     if (d.player) {
       if (d.pad) d.pad->setEnabled(!d.computer);
-    } else if (record) {
-      record->inputType = d.computer ? ControllerInputType::ControllerCPU : SlotOf(d.side);
+    } else if (d.computer) {
+      if (record) record->inputType = ControllerInputType::ControllerCPU;
+    } else {
+      TakeSlot(d.side);
     }
   }
 }
@@ -291,6 +312,7 @@ StepResult MatchEnv::Step(const std::int64_t* discrete, const float* raw) {
   if (!engine_) throw std::logic_error("step: call reset() first");
   if (ended_) throw std::logic_error("step: the episode has ended; call reset() to start another");
   if (raw) CheckRaw(raw); else CheckDiscrete(discrete);
+  fresh_ = false;
   ApplyActions(discrete, raw);
   StepResult result;
   bool placed = false;

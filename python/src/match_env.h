@@ -64,8 +64,10 @@ class MatchEnv {
   // The players those actions drive ("" for an agent's selected player).
   std::vector<std::string> controlledPlayers() const;
 
-  // A new episode of the scenario from `seed`. Throws std::runtime_error
-  // with the loader's message when the scene cannot be loaded.
+  // A new episode of the scenario from `seed` (nothing to do when the
+  // episode at hand is of that seed and has not moved yet). Throws
+  // std::runtime_error with the loader's message when the scene cannot be
+  // loaded.
   void Reset(std::uint64_t seed);
   // Checks actions before a step; throws std::invalid_argument naming the
   // problem. `discrete`: actionCount() values; `raw`: actionCount() x kRawSize.
@@ -119,6 +121,8 @@ class MatchEnv {
 
   void BuildEngine();
   void SetUpSides();
+  // The side's controller slot drives its selected player (after the computer).
+  void TakeSlot(football::CampTeam side);
   void ApplyActions(const std::int64_t* discrete, const float* raw);
   void WriteFrameInputs(bool pressContinue);
   // After a frame: goals (rewards), events, the end of the episode.
@@ -148,6 +152,7 @@ class MatchEnv {
   std::uint64_t seed_ = 0;
   int lastScore_[2] = {0, 0};
   bool ended_ = false;
+  bool fresh_ = false;  // reset, and not stepped since
 };
 
 }  // namespace agentenv

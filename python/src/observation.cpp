@@ -7,6 +7,7 @@
 #include "ball/ball_controller.h"
 #include "match/game_manager.h"
 #include "match/player_team.h"
+#include "platform/core/scene.h"
 #include "player/player_controller.h"
 #include "skills/player_skills_extensions.h"
 #include "skills/skill_var.h"
@@ -25,16 +26,15 @@ float SignOf(CampTeam side) { return side == CampTeam::Team_B ? -1.0f : 1.0f; }
 
 }  // namespace
 
-void ObservationSampler::Gather(engine::Scene& /*scene*/) {
+void ObservationSampler::Gather(engine::Scene& scene) {
   for (auto& team : players_) team.fill(nullptr);
-  football::GameManager* gm = football::GameManager::instance.get();
-  if (!gm) return;
-  for (int t = 0; t < 2; ++t) {
-    for (football::PlayerController* p : gm->GetPlayers(kTeams[t])) {
-      const football::PlayerTeam* record = p->TeamRecord();
-      const int slot = record ? static_cast<int>(record->PlaceMarcation()) : -1;
-      if (slot >= 0 && slot < kSlots && !players_[t][slot]) players_[t][slot] = p;
-    }
+  // From the scene: the game manager gathers its teams only on the first frame.
+  for (football::PlayerController* p : scene.FindObjectsOfType<football::PlayerController>()) {
+    const football::PlayerTeam* record = p->TeamRecord();
+    if (!record || record->Team() == CampTeam::None) continue;
+    const int t = TeamIndex(record->Team());
+    const int slot = static_cast<int>(record->PlaceMarcation());
+    if (slot >= 0 && slot < kSlots && !players_[t][slot]) players_[t][slot] = p;
   }
 }
 
