@@ -20,7 +20,8 @@ HALF_L = 52.5
 KEEPER = ("B_0", (HALF_L - 1.0, 0.0))
 
 # name: (description, seconds, the ball (x, z) or the player who has it,
-#        Team_A's players {name: (x, z)}, Team_B's players {name: (x, z)})
+#        Team_A's players {name: (x, z)}, Team_B's players {name: (x, z)}).
+# Mates stand within a person's pass (10.5 m) of the ball.
 DRILLS = {
     "DrillEmptyGoalClose": (
         "One forward with the ball 11 m in front of an empty goal.",
@@ -42,16 +43,16 @@ DRILLS = {
          "B_5": (-12.0, -16.0), "B_8": (-12.0, 16.0)}),
     "DrillPassAndShootWithKeeper": (
         "Two forwards near the box, the one with the ball pressed by a defender, against a keeper.",
-        20.0, "A_9", {"A_9": (32.0, -12.0), "A_10": (34.0, 10.0)},
-        {KEEPER[0]: KEEPER[1], "B_2": (34.0, -10.0)}),
+        20.0, "A_9", {"A_9": (32.0, -6.0), "A_10": (34.0, 4.0)},
+        {KEEPER[0]: KEEPER[1], "B_2": (35.0, -9.0)}),
     "DrillThreeOnOneWithKeeper": (
         "Three attackers, the middle one with the ball, against one defender and a keeper.",
-        20.0, "A_9", {"A_9": (28.0, 0.0), "A_8": (28.0, 12.0), "A_10": (30.0, -12.0)},
+        20.0, "A_9", {"A_9": (28.0, 0.0), "A_8": (28.0, 8.0), "A_10": (29.0, -8.0)},
         {KEEPER[0]: KEEPER[1], "B_2": (36.0, 0.0)}),
     "DrillCounterAttack": (
         "Four attackers break from the halfway line, the ball with a midfielder, against three "
         "defenders and a keeper.",
-        40.0, "A_7", {"A_7": (0.0, 0.0), "A_9": (4.0, -12.0), "A_10": (4.0, 12.0), "A_8": (-2.0, 20.0)},
+        40.0, "A_7", {"A_7": (0.0, 0.0), "A_9": (5.0, -8.0), "A_10": (5.0, 8.0), "A_8": (-2.0, 16.0)},
         {KEEPER[0]: KEEPER[1], "B_2": (30.0, -7.0), "B_3": (30.0, 7.0), "B_6": (18.0, 0.0)}),
 }
 

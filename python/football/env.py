@@ -1,6 +1,7 @@
 """One environment: the game's own simulation of a match or a drill, a step
 at a time, in the shape of a Gymnasium environment (docs/python.md)."""
 import numbers
+import os
 import secrets
 
 import numpy as np
@@ -35,9 +36,9 @@ LEVELS = ("easy", "normal", "hard")
 MAX_SEED = 2 ** 64 - 1
 
 
-def scenarios():
+def scenarios(assets=None):
     """The scenarios by scene name: the full match ("MathController") first, then the drills."""
-    return list(_football.scenarios())
+    return list(_football.scenarios("" if assets is None else os.fspath(assets)))
 
 
 def _choice(name, value, allowed):
@@ -88,7 +89,7 @@ class Env(_EnvBase):
 
     Env(scenario="MathController", team="Team_A", control="selected", observation="vector",
         reward="scoring", frame_skip=6, level="normal", seed=None, action="discrete",
-        pixels_size=(320, 180), render_mode=None)
+        pixels_size=(320, 180), render_mode=None, assets=None)
 
     docs/python.md documents every argument, the actions and the observations.
     """
@@ -97,9 +98,11 @@ class Env(_EnvBase):
 
     def __init__(self, scenario="MathController", team="Team_A", control="selected", observation="vector",
                  reward="scoring", frame_skip=6, level="normal", seed=None, action="discrete",
-                 pixels_size=(320, 180), render_mode=None):
+                 pixels_size=(320, 180), render_mode=None, assets=None):
+        if assets is not None and not isinstance(assets, (str, os.PathLike)):
+            raise ValueError(f"assets: {assets!r} is not a folder")
         if not isinstance(scenario, str):
-            raise ValueError(f"scenario: {scenario!r} is not a scene name; one of " + ", ".join(scenarios()))
+            raise ValueError(f"scenario: {scenario!r} is not a scene name; one of " + ", ".join(scenarios(assets)))
         _choice("team", team, TEAMS)
         _choice("control", control, CONTROLS)
         _choice("observation", observation, OBSERVATIONS)
@@ -123,11 +126,15 @@ class Env(_EnvBase):
         self.action = action
         self.render_mode = render_mode
         self._core = _football.Core(scenario, team, control, action, observation, reward, frame_skip, level,
-                                    width, height)
+                                    width, height, "" if assets is None else os.fspath(assets))
         self._next_seed = secrets.randbits(32) if seed is None else seed
         # The first episode stands ready (its players size the action space);
         # the first reset() without another seed takes it as it is.
-        self._core.reset(self._next_seed)
+        try:
+            self._core.start(self._next_seed)
+        except BaseException:
+            self._core.close()
+            raise
         self.agents = tuple(self._core.agents)
         shape = tuple(self._core.action_shape)
         if action == "raw":

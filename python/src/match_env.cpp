@@ -174,6 +174,8 @@ void MatchEnv::Reset(std::uint64_t seed) {
   StepResult ignored;
   engine_->Frame(kFrame);
   AfterFrame(ignored);
+  // What the kick-off frame reached is the first step's to pay.
+  for (RewardTracker& r : rewards_) r.Restart();
   SetUpSides();
   Sample(true);
   fresh_ = true;

@@ -59,11 +59,13 @@ class Core {
   }
 
   py::object Reset(std::uint64_t seed) {
-    {
-      py::gil_scoped_release unlocked;
-      env().Reset(seed);
-    }
+    Start(seed);
     return Observation();
+  }
+  // A new episode, without making its observation.
+  void Start(std::uint64_t seed) {
+    py::gil_scoped_release unlocked;
+    env().Reset(seed);
   }
 
   py::tuple Step(const py::handle& action) {
@@ -285,6 +287,7 @@ PYBIND11_MODULE(_football, m) {
            py::arg("reward"), py::arg("frame_skip"), py::arg("level"), py::arg("pixels_width"),
            py::arg("pixels_height"), py::arg("assets") = "")
       .def("reset", &Core::Reset, py::arg("seed"))
+      .def("start", &Core::Start, py::arg("seed"))
       .def("step", &Core::Step, py::arg("action"))
       .def("info", &Core::Info)
       .def("position_hash", &Core::PositionHash)
