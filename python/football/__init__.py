@@ -13,9 +13,10 @@ observations.
 from .env import (ACTIONS, COMPUTER, MINIMAP_SHAPE, RAW_BUTTONS, RAW_SIZE, SLOTS, VECTOR_SIZE, Env,
                   scenarios)
 from .policy import computer_policy, random_policy
+from .vector import VectorEnv
 from ._registration import register_with_gymnasium
 
-__all__ = ["ACTIONS", "COMPUTER", "MINIMAP_SHAPE", "RAW_BUTTONS", "RAW_SIZE", "SLOTS", "VECTOR_SIZE", "Env",
+__all__ = ["ACTIONS", "COMPUTER", "MINIMAP_SHAPE", "RAW_BUTTONS", "RAW_SIZE", "SLOTS", "VECTOR_SIZE", "Env", "VectorEnv",
            "computer_policy", "random_policy", "register_with_gymnasium", "scenarios"]
 
 register_with_gymnasium()

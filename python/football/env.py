@@ -84,6 +84,68 @@ def _named_space(agents):
     return spaces.Dict(named)
 
 
+class _Arguments:
+    """An environment's arguments, checked; `config` is what the core takes."""
+
+    def __init__(self, scenario, team, control, observation, reward, frame_skip, level, seed, action,
+                 pixels_size, render_mode, assets):
+        if assets is not None and not isinstance(assets, (str, os.PathLike)):
+            raise ValueError(f"assets: {assets!r} is not a folder")
+        if not isinstance(scenario, str):
+            raise ValueError(f"scenario: {scenario!r} is not a scene name; one of " + ", ".join(scenarios(assets)))
+        self.scenario = scenario
+        self.team = _choice("team", team, TEAMS)
+        self.control = _choice("control", control, CONTROLS)
+        self.observation = _choice("observation", observation, OBSERVATIONS)
+        self.reward = _choice("reward", reward, REWARDS)
+        self.level = _choice("level", level, LEVELS)
+        self.action = _choice("action", action, ACTION_KINDS)
+        self.frame_skip = _whole("frame_skip", frame_skip, 1, _football.MAX_FRAME_SKIP)
+        self.seed = _seed("seed", seed)
+        if not isinstance(pixels_size, (tuple, list)) or len(pixels_size) != 2:
+            raise ValueError(f"pixels_size: {pixels_size!r} is not (width, height)")
+        self.width, self.height = (_whole("pixels_size", v, 16, 4096) for v in pixels_size)
+        if render_mode not in (None, "rgb_array"):
+            raise ValueError(f"render_mode: unknown value {render_mode!r}; one of None, 'rgb_array'")
+        self.render_mode = render_mode
+        self.config = _football.configure(scenario, team, control, action, observation, reward, self.frame_skip,
+                                          level, self.width, self.height, "" if assets is None else os.fspath(assets))
+
+    def spaces(self, action_shape, agents):
+        """(action space, observation space) of one environment."""
+        shape = tuple(action_shape)
+        if self.action == "raw":
+            action_space = spaces.Box(-1.0, 1.0, shape, np.float32)
+        elif shape == ():
+            action_space = spaces.Discrete(len(ACTIONS))
+        else:
+            action_space = spaces.MultiDiscrete(np.full(shape, len(ACTIONS)))
+        lead = (agents,) if agents > 1 else ()
+        if self.observation == "vector":
+            observation_space = spaces.Box(-np.inf, np.inf, lead + (VECTOR_SIZE,), np.float32)
+        elif self.observation == "minimap":
+            observation_space = spaces.Box(0, 255, lead + tuple(MINIMAP_SHAPE), np.uint8)
+        elif self.observation == "pixels":
+            observation_space = spaces.Box(0, 255, lead + (self.height, self.width, 3), np.uint8)
+        else:
+            observation_space = _named_space(agents)
+        return action_space, observation_space
+
+    def describe(self, into):
+        for name in ("scenario", "team", "control", "observation", "reward", "frame_skip", "level", "action",
+                     "render_mode"):
+            setattr(into, name, getattr(self, name))
+
+
+def _check_options(options):
+    if options is None:
+        return
+    if not isinstance(options, dict):
+        raise ValueError(f"options: {options!r} is not a dict")
+    if options:
+        raise ValueError("options: unknown option(s) " + ", ".join(map(repr, options)) + "; none are taken")
+
+
 class Env(_EnvBase):
     """One match or drill for one agent (or two, with team="both").
 
@@ -99,34 +161,11 @@ class Env(_EnvBase):
     def __init__(self, scenario="MathController", team="Team_A", control="selected", observation="vector",
                  reward="scoring", frame_skip=6, level="normal", seed=None, action="discrete",
                  pixels_size=(320, 180), render_mode=None, assets=None):
-        if assets is not None and not isinstance(assets, (str, os.PathLike)):
-            raise ValueError(f"assets: {assets!r} is not a folder")
-        if not isinstance(scenario, str):
-            raise ValueError(f"scenario: {scenario!r} is not a scene name; one of " + ", ".join(scenarios(assets)))
-        _choice("team", team, TEAMS)
-        _choice("control", control, CONTROLS)
-        _choice("observation", observation, OBSERVATIONS)
-        _choice("reward", reward, REWARDS)
-        _choice("level", level, LEVELS)
-        _choice("action", action, ACTION_KINDS)
-        frame_skip = _whole("frame_skip", frame_skip, 1, _football.MAX_FRAME_SKIP)
-        seed = _seed("seed", seed)
-        if not isinstance(pixels_size, (tuple, list)) or len(pixels_size) != 2:
-            raise ValueError(f"pixels_size: {pixels_size!r} is not (width, height)")
-        width, height = (_whole("pixels_size", v, 16, 4096) for v in pixels_size)
-        if render_mode not in (None, "rgb_array"):
-            raise ValueError(f"render_mode: unknown value {render_mode!r}; one of None, 'rgb_array'")
-        self.scenario = scenario
-        self.team = team
-        self.control = control
-        self.observation = observation
-        self.reward = reward
-        self.frame_skip = frame_skip
-        self.level = level
-        self.action = action
-        self.render_mode = render_mode
-        self._core = _football.Core(scenario, team, control, action, observation, reward, frame_skip, level,
-                                    width, height, "" if assets is None else os.fspath(assets))
+        arguments = _Arguments(scenario, team, control, observation, reward, frame_skip, level, seed, action,
+                               pixels_size, render_mode, assets)
+        arguments.describe(self)
+        self._core = _football.Core(arguments.config)
+        seed = arguments.seed
         self._next_seed = secrets.randbits(32) if seed is None else seed
         # The first episode stands ready (its players size the action space);
         # the first reset() without another seed takes it as it is.
@@ -136,22 +175,7 @@ class Env(_EnvBase):
             self._core.close()
             raise
         self.agents = tuple(self._core.agents)
-        shape = tuple(self._core.action_shape)
-        if action == "raw":
-            self.action_space = spaces.Box(-1.0, 1.0, shape, np.float32)
-        elif shape == ():
-            self.action_space = spaces.Discrete(len(ACTIONS))
-        else:
-            self.action_space = spaces.MultiDiscrete(np.full(shape, len(ACTIONS)))
-        lead = (len(self.agents),) if len(self.agents) > 1 else ()
-        if observation == "vector":
-            self.observation_space = spaces.Box(-np.inf, np.inf, lead + (VECTOR_SIZE,), np.float32)
-        elif observation == "minimap":
-            self.observation_space = spaces.Box(0, 255, lead + tuple(MINIMAP_SHAPE), np.uint8)
-        elif observation == "pixels":
-            self.observation_space = spaces.Box(0, 255, lead + (height, width, 3), np.uint8)
-        else:
-            self.observation_space = _named_space(len(self.agents))
+        self.action_space, self.observation_space = arguments.spaces(self._core.action_shape, len(self.agents))
         self.episode_seed = None
 
     # ---- the Gymnasium interface -------------------------------------------------
@@ -161,11 +185,7 @@ class Env(_EnvBase):
         without one, the episodes go on through the seeds from the last one given (or the
         constructor's, or a random one)."""
         seed = _seed("seed", seed)
-        if options is not None:
-            if not isinstance(options, dict):
-                raise ValueError(f"options: {options!r} is not a dict")
-            if options:
-                raise ValueError("options: unknown option(s) " + ", ".join(map(repr, options)) + "; none are taken")
+        _check_options(options)
         if seed is None:
             seed = self._next_seed
         self._next_seed = (seed + 1) % (MAX_SEED + 1)
