@@ -91,7 +91,7 @@ void MatchWatcher::AfterFrame(engine::Engine& eng) {
                        {"outcome", engine::EnumName(drill->outcome())},
                        {"frame", frame},
                        {"game_seconds", eng.timeState().time},
-                       {"score", {BallController::ScoreA, BallController::ScoreB}}});
+                       {"score", Score()}});
     return;
   }
   const football::MatchClock* clock = football::MatchClock::instance.get();

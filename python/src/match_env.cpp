@@ -1,7 +1,6 @@
 #include "match_env.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -43,10 +42,6 @@ constexpr int kGoalPauseFrames = 60;
 constexpr const char* kLevelSetting = "Level";
 constexpr const char* kInputMap = "input/input_map.json";
 
-// Engines still share process-wide state (the running engine, the input, the
-// match's class-wide values): one environment at a time.
-std::atomic<int> g_open{0};
-
 ControllerInputType SlotOf(CampTeam side) {
   return side == CampTeam::Team_B ? ControllerInputType::Controller2 : ControllerInputType::Controller1;
 }
@@ -64,11 +59,6 @@ football::GameManager::TeamManager* RecordOf(CampTeam side) {
 }  // namespace
 
 MatchEnv::MatchEnv(EnvConfig config) : config_(std::move(config)) {
-  if (g_open.fetch_add(1) != 0) {
-    g_open.fetch_sub(1);
-    throw std::runtime_error(
-        "another football environment is open in this process: close() it first (one at a time for now)");
-  }
   football::RegisterGameTypes();
   if (config_.team == Sides::both)
     sides_ = {CampTeam::Team_A, CampTeam::Team_B};
@@ -78,9 +68,11 @@ MatchEnv::MatchEnv(EnvConfig config) : config_(std::move(config)) {
 }
 
 MatchEnv::~MatchEnv() {
-  view_.reset();
+  if (engine_) {
+    engine::Engine::Scope scope(*engine_);
+    view_.reset();
+  }
   engine_.reset();
-  g_open.fetch_sub(1);
 }
 
 std::vector<std::string> MatchEnv::controlledPlayers() const {
@@ -93,8 +85,10 @@ std::vector<std::string> MatchEnv::controlledPlayers() const {
 // ---- episodes ------------------------------------------------------------------------------
 
 void MatchEnv::BuildEngine() {
-  // The old engine goes first: the running engine is the one made last.
-  view_.reset();
+  if (engine_) {
+    engine::Engine::Scope scope(*engine_);
+    view_.reset();
+  }
   engine_.reset();
   input_ = nullptr;
   drill_ = nullptr;
@@ -106,6 +100,7 @@ void MatchEnv::BuildEngine() {
   ec.seed = seed_;
   engine_ = std::make_unique<engine::Engine>(ec);
   engine::Engine& eng = *engine_;
+  engine::Engine::Scope scope(eng);
   engine::InstallSceneSystems(eng);
   eng.settings().SetInt(kLevelSetting, config_.level);
 
@@ -139,27 +134,31 @@ void MatchEnv::Reset(std::uint64_t seed) {
   fresh_ = false;
   seed_ = seed;
   ended_ = true;  // until the new episode stands
-  BuildEngine();
-  // The goal counters run for the whole process; an episode starts at 0-0,
-  // as a match started from the menu does.
-  football::BallController::ScoreA = 0;
-  football::BallController::ScoreB = 0;
-  football::BallController::goal = false;
-  engine::Scene* scene = nullptr;
+  std::string problem;
   try {
-    scene = &engine_->LoadScene(config_.scenario);
+    BuildEngine();
+    Begin();
   } catch (const engine::LoadError& e) {
-    engine_.reset();
-    throw std::runtime_error("scenario \"" + config_.scenario + "\": the scene cannot be loaded:\n" + e.what());
+    problem = std::string("the scene cannot be loaded:\n") + e.what();
+  } catch (const std::runtime_error& e) {
+    problem = e.what();
   }
-  if (!football::GameManager::instance || !football::BallController::instance) {
-    engine_.reset();
-    throw std::runtime_error("scenario \"" + config_.scenario + "\": the scene has no match (no game manager or ball)");
-  }
-  for (football::DrillRules* d : scene->FindObjectsOfType<football::DrillRules>()) drill_ = d;
-  for (football::MatchClock* c : scene->FindObjectsOfType<football::MatchClock>()) clock_ = c;
-  sampler_.Gather(*scene);
-  events_.Restart(*scene);
+  if (problem.empty()) return;
+  // Nothing half-made stays.
+  drivers_.clear();
+  engine_.reset();
+  throw std::runtime_error("scenario \"" + config_.scenario + "\": " + problem);
+}
+
+void MatchEnv::Begin() {
+  engine::Engine::Scope scope(*engine_);
+  engine::Scene& scene = engine_->LoadScene(config_.scenario);
+  if (!football::GameManager::instance || !football::BallController::instance)
+    throw std::runtime_error("the scene has no match (no game manager or ball)");
+  for (football::DrillRules* d : scene.FindObjectsOfType<football::DrillRules>()) drill_ = d;
+  for (football::MatchClock* c : scene.FindObjectsOfType<football::MatchClock>()) clock_ = c;
+  sampler_.Gather(scene);
+  events_.Restart(scene);
   for (RewardTracker& r : rewards_) r.Restart();
   lastScore_[0] = lastScore_[1] = 0;
   sinceDrawn_ = 0.0f;
@@ -204,7 +203,7 @@ void MatchEnv::SetUpSides() {
     }
   }
   if (drivers_.empty())
-    throw std::runtime_error("scenario \"" + config_.scenario + "\": the side the agent plays has no players");
+    throw std::runtime_error("the side the agent plays has no players");
 }
 
 // ---- actions -------------------------------------------------------------------------------
@@ -313,6 +312,7 @@ void MatchEnv::WriteFrameInputs(bool pressContinue) {
 StepResult MatchEnv::Step(const std::int64_t* discrete, const float* raw) {
   if (!engine_) throw std::logic_error("step: call reset() first");
   if (ended_) throw std::logic_error("step: the episode has ended; call reset() to start another");
+  engine::Engine::Scope scope(*engine_);
   if (raw) CheckRaw(raw); else CheckDiscrete(discrete);
   fresh_ = false;
   ApplyActions(discrete, raw);
@@ -411,6 +411,7 @@ void MatchEnv::WriteNamed(int agent, NamedObservation& out) const { sampler_.Wri
 
 void MatchEnv::WritePixels(std::uint8_t* out) {
   if (!engine_ || !engine_->scene()) throw std::logic_error("pixels: call reset() first");
+  engine::Engine::Scope scope(*engine_);
   if (!view_) {
     std::string why;
     view_ = engine::OffscreenView::Create(&engine_->assets(), config_.pixelWidth, config_.pixelHeight, &why);
@@ -428,6 +429,8 @@ void MatchEnv::WritePixels(std::uint8_t* out) {
 }
 
 std::array<int, 2> MatchEnv::score() const {
+  if (!engine_) return {0, 0};
+  engine::Engine::Scope scope(*engine_);
   return {football::BallController::ScoreA, football::BallController::ScoreB};
 }
 

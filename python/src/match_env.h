@@ -13,6 +13,10 @@
 // frame_skip frames of 1/60 s; a goal of the full match freezes the game
 // behind its picture, which the step plays through (pressing a button once
 // the picture allows it, as a person would) before it ends.
+//
+// Each call makes the environment's engine current on the calling thread
+// for its length (Engine::Scope): environments may run side by side on
+// threads of their own, each one on one thread at a time.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -120,6 +124,8 @@ class MatchEnv {
   };
 
   void BuildEngine();
+  // The episode's scene and its kick-off frame (the engine is made).
+  void Begin();
   void SetUpSides();
   // The side's controller slot drives its selected player (after the computer).
   void TakeSlot(football::CampTeam side);

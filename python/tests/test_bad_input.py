@@ -78,12 +78,6 @@ def test_reset_refuses_bad_seeds_and_options(make):
         env.reset(options={"players": 3})
 
 
-def test_one_environment_at_a_time_in_a_process(make):
-    make("DrillEmptyGoalClose", seed=1)
-    with pytest.raises(RuntimeError, match="another football environment is open in this process"):
-        football.Env("DrillEmptyGoalClose")
-
-
 def test_a_broken_scene_file_is_named_and_nothing_of_it_runs(tmp_path):
     assets = tmp_path / "assets"
     shutil.copytree(football.env._football.asset_root(), assets)
