@@ -5,6 +5,13 @@
 // returns when all are done. An engine, and the drawing context it made,
 // so stay on one thread. The first exception a part throws is thrown again
 // by Run, after every part has finished.
+//
+// Steps come one after another with little in between, so a thread that
+// has finished its part watches for the next round a moment (about a tenth
+// of a millisecond) before it sleeps, and the caller watches for the others
+// to finish likewise: waking a sleeping thread costs tens of microseconds,
+// a good share of one environment's step.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -35,9 +42,9 @@ class WorkerPool {
   std::condition_variable start_;
   std::condition_variable done_;
   const std::function<void(int)>* job_ = nullptr;
-  std::uint64_t round_ = 0;
-  int running_ = 0;
-  bool stopping_ = false;
+  std::atomic<std::uint64_t> round_{0};
+  std::atomic<int> running_{0};
+  std::atomic<bool> stopping_{false};
   std::exception_ptr error_;
 };
 
