@@ -258,6 +258,7 @@ void MatchEnv::ApplyActions(const std::int64_t* discrete, const float* raw) {
         d.actions.Discrete(action, owns, record->playerInput);
       }
     }
+    if (d.computer) WatchComputer(d);
     // The computer plays the selected player of a side, or the one player.
     if (d.player) {
       if (d.pad) d.pad->setEnabled(!d.computer);
@@ -327,6 +328,10 @@ StepResult MatchEnv::Step(const std::int64_t* discrete, const float* raw) {
       placed = true;
     }
   }
+  for (Driver& d : drivers_) {
+    d.label = -1;
+    if (d.computer) LabelComputer(d);
+  }
   if (ended_) {
     // A drill that ran out of time was cut short; any other end is the game's.
     result.truncated = drill_ && drill_->outcome() == football::DrillOutcome::timeUp;
@@ -358,9 +363,67 @@ void MatchEnv::AfterFrame(StepResult& result) {
     const int i = TeamIndex(side);
     result.reward[a] += rewards_[a].Frame(scored[i], scored[1 - i], ownerTeam == side, distance);
   }
+  for (Driver& d : drivers_)
+    if (d.computer && d.played && d.played->Locomotion()->inTrack()) d.slid = true;
   events_.AfterFrame(engine_->timeState().time);
   sinceDrawn_ += engine_->timeState().deltaTime;
   if (drill_ ? drill_->ended() : clock_ && clock_->finished()) ended_ = true;
+}
+
+void MatchEnv::WatchComputer(Driver& d) {
+  football::PlayerController* p = DrivenPlayer(d);
+  d.played = p;
+  d.from = p ? p->transform().position() : engine::Vec3(0.0f);
+  d.slid = false;
+  d.sprinted = p && p->Locomotion()->inSoccer();
+}
+
+void MatchEnv::LabelComputer(Driver& d) {
+  const football::PlayerController* p = d.played.get();
+  d.label = kIdle;
+  if (!p) return;
+  const std::string& name = p->gameObject()->name();
+  for (const StepEvent& e : events_.pending()) {
+    if (e.player != name) continue;
+    if (e.kind == StepEvent::Kind::pass) d.label = kShortPass;
+    if (e.kind == StepEvent::Kind::shot && d.label != kShortPass) d.label = kShot;
+  }
+  if (d.label != kIdle) return;
+  if (d.slid) {
+    d.label = kSlide;
+    return;
+  }
+  const bool sprinting = p->Locomotion()->inSoccer();
+  if (sprinting != d.sprinted) {
+    d.label = sprinting ? kSprint : kReleaseSprint;
+    return;
+  }
+  // The way he went, in his side's frame (Team_B's turned half a circle).
+  const float s = d.side == CampTeam::Team_B ? -1.0f : 1.0f;
+  const engine::Vec3 to = p->transform().position();
+  const float x = s * (to.x - d.from.x), y = s * (to.z - d.from.z);
+  constexpr float kStood = 0.05f;  // metres in the step: standing (a walk covers 0.15)
+  if (x * x + y * y < kStood * kStood) {
+    d.label = kStopMoving;
+    return;
+  }
+  // left, top_left, top, top_right, right, bottom_right, bottom, bottom_left
+  // lie at 180, 135, 90, 45, 0, -45, -90, -135 degrees.
+  const float degrees = std::atan2(y, x) * 57.29578f;
+  const int eighth = static_cast<int>(std::lround((180.0f - degrees) / 45.0f)) % 8;
+  d.label = kLeft + eighth;
+}
+
+std::vector<int> MatchEnv::computerActions() const {
+  std::vector<int> out;
+  for (const Driver& d : drivers_) out.push_back(d.label);
+  return out;
+}
+
+bool MatchEnv::anyComputer() const {
+  for (const Driver& d : drivers_)
+    if (d.label >= 0) return true;
+  return false;
 }
 
 bool MatchEnv::GoalPictureUp() const {

@@ -100,6 +100,14 @@ class MatchEnv {
   long frames() const;
   // The end of a drill ("goal", "conceded", "lost", "time_up"), or "".
   std::string outcome() const;
+  // For each action of the last step that was "computer", the discrete
+  // action that says best what the computer did with the player (for
+  // imitation): the pass, shot or slide he started, else the sprint he
+  // started or ended, else the direction he ran in (in his side's frame),
+  // or stop_moving when he stood; -1 for the actions that were not the
+  // computer's.
+  std::vector<int> computerActions() const;
+  bool anyComputer() const;
   // What happened since the last call (moved out).
   std::vector<StepEvent> TakeEvents() { return events_.Take(); }
   // The position hash of every body (as the report's position_hash).
@@ -115,7 +123,15 @@ class MatchEnv {
     engine::Ref<football::PlayerPad> pad;            // control "all"
     ActionPad actions;
     bool computer = false;  // the computer plays him this step
+    // What the computer did with him in the step, for computerActions().
+    engine::Ref<football::PlayerController> played;
+    engine::Vec3 from{0.0f};
+    bool slid = false;
+    bool sprinted = false;  // sprinting when the step began
+    int label = -1;
   };
+  void WatchComputer(Driver& d);
+  void LabelComputer(Driver& d);
   // The named inputs of a controller slot.
   struct SlotInputs {
     std::array<int, kPadButtons> buttons{};

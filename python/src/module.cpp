@@ -242,6 +242,14 @@ class Core {
     info["score"] = py::make_tuple(score[0], score[1]);
     info["game_seconds"] = e.gameSeconds();
     info["frames"] = e.frames();
+    if (e.anyComputer()) {
+      const std::vector<int> labels = e.computerActions();
+      if (actionShape().empty())
+        info["computer_action"] = labels[0];
+      else
+        info["computer_action"] = py::array_t<std::int64_t>(py::cast(std::vector<std::int64_t>(labels.begin(),
+                                                                                                labels.end())));
+    }
     info["events"] = EventsToPython(e.TakeEvents());
     const std::string outcome = e.outcome();
     if (!outcome.empty()) info["outcome"] = outcome;
@@ -373,6 +381,8 @@ class VectorCore {
     py::array_t<std::int64_t> frames(n);
     py::array_t<std::uint64_t> seeds(n);
     py::list events, outcomes;
+    const py::ssize_t perEnv = static_cast<py::ssize_t>(out.empty() ? 0 : out[0].computerActions.size());
+    py::array_t<std::int64_t> computer(Shape{n, perEnv});
     for (int i = 0; i < n; ++i) {
       const VectorEnv::Outcome& o = out[static_cast<std::size_t>(i)];
       terminated.mutable_data()[i] = o.result.terminated;
@@ -385,6 +395,8 @@ class VectorCore {
       frames.mutable_data()[i] = o.frames;
       seeds.mutable_data()[i] = o.seed;
       events.append(EventsToPython(o.events));
+      for (py::ssize_t k = 0; k < perEnv; ++k)
+        computer.mutable_data()[i * perEnv + k] = o.computerActions[static_cast<std::size_t>(k)];
       outcomes.append(o.outcome);
     }
     py::dict info;
@@ -396,6 +408,10 @@ class VectorCore {
     info["events"] = events;
     info["outcome"] = outcomes;
     info["seed"] = seeds;
+    if (config_.action == ActionKind::discrete) {
+      // One environment's single action reads as one number.
+      info["computer_action"] = singleActionShape().empty() ? computer.attr("reshape")(n) : py::object(computer);
+    }
     info["final_observation"] = named ? py::object(PackNamed(finals, agents(), {n})) : py::object(last);
     info["_final_observation"] = ended;
     py::object observations = named ? py::object(PackNamed(views, agents(), {n})) : py::object(obs);

@@ -40,6 +40,7 @@ class EventLog {
   // The events since the last Take (moved out).
   std::vector<StepEvent> Take();
   bool empty() const { return events_.empty(); }
+  const std::vector<StepEvent>& pending() const { return events_; }
 
  private:
   engine::Ref<football::MatchStatistics> stats_;

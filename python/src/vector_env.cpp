@@ -71,6 +71,7 @@ void VectorEnv::Step(const std::int64_t* discrete, const float* raw, std::vector
     o.frames = e.frames();
     o.outcome = e.outcome();
     o.seed = e.seed();
+    o.computerActions = e.computerActions();
     if (o.result.terminated || o.result.truncated) {
       writeFinal(i, e);
       std::uint64_t& s = seeds_[static_cast<std::size_t>(i)];

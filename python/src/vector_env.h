@@ -44,6 +44,7 @@ class VectorEnv {
     long frames = 0;
     std::string outcome;
     std::uint64_t seed = 0;  // of the episode that ran (ended) in this step
+    std::vector<int> computerActions;
   };
   void Step(const std::int64_t* discrete, const float* raw, std::vector<Outcome>& out,
             const std::function<void(int, MatchEnv&)>& write,

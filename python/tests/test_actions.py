@@ -126,11 +126,19 @@ def test_the_computer_plays_whom_the_agent_drives_for_a_step(make):
     start = player(obs, 0, 9)[1]
     obs = play(env, A("stop_moving"), 10)
     assert abs(player(obs, 0, 9)[1] - start) < 1.0
-    obs = play(env, football.COMPUTER, 10)
+    labels = []
+    for _ in range(10):
+        obs, _, _, _, info = env.step(football.COMPUTER)
+        labels.append(football.ACTIONS[info["computer_action"]])
     assert player(obs, 0, 9)[1] > start + 3.0
+    # What the computer did, in the action set (for imitation): he ran at the goal, toward +x.
+    assert set(labels) <= {"right", "top_right", "bottom_right", "sprint", "stop_moving", "shot"}
+    assert labels.count("right") + labels.count("top_right") + labels.count("bottom_right") >= 5
     # And the agent has him back at once.
     x = player(obs, 0, 9)[1]
-    obs = play(env, A("stop_moving"), 10)
+    obs, _, _, _, info = env.step(A("stop_moving"))
+    assert "computer_action" not in info
+    obs = play(env, A("stop_moving"), 9)
     assert abs(player(obs, 0, 9)[1] - x) < 2.0
     assert football.computer_policy(env) == football.COMPUTER
 
