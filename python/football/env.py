@@ -146,7 +146,35 @@ def _check_options(options):
         raise ValueError("options: unknown option(s) " + ", ".join(map(repr, options)) + "; none are taken")
 
 
-class Env(_EnvBase):
+class _Closing:
+    """What Env and VectorEnv share of their lifecycle: close() frees the engines (no more calls
+    are taken), as does leaving a `with` block or the object going away."""
+
+    def close(self):
+        """Frees the engine(s); the environment takes no more calls."""
+        core = getattr(self, "_core", None)
+        if core is not None and not core.closed:
+            core.close()
+
+    @property
+    def unwrapped(self):
+        return self
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def __del__(self):
+        try:
+            self.close()
+        except Exception:
+            pass
+
+
+class Env(_Closing, _EnvBase):
     """One match or drill for one agent (or two, with team="both").
 
     Env(scenario="MathController", team="Team_A", control="selected", observation="vector",
@@ -207,11 +235,6 @@ class Env(_EnvBase):
             return None
         return self._core.render()
 
-    def close(self):
-        """Frees the engine; the environment takes no more calls."""
-        core = getattr(self, "_core", None)
-        if core is not None and not core.closed:
-            core.close()
 
     # ---- more ------------------------------------------------------------------
 
@@ -224,23 +247,6 @@ class Env(_EnvBase):
     def position_hash(self):
         """Where every body stands, as 16 hex digits (the report's position_hash)."""
         return self._core.position_hash()
-
-    @property
-    def unwrapped(self):
-        return self
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
-
-    def __del__(self):
-        try:
-            self.close()
-        except Exception:
-            pass
 
     def __repr__(self):
         return (f"football.Env(scenario={self.scenario!r}, team={self.team!r}, control={self.control!r}, "

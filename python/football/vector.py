@@ -8,7 +8,7 @@ import numpy as np
 
 from . import _football
 from . import spaces
-from .env import MAX_SEED, _Arguments, _check_options, _seed, _whole
+from .env import MAX_SEED, _Arguments, _check_options, _Closing, _seed, _whole
 
 MAX_ENVS = 4096
 
@@ -25,7 +25,7 @@ def _batched(space, n):
                       np.broadcast_to(space.high, (n,) + space.shape).copy(), (n,) + space.shape, space.dtype)
 
 
-class VectorEnv:
+class VectorEnv(_Closing):
     """n environments of one configuration, stepped together on `threads` C++ threads (each
     environment always on the same one) with the GIL released.
 
@@ -99,28 +99,6 @@ class VectorEnv:
     def position_hash(self, index):
         """Where every body of environment `index` stands (16 hex digits)."""
         return self._core.position_hash(_whole("index", index, 0, self.num_envs - 1))
-
-    def close(self):
-        core = getattr(self, "_core", None)
-        if core is not None and not core.closed:
-            core.close()
-
-    @property
-    def unwrapped(self):
-        return self
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
-
-    def __del__(self):
-        try:
-            self.close()
-        except Exception:
-            pass
 
     def __repr__(self):
         return f"football.VectorEnv({self.num_envs}, threads={self.threads}, scenario={self.scenario!r})"
