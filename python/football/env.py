@@ -36,9 +36,23 @@ LEVELS = ("easy", "normal", "hard")
 MAX_SEED = 2 ** 64 - 1
 
 
+def default_assets():
+    """The game's data folder: the installed game's (share/football four folders up from an
+    installed package), else the one the package was built with."""
+    installed = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..",
+                                              "share", "football"))
+    if os.path.isdir(os.path.join(installed, "scenes")):
+        return installed
+    return _football.asset_root()
+
+
+def _assets(assets):
+    return default_assets() if assets is None else os.fspath(assets)
+
+
 def scenarios(assets=None):
     """The scenarios by scene name: the full match ("MathController") first, then the drills."""
-    return list(_football.scenarios("" if assets is None else os.fspath(assets)))
+    return list(_football.scenarios(_assets(assets)))
 
 
 def _choice(name, value, allowed):
@@ -109,7 +123,7 @@ class _Arguments:
             raise ValueError(f"render_mode: unknown value {render_mode!r}; one of None, 'rgb_array'")
         self.render_mode = render_mode
         self.config = _football.configure(scenario, team, control, action, observation, reward, self.frame_skip,
-                                          level, self.width, self.height, "" if assets is None else os.fspath(assets))
+                                          level, self.width, self.height, _assets(assets))
 
     def spaces(self, action_shape, agents):
         """(action space, observation space) of one environment."""
