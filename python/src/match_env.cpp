@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 
 #include "ball/ball_controller.h"
@@ -36,6 +37,11 @@ constexpr float kFrame = 1.0f / 60.0f;
 // A goal's picture holds the match for 0.6 s before a press continues;
 // frozen longer than this, something is wrong.
 constexpr int kMaxFrozenFrames = 600;
+// The HUD's drawing library (Dear ImGui) has one current context in the
+// process: pictures are made, drawn and put away one at a time, whichever
+// thread asks.
+std::mutex g_drawing;
+
 // Frames the program's headless run waits after a goal with nobody at the controls.
 constexpr int kGoalPauseFrames = 60;
 // The computer's level of play, as the game stores it.
@@ -70,6 +76,7 @@ MatchEnv::MatchEnv(EnvConfig config) : config_(std::move(config)) {
 MatchEnv::~MatchEnv() {
   if (engine_) {
     engine::Engine::Scope scope(*engine_);
+    std::lock_guard<std::mutex> lock(g_drawing);
     view_.reset();
   }
   engine_.reset();
@@ -87,6 +94,7 @@ std::vector<std::string> MatchEnv::controlledPlayers() const {
 void MatchEnv::BuildEngine() {
   if (engine_) {
     engine::Engine::Scope scope(*engine_);
+    std::lock_guard<std::mutex> lock(g_drawing);
     view_.reset();
   }
   engine_.reset();
@@ -475,6 +483,7 @@ void MatchEnv::WriteNamed(int agent, NamedObservation& out) const { sampler_.Wri
 void MatchEnv::WritePixels(std::uint8_t* out) {
   if (!engine_ || !engine_->scene()) throw std::logic_error("pixels: call reset() first");
   engine::Engine::Scope scope(*engine_);
+  std::lock_guard<std::mutex> lock(g_drawing);
   if (!view_) {
     std::string why;
     view_ = engine::OffscreenView::Create(&engine_->assets(), config_.pixelWidth, config_.pixelHeight, &why);

@@ -4,7 +4,8 @@
 
 namespace agentenv {
 
-VectorEnv::VectorEnv(const EnvConfig& config, int n, int threads) : pool_(threads) {
+VectorEnv::VectorEnv(const EnvConfig& config, int n, int threads)
+    : pinned_(config.observation == ObservationKind::pixels), pool_(threads) {
   envs_.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) envs_.push_back(std::make_unique<MatchEnv>(config));
   seeds_.assign(static_cast<std::size_t>(n), 0);
@@ -26,11 +27,18 @@ void VectorEnv::Share(int part, int& first, int& last) const {
 }
 
 void VectorEnv::ForEach(const std::function<void(int, MatchEnv&)>& job) {
-  pool_.Run([&](int part) {
-    int first = 0, last = 0;
-    Share(part, first, last);
-    for (int i = first; i < last; ++i) job(i, *envs_[static_cast<std::size_t>(i)]);
-  });
+  // A drawing context stays on the thread that made it: with pictures each
+  // thread keeps its share of the environments; without, any thread takes
+  // the next environment there is.
+  if (pinned_) {
+    pool_.Run([&](int part) {
+      int first = 0, last = 0;
+      Share(part, first, last);
+      for (int i = first; i < last; ++i) job(i, *envs_[static_cast<std::size_t>(i)]);
+    });
+    return;
+  }
+  pool_.Each(size(), [&](int i) { job(i, *envs_[static_cast<std::size_t>(i)]); });
 }
 
 void VectorEnv::Reset(const std::vector<std::uint64_t>& seeds) {

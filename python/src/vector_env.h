@@ -1,6 +1,8 @@
 #pragma once
 // n environments of one configuration stepped together on a pool of
-// threads, each environment always on the same thread. An environment whose
+// threads: each thread takes the next environment not yet stepped, or, with
+// the "pixels" observation (a drawing context stays on its thread), steps
+// a fixed share of them. An environment whose
 // episode ends in a step starts its next one at once (auto-reset), after
 // its last observation was kept; its seeds go on by n (environment i plays
 // seeds s_i, s_i + n, s_i + 2n, ...), so that no two play the same match.
@@ -58,6 +60,7 @@ class VectorEnv {
   // The environments thread `part` owns: [first, last).
   void Share(int part, int& first, int& last) const;
 
+  bool pinned_;
   std::vector<std::unique_ptr<MatchEnv>> envs_;
   std::vector<std::uint64_t> seeds_;
   WorkerPool pool_;

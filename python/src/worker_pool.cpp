@@ -35,25 +35,39 @@ WorkerPool::~WorkerPool() {
   for (std::thread& t : threads_) t.join();
 }
 
-void WorkerPool::Do(int part) {
+void WorkerPool::Do(int i) {
   try {
-    (*job_)(part);
+    (*job_)(i);
   } catch (...) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!error_) error_ = std::current_exception();
   }
 }
 
-void WorkerPool::Run(const std::function<void(int)>& job) {
+void WorkerPool::Done() {
+  // The last to finish wakes the caller, should it sleep.
+  if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_.notify_one();
+  }
+}
+
+void WorkerPool::Start(const std::function<void(int)>& job, int count, bool shared) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     job_ = &job;
+    shared_ = shared;
+    count_ = count;
     error_ = nullptr;
-    running_.store(parts_ - 1, std::memory_order_relaxed);
-    round_.fetch_add(1, std::memory_order_release);
+    running_.store(count, std::memory_order_relaxed);
+    const std::uint64_t round = round_.load(std::memory_order_relaxed) + 1;
+    next_.store(round << 32, std::memory_order_relaxed);
+    round_.store(round, std::memory_order_release);
   }
   start_.notify_all();
-  Do(0);
+}
+
+void WorkerPool::Finish() {
   if (!Watch([this] { return running_.load(std::memory_order_acquire) == 0; })) {
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return running_.load(std::memory_order_acquire) == 0; });
@@ -67,23 +81,58 @@ void WorkerPool::Run(const std::function<void(int)>& job) {
   if (error) std::rethrow_exception(error);
 }
 
+void WorkerPool::Run(const std::function<void(int)>& job) {
+  Start(job, parts_, false);
+  Take(0, round_.load(std::memory_order_relaxed), false, parts_);
+  Finish();
+}
+
+void WorkerPool::Each(int count, const std::function<void(int)>& job) {
+  if (count <= 0) return;
+  Start(job, count, true);
+  Take(0, round_.load(std::memory_order_relaxed), true, count);
+  Finish();
+}
+
+void WorkerPool::Take(int part, std::uint64_t round, bool shared, int count) {
+  if (!shared) {
+    Do(part);
+    Done();
+    return;
+  }
+  // A job of this round only: once they are all taken, a late thread finds
+  // the counter past the end (or at a later round) and leaves.
+  std::uint64_t v = next_.load(std::memory_order_acquire);
+  while ((v >> 32) == round && static_cast<int>(v & 0xffffffffu) < count) {
+    if (!next_.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel)) continue;
+    Do(static_cast<int>(v & 0xffffffffu));
+    Done();
+    v = next_.load(std::memory_order_acquire);
+  }
+}
+
 void WorkerPool::Work(int part) {
   std::uint64_t seen = 0;
   for (;;) {
-    auto next = [&] { return stopping_.load(std::memory_order_acquire) ||
-                             round_.load(std::memory_order_acquire) != seen; };
+    auto next = [&] {
+      return stopping_.load(std::memory_order_acquire) || round_.load(std::memory_order_acquire) != seen;
+    };
     if (!Watch(next)) {
       std::unique_lock<std::mutex> lock(mutex_);
       start_.wait(lock, next);
     }
-    if (stopping_.load(std::memory_order_acquire)) return;
-    seen = round_.load(std::memory_order_acquire);
-    Do(part);
-    // The last to finish wakes the caller, should it sleep.
-    if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    // The round as it was started, all of a piece (a shared round may have
+    // ended and another begun meanwhile).
+    bool shared = false;
+    int count = 0;
+    {
       std::lock_guard<std::mutex> lock(mutex_);
-      done_.notify_one();
+      if (stopping_.load(std::memory_order_acquire)) return;
+      seen = round_.load(std::memory_order_acquire);
+      shared = shared_;
+      count = count_;
     }
+    Take(part, seen, shared, count);
   }
 }
 

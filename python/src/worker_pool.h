@@ -1,10 +1,12 @@
 #pragma once
-// A few threads that stay for the pool's life, each with a fixed share of
-// the work: Run(job) calls job(part) for every part 0..parts-1, part p
-// always on the same thread (the caller's own thread takes part 0), and
-// returns when all are done. An engine, and the drawing context it made,
-// so stay on one thread. The first exception a part throws is thrown again
-// by Run, after every part has finished.
+// A few threads that stay for the pool's life, the caller's own thread
+// among them. Run(job) calls job(part) for every part 0..parts-1, part p
+// always on the same thread (the caller's takes part 0): what must stay on
+// one thread (an engine's drawing context) is shared out so. Each(count,
+// job) calls job(i) for i in 0..count-1 on whichever thread comes for the
+// next: a thread the machine holds back (other programs' load) leaves its
+// share to the others instead of holding up the step. Both return when all
+// is done, and throw again the first exception a job threw.
 //
 // Steps come one after another with little in between, so a thread that
 // has finished its part watches for the next round a moment (about a tenth
@@ -31,10 +33,16 @@ class WorkerPool {
 
   int parts() const { return parts_; }
   void Run(const std::function<void(int part)>& job);
+  void Each(int count, const std::function<void(int)>& job);
 
  private:
+  void Start(const std::function<void(int)>& job, int count, bool shared);
+  void Finish();
   void Work(int part);
-  void Do(int part);
+  // The part's own job, or jobs taken from the shared counter until none are left.
+  void Take(int part, std::uint64_t round, bool shared, int count);
+  void Do(int i);
+  void Done();
 
   int parts_;
   std::vector<std::thread> threads_;
@@ -42,8 +50,12 @@ class WorkerPool {
   std::condition_variable start_;
   std::condition_variable done_;
   const std::function<void(int)>* job_ = nullptr;
+  bool shared_ = false;
+  int count_ = 0;
   std::atomic<std::uint64_t> round_{0};
-  std::atomic<int> running_{0};
+  // Shared rounds: the round (high 32 bits) and the next job (low 32).
+  std::atomic<std::uint64_t> next_{0};
+  std::atomic<int> running_{0};  // jobs (or parts) not yet done
   std::atomic<bool> stopping_{false};
   std::exception_ptr error_;
 };

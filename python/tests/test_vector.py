@@ -92,3 +92,23 @@ def test_seeds_go_on_by_n_and_are_refused_when_wrong():
         assert football.computer_policy(envs).tolist() == [football.COMPUTER] * 2
     with pytest.raises(ValueError, match="threads: 3 is not a whole number from 1 to 2"):
         football.VectorEnv(2, threads=3, scenario="DrillEmptyGoalClose")
+
+
+def test_pictures_on_threads_are_the_pictures_alone():
+    kwargs = dict(scenario="DrillEmptyGoalClose", observation="pixels", pixels_size=(48, 27))
+    try:
+        envs = football.VectorEnv(2, threads=2, seed=6, **kwargs)
+    except RuntimeError as e:
+        if "nothing can be drawn here" in str(e):
+            pytest.skip(str(e))
+        raise
+    with envs:
+        envs.reset()
+        for _ in range(5):
+            pictures, *_ = envs.step(np.array([football.ACTIONS.index("right")] * 2))
+    for i in range(2):
+        with football.Env(seed=6 + i, **kwargs) as env:
+            env.reset()
+            for _ in range(5):
+                alone_picture, *_ = env.step(football.ACTIONS.index("right"))
+        assert pictures[i].tobytes() == alone_picture.tobytes()
