@@ -5,7 +5,7 @@
 namespace agentenv {
 
 VectorEnv::VectorEnv(const EnvConfig& config, int n, int threads)
-    : pinned_(config.observation == ObservationKind::pixels), pool_(threads) {
+    : pinned_(config.observation == ObservationKind::pixels), pool_(threads, n) {
   envs_.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) envs_.push_back(std::make_unique<MatchEnv>(config));
   seeds_.assign(static_cast<std::size_t>(n), 0);

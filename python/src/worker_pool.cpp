@@ -1,12 +1,13 @@
 #include "worker_pool.h"
 
 #include <chrono>
+#include <stdexcept>
 
 namespace agentenv {
 namespace {
 
 // How long a thread watches before it sleeps.
-constexpr std::chrono::microseconds kWatch{100};
+constexpr std::chrono::microseconds kWatch{500};
 
 // Watches `ready` for up to kWatch; true when it came.
 template <class Ready>
@@ -22,7 +23,8 @@ bool Watch(const Ready& ready) {
 
 }  // namespace
 
-WorkerPool::WorkerPool(int parts) : parts_(parts < 1 ? 1 : parts) {
+WorkerPool::WorkerPool(int parts, int jobs)
+    : parts_(parts < 1 ? 1 : parts), taken_(static_cast<std::size_t>(jobs < 0 ? 0 : jobs)) {
   for (int p = 1; p < parts_; ++p) threads_.emplace_back([this, p] { Work(p); });
 }
 
@@ -60,9 +62,7 @@ void WorkerPool::Start(const std::function<void(int)>& job, int count, bool shar
     count_ = count;
     error_ = nullptr;
     running_.store(count, std::memory_order_relaxed);
-    const std::uint64_t round = round_.load(std::memory_order_relaxed) + 1;
-    next_.store(round << 32, std::memory_order_relaxed);
-    round_.store(round, std::memory_order_release);
+    round_.store(round_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
   }
   start_.notify_all();
 }
@@ -89,9 +89,19 @@ void WorkerPool::Run(const std::function<void(int)>& job) {
 
 void WorkerPool::Each(int count, const std::function<void(int)>& job) {
   if (count <= 0) return;
+  if (count > static_cast<int>(taken_.size())) throw std::logic_error("WorkerPool::Each: more jobs than it was made for");
   Start(job, count, true);
   Take(0, round_.load(std::memory_order_relaxed), true, count);
   Finish();
+}
+
+bool WorkerPool::TakeJob(int i, std::uint64_t round) {
+  std::atomic<std::uint64_t>& t = taken_[static_cast<std::size_t>(i)];
+  std::uint64_t was = t.load(std::memory_order_acquire);
+  // Taken already in this round, or the round is over (a late thread).
+  while (was < round)
+    if (t.compare_exchange_weak(was, round, std::memory_order_acq_rel)) return true;
+  return false;
 }
 
 void WorkerPool::Take(int part, std::uint64_t round, bool shared, int count) {
@@ -100,14 +110,20 @@ void WorkerPool::Take(int part, std::uint64_t round, bool shared, int count) {
     Done();
     return;
   }
-  // A job of this round only: once they are all taken, a late thread finds
-  // the counter past the end (or at a later round) and leaves.
-  std::uint64_t v = next_.load(std::memory_order_acquire);
-  while ((v >> 32) == round && static_cast<int>(v & 0xffffffffu) < count) {
-    if (!next_.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel)) continue;
-    Do(static_cast<int>(v & 0xffffffffu));
-    Done();
-    v = next_.load(std::memory_order_acquire);
+  if (round != round_.load(std::memory_order_acquire)) return;
+  const int first = part * count / parts_, last = (part + 1) * count / parts_;
+  for (int i = first; i < last; ++i)
+    if (TakeJob(i, round)) {
+      Do(i);
+      Done();
+    }
+  // Then what the others have not started, from the next share on.
+  for (int k = 0; k < count; ++k) {
+    const int i = (last + k) % count;
+    if (TakeJob(i, round)) {
+      Do(i);
+      Done();
+    }
   }
 }
 

@@ -3,16 +3,17 @@
 // among them. Run(job) calls job(part) for every part 0..parts-1, part p
 // always on the same thread (the caller's takes part 0): what must stay on
 // one thread (an engine's drawing context) is shared out so. Each(count,
-// job) calls job(i) for i in 0..count-1 on whichever thread comes for the
-// next: a thread the machine holds back (other programs' load) leaves its
-// share to the others instead of holding up the step. Both return when all
-// is done, and throw again the first exception a job threw.
+// job) calls job(i) for i in 0..count-1: each thread first does its own
+// share (part p's of `count`), then takes what others have not started,
+// so that a thread the machine holds back (other programs' load) does not
+// hold up the step. Both return when all is done, and throw again the
+// first exception a job threw.
 //
 // Steps come one after another with little in between, so a thread that
-// has finished its part watches for the next round a moment (about a tenth
-// of a millisecond) before it sleeps, and the caller watches for the others
-// to finish likewise: waking a sleeping thread costs tens of microseconds,
-// a good share of one environment's step.
+// has finished its part watches for the next round a moment (half a
+// millisecond) before it sleeps, and the caller watches for the others to
+// finish likewise: waking a sleeping thread costs tens of microseconds on a
+// quiet machine and far more on a busy one, against some 300 us a step.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -26,7 +27,8 @@ namespace agentenv {
 
 class WorkerPool {
  public:
-  explicit WorkerPool(int parts);
+  // `jobs`: the most Each may be given.
+  WorkerPool(int parts, int jobs);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -53,8 +55,10 @@ class WorkerPool {
   bool shared_ = false;
   int count_ = 0;
   std::atomic<std::uint64_t> round_{0};
-  // Shared rounds: the round (high 32 bits) and the next job (low 32).
-  std::atomic<std::uint64_t> next_{0};
+  // Shared rounds: the round that started each job (a job is taken by
+  // raising its entry to the round, once).
+  std::vector<std::atomic<std::uint64_t>> taken_;
+  bool TakeJob(int i, std::uint64_t round);
   std::atomic<int> running_{0};  // jobs (or parts) not yet done
   std::atomic<bool> stopping_{false};
   std::exception_ptr error_;
