@@ -37,16 +37,16 @@ constexpr float kFrame = 1.0f / 60.0f;
 // A goal's picture holds the match for 0.6 s before a press continues;
 // frozen longer than this, something is wrong.
 constexpr int kMaxFrozenFrames = 600;
-// The HUD's drawing library (Dear ImGui) has one current context in the
-// process: pictures are made, drawn and put away one at a time, whichever
-// thread asks.
-std::mutex g_drawing;
-
 // Frames the program's headless run waits after a goal with nobody at the controls.
 constexpr int kGoalPauseFrames = 60;
 // The computer's level of play, as the game stores it.
 constexpr const char* kLevelSetting = "Level";
 constexpr const char* kInputMap = "input/input_map.json";
+
+// The HUD's drawing library (Dear ImGui) has one current context in the
+// process: pictures are made, drawn and put away one at a time, whichever
+// thread asks.
+std::mutex g_drawing;
 
 ControllerInputType SlotOf(CampTeam side) {
   return side == CampTeam::Team_B ? ControllerInputType::Controller2 : ControllerInputType::Controller1;
