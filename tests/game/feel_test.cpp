@@ -3,10 +3,8 @@
 // turns him round and away quickly, and the runs keep their speeds.
 #include <gtest/gtest.h>
 
-#include "control/multi_selection.h"
 #include "game_input.h"
 #include "game_test_support.h"
-#include "match/game_manager.h"
 #include "platform/physics/rigidbody.h"
 #include "player/player_controller.h"
 
@@ -17,24 +15,13 @@ namespace {
 
 constexpr float kFps = 60.0f;
 
-// A1 alone on the small pitch, selected, standing still facing +z (the way
-// the camera looks: up on the stick).
+// A1 alone on the small pitch (not even the ball), selected, standing still
+// facing +z (up on the stick).
 struct Alone {
   test::SmallPitch pitch;
   test::GameInput input{*pitch.eng};
-  PlayerController* player = nullptr;
+  PlayerController* player = pitch.A1Alone({"A_2", "B_1", "B_2", "Ball"});
 
-  Alone() {
-    pitch.Seconds(0.6f);
-    player = pitch.Get<PlayerController>("A_1");
-    for (const char* other : {"A_2", "B_1", "B_2", "Ball"}) pitch.Get(other)->SetActive(false);
-    GameManager::instance->teamRecord1().selectionMode = GameOptionMode::manual;
-    GameManager::instance->teamRecord1().MultSelection()->SelectPlayer(player);
-    pitch.Step(2);
-    player->transform().setRotation(engine::math::Euler(0, 0, 0));
-    player->Body()->setVelocity(Vec3(0.0f));
-    pitch.Seconds(0.5f);
-  }
   // Frames until he runs at 1 m/s or more along `way` (0 if not within a second).
   int FramesUntilMoving(const Vec3& way) {
     for (int i = 1; i <= static_cast<int>(kFps); ++i) {

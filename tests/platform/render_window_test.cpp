@@ -63,6 +63,16 @@ class RenderWindowTest : public ::testing::Test {
     o.shadowMapSize = 256;
     return o;
   }
+  // The window, added to the engine's systems; none (with the reason) where
+  // no window with OpenGL ES 3.0 can be had here.
+  static WindowSystem* OpenInto(Engine& engine, const WindowSystem::Options& o, std::string& why) {
+    auto opened = WindowSystem::Open(engine, o, &why);
+    if (!opened) return nullptr;
+    KeepGlDriversLoaded();
+    WindowSystem* window = opened.get();
+    engine.AddSystem(std::move(opened));
+    return window;
+  }
   static void PushKey(SDL_Keycode key) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -86,11 +96,8 @@ TEST_F(RenderWindowTest, AnInteractiveWindowNeedsADisplay) {
 TEST_F(RenderWindowTest, EventsReachListenersAndFramesAreSaved) {
   Engine engine;
   std::string why;
-  auto opened = WindowSystem::Open(engine, Small(true), &why);
-  if (!opened) GTEST_SKIP() << "no window with OpenGL ES 3.0 here: " << why;
-  KeepGlDriversLoaded();
-  WindowSystem* window = opened.get();
-  engine.AddSystem(std::move(opened));
+  WindowSystem* window = OpenInto(engine, Small(true), why);
+  if (!window) GTEST_SKIP() << "no window with OpenGL ES 3.0 here: " << why;
   EXPECT_EQ(Screen::width(), 320);
   EXPECT_EQ(Screen::height(), 240);
 
@@ -177,11 +184,8 @@ TEST_F(RenderWindowTest, EverySizeAskedForIsFittedToTheScreen) {
   o.width = 1600;
   o.height = 900;
   std::string why;
-  auto opened = WindowSystem::Open(engine, o, &why);
-  if (!opened) GTEST_SKIP() << "no window with OpenGL ES 3.0 here: " << why;
-  KeepGlDriversLoaded();
-  WindowSystem* window = opened.get();
-  engine.AddSystem(std::move(opened));
+  WindowSystem* window = OpenInto(engine, o, why);
+  if (!window) GTEST_SKIP() << "no window with OpenGL ES 3.0 here: " << why;
   auto fits = [&](const char* what) {
     engine.Frame(1.0f / 60.0f);
     EXPECT_LE(Screen::width() + kTypicalFrame.left + kTypicalFrame.right, 1280) << what;
@@ -204,11 +208,8 @@ TEST_F(RenderWindowTest, EverySizeAskedForIsFittedToTheScreen) {
 TEST_F(RenderWindowTest, TheInspectorsPauseEndsWithItAndPressesMeanwhileAreNobodys) {
   Engine engine;
   std::string why;
-  auto opened = WindowSystem::Open(engine, Small(true), &why);
-  if (!opened) GTEST_SKIP() << "no window with OpenGL ES 3.0 here: " << why;
-  KeepGlDriversLoaded();
-  WindowSystem* window = opened.get();
-  engine.AddSystem(std::move(opened));
+  WindowSystem* window = OpenInto(engine, Small(true), why);
+  if (!window) GTEST_SKIP() << "no window with OpenGL ES 3.0 here: " << why;
   std::vector<Uint32> heard;
   window->AddEventListener([&](const SDL_Event& e) {
     if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) heard.push_back(e.type);
