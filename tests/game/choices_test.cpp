@@ -295,3 +295,13 @@ TEST(MenuNavigationTest, BackInTheStartMenuTheItemThatLedAwayHasTheFocus) {
     EXPECT_EQ(nav->buttons[static_cast<std::size_t>(nav->focus())]->gameObject()->name(), item);
   }
 }
+
+// With no sound device "Sound: On" plays nothing: the options say so.
+TEST(OptionsScreenTest, WithoutASoundDeviceTheOptionsSaySo) {
+  test::ScreensFixture f;  // no audio system, as on a machine without a sound device
+  f.Load("Options");
+  f.Step(2);
+  EXPECT_EQ(Label(f, "Sound"), "Sound: On");
+  EXPECT_EQ(f.Get<engine::Text>("Screen/SoundNote")->text, "No sound device here: the game plays silent");
+}
+
