@@ -14,7 +14,6 @@ namespace football {
 const engine::EngineLocal<engine::Ref<GameManager>> GameManager::instance;
 const engine::EngineLocal<std::uint64_t> TeamManager::listChanges_;
 
-bool GameManager::isReady() { return instance.get() != nullptr && BallController::isReady(); }
 
 // ---- TeamManager -------------------------------------------------------------
 

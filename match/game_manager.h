@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ball/ball_controller.h"
 #include "control/player_input.h"
 #include "match/proximity_cache.h"
 #include "match/match_types.h"
@@ -67,8 +68,9 @@ class GameManager : public engine::Component {
 
   // The game manager created last (of the engine running on the thread).
   static const engine::EngineLocal<engine::Ref<GameManager>> instance;
-  // The game manager and the ball both exist.
-  static bool isReady();
+  // The game manager and the ball both exist (asked by every player many
+  // times a frame: inline, one look at the engine's values for both).
+  static bool isReady() { return instance.get() != nullptr && BallController::isReady(); }
 
   void Awake() override;
   void Start() override;

@@ -40,7 +40,7 @@ TimeState& Time::State() {
 Engine* Engine::SetCurrent(Engine* engine) {
   Engine* before = detail::t_currentEngine;
   detail::t_currentEngine = engine;
-  detail::t_currentLocals = engine ? &engine->locals_ : nullptr;
+  detail::t_currentLocals = engine ? &engine->locals_ : &EngineLocals::None();
   return before;
 }
 
