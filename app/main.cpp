@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/game_identity.h"
 #include "app/game_folders.h"
 #include "app/options.h"
 #include "app/replay_setup.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   football::RegisterGameTypes();
 
   engine::EngineConfig config;
+  app::NameTheGame(config);
   config.assetRoot = o.assetDir;
   if (config.assetRoot.empty()) {
     app::DataFolder data = app::FindDataFolder(app::ProgramFile(argv[0]));

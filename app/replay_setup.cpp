@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/game_identity.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/replay/replay_file.h"
@@ -26,7 +27,7 @@ bool Driver(const nlohmann::json& run, const char* key, std::string& out) {
 
 bool ReadReplay(Options& o, const std::string& assetRoot, engine::Replay& replay) {
   std::string error;
-  if (!engine::LoadReplay(o.replay, replay, error)) {
+  if (!engine::LoadReplay(o.replay, GameReplays(), replay, error)) {
     std::fprintf(stderr, "football: cannot play the replay: %s\n", error.c_str());
     return false;
   }
@@ -72,6 +73,8 @@ bool StartRecording(engine::Engine& eng, const Options& o, const char* defaultSc
                     bool computerFirst) {
   if (o.record.empty()) return true;
   engine::ReplayHeader h;
+  h.mark = eng.config().replayMark;
+  h.game = eng.config().version;
   h.scene = o.scene.empty() ? defaultScene : o.scene;
   h.seed = o.seed;
   h.settings = eng.settings().values();

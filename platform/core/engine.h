@@ -37,10 +37,22 @@ class EngineSystem {
   virtual void Render(Engine& /*engine*/) {}
 };
 
+// What the application tells the engine, which names nothing of its own.
 struct EngineConfig {
-  std::string assetRoot = FOOTBALL_ASSET_DIR;
-  std::string dataDir;  // empty: stored settings live in memory only
+  EngineConfig() = default;
+  // The places and the seed of a run (tests and tools name nothing else).
+  EngineConfig(std::string assets, std::string data = {}, std::uint64_t seedValue = 1)
+      : assetRoot(std::move(assets)), dataDir(std::move(data)), seed(seedValue) {}
+
+  std::string assetRoot;  // the data folder (scenes, templates, data assets); empty: none
+  std::string dataDir;    // where stored settings live; empty: in memory only
   std::uint64_t seed = 1;
+  // How the application names itself: the window's title, the mark its
+  // replay files carry ({"replay": MARK, ...}), and its version (a replay
+  // plays exactly only in the version that recorded it).
+  std::string title;
+  std::string replayMark;
+  std::string version;
 };
 
 class Engine {

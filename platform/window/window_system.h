@@ -26,7 +26,7 @@ class SceneRenderer;
 class WindowSystem : public EngineSystem {
  public:
   struct Options {
-    std::string title = "football";
+    std::string title;  // empty: the engine's (EngineConfig::title)
     int width = 1280;
     int height = 720;
     bool vsync = true;

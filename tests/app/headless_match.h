@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/game_identity.h"
 #include "app/match_report.h"
 #include "app/options.h"
 #include "app/run_report.h"
@@ -36,7 +37,9 @@ class HeadlessMatch {
     options_.seconds = seconds;
     RegisterGameTypes();
     // Stored settings in memory: as a fresh data folder.
-    engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{FOOTBALL_ASSET_DIR, "", seed});
+    engine::EngineConfig config{FOOTBALL_ASSET_DIR, "", seed};
+    app::NameTheGame(config);
+    engine_ = std::make_unique<engine::Engine>(config);
     engine::InstallSceneSystems(*engine_);
     app::RunSystems systems;  // as the headless run has them
     systems.defaultScene = app::kMatchScene;
