@@ -12,7 +12,6 @@
 namespace football {
 
 const engine::EngineLocal<engine::Ref<GameManager>> GameManager::instance;
-const engine::EngineLocal<std::uint64_t> TeamManager::listChanges_;
 
 
 // ---- TeamManager -------------------------------------------------------------

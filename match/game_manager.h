@@ -53,15 +53,15 @@ class GameManager : public engine::Component {
 
     // The raw list, in gathering order.
     const std::vector<engine::Ref<PlayerController>>& playersList() const { return players; }
-    // Grows whenever any team's list is filled (counted per engine).
-    static std::uint64_t listChanges() { return listChanges_; }
+    // Grows whenever this team's list is filled.
+    std::uint64_t listChanges() const { return listChanges_; }
 
     static constexpr const char* kTypeName = "TeamManager";
     static void Reflect(engine::TypeBuilder<TeamManager>& b);
 
    private:
     friend class GameManager;
-    static const engine::EngineLocal<std::uint64_t> listChanges_;
+    std::uint64_t listChanges_ = 0;
     std::vector<engine::Ref<PlayerController>> players;
     engine::Ref<MultiSelection> multSelection;
   };
