@@ -3,6 +3,7 @@
 #include "ai/ai_controller.h"
 #include "ball/ball_controller.h"
 #include "control/manual_controller.h"
+#include "control/player_pad.h"
 #include "match/game_manager.h"
 #include "match/game_manager_extensions.h"
 #include "match/player_team.h"
@@ -23,6 +24,14 @@ const PlayerTeam* PlayerController::TeamRecord() const {
 
 PlayerSkills* PlayerController::Skills() const {
   return playerSkills ? playerSkills.get() : GetComponent<PlayerSkills>();
+}
+
+void PlayerController::SetPad(PlayerPad* pad) {
+  const bool released = pad_ && !pad;
+  pad_ = pad;
+  // Back to the team's way: the selected player of a human team by hand,
+  // everybody else by the computer.
+  if (released) IsIA = !(GameManager::instance && GameManager::instance->IsSelectedPlayer(this));
 }
 
 void PlayerController::Awake() {
@@ -46,7 +55,10 @@ void PlayerController::Update() {
   const GameManager* gm = GameManager::instance.get();
   BallController* ball = BallController::instance.get();
   if (!gm || !ball) return;
-  if (IsCpuTeam(*gm)) IsIA = true;
+  if (pad_)
+    IsIA = false;
+  else if (IsCpuTeam(*gm))
+    IsIA = true;
 
   if (agent) agent->setEnabled(IsIA);
   if (aicontroller) aicontroller->setEnabled(IsIA);
