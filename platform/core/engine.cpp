@@ -181,6 +181,15 @@ void Engine::Frame(float realDt) {
   for (auto& s : systems_) s->Render(*this);
 }
 
+void Engine::Restart(std::uint64_t seed) {
+  const float fixedStep = time_.fixedDeltaTime;
+  time_ = TimeState{};
+  time_.fixedDeltaTime = fixedStep;
+  fixedAccumulator_ = 0.0;
+  random_.Seed(seed);
+  config_.seed = seed;
+}
+
 InvariantChecker& Engine::EnableChecks() {
   if (!checker_) checker_ = std::make_unique<InvariantChecker>();
   return *checker_;

@@ -91,6 +91,12 @@ class Engine {
   // `maxFrames` frames, or a quit request).
   long RunFor(float seconds, float frameDt, long maxFrames = -1);
 
+  // The run begins again at its first frame, as a fresh engine would: time,
+  // frame count and the random source (seeded anew). Two machines that play
+  // one match start it so, whatever each ran before. The scene stays until
+  // the next load.
+  void Restart(std::uint64_t seed);
+
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
   // Why the engine stopped by itself (a scene load requested in a frame

@@ -24,8 +24,14 @@ InputState::InputState(InputMap map)
   g_current = this;
 }
 
+InputState::InputState(InputMap map, Aside) : InputState(std::move(map)) {
+  g_current = previous_;
+  previous_ = nullptr;
+  current_ = false;
+}
+
 InputState::~InputState() {
-  if (g_current == this) g_current = previous_;
+  if (current_ && g_current == this) g_current = previous_;
 }
 
 InputState* InputState::Current() { return g_current; }
@@ -185,7 +191,14 @@ void InputState::SetScripted(int entry, float value) {
   if (!map_.entries()[entry].isAxis) live_[entry].Set(EvaluateHeld(entry));
 }
 
+void InputState::TextTyped(std::string_view text) {
+  // A field takes a line at most; a flood of text is not kept.
+  if (textLive_.size() + text.size() <= 4096) textLive_ += text;
+}
+
 void InputState::BeginFrame() {
+  textFrame_ = std::move(textLive_);
+  textLive_.clear();
   frame_ = live_;
   for (auto& e : live_) e.down = e.up = false;
   keysFrame_ = keysLive_;
@@ -199,6 +212,7 @@ void InputState::BeginFrame() {
 }
 
 void InputState::HideFrame() {
+  textFrame_.clear();
   for (auto& e : frame_) e = Edges{};
   std::fill(axes_.begin(), axes_.end(), 0.0f);
   for (auto& k : keysFrame_) k = Edges{};
