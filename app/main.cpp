@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/net_runner.h"
 #include "app/options.h"
 #include "app/replay_setup.h"
 #include "app/runners.h"
@@ -79,5 +80,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "football: no window available; running the match headless\n");
   }
   if (!app::InstallInput(eng, o, false)) return 2;
+  if (o.online()) return app::RunNetHeadless(eng, o);
   return app::RunHeadless(eng, o);
 }

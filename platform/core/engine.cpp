@@ -36,6 +36,16 @@ void Engine::AddSceneSystemFactory(std::function<std::unique_ptr<SceneSystem>(Sc
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
 
+std::unique_ptr<EngineSystem> Engine::RemoveSystem(EngineSystem* system) {
+  for (auto it = systems_.begin(); it != systems_.end(); ++it) {
+    if (it->get() != system) continue;
+    std::unique_ptr<EngineSystem> out = std::move(*it);
+    systems_.erase(it);
+    return out;
+  }
+  return nullptr;
+}
+
 std::unique_ptr<Scene> Engine::MakeScene(const std::string& name) {
   auto s = std::make_unique<Scene>(this, name);
   for (auto& f : sceneFactories_)

@@ -56,6 +56,8 @@ class Engine {
   // Facilities of every scene made from now on (physics, navigation, animation).
   void AddSceneSystemFactory(std::function<std::unique_ptr<SceneSystem>(Scene&)> factory);
   void AddSystem(std::unique_ptr<EngineSystem> system);
+  // Takes a system out (between frames); null when it is not one of ours.
+  std::unique_ptr<EngineSystem> RemoveSystem(EngineSystem* system);
   template <class T>
   T* system() const {
     for (const auto& s : systems_)

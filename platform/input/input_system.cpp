@@ -46,14 +46,23 @@ void InputSystem::UseRecording(InputTimeline recording) {
   replaying_ = true;
 }
 
-InputState& InputSystem::SeparateDevices() {
+InputState& InputSystem::SeparateDevices(InputMap deviceMap) {
   if (!deviceState_) {
-    deviceState_ = std::make_unique<InputState>(state_.map(), InputState::Aside{});
+    deviceState_ = std::make_unique<InputState>(std::move(deviceMap), InputState::Aside{});
     deviceState_->SetScreenSize(static_cast<int>(state_.screenSize().x), static_cast<int>(state_.screenSize().y));
     timeline_ = InputTimeline();
     replaying_ = false;
   }
   return *deviceState_;
+}
+
+void InputSystem::JoinDevices() {
+  if (!deviceState_) return;
+  deviceState_.reset();
+  timeline_.reset();
+  // What the other machine held is not held by anybody here.
+  for (int e = 0; e < static_cast<int>(state_.map().entries().size()); ++e) state_.SetScripted(e, 0.0f);
+  state_.ReleaseAll();
 }
 
 void InputSystem::Append(long frame, const InputChange& change) {

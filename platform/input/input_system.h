@@ -54,7 +54,11 @@ class InputSystem : public EngineSystem {
   // changes handed in by frame (Append), the same on both machines, and the
   // devices (and the window's size and focus) feed a state of their own that
   // the game never reads: the local player's, sampled and sent over.
-  InputState& SeparateDevices();
+  // `deviceMap` maps the devices' state (the game's map, perhaps with keys
+  // of its own).
+  InputState& SeparateDevices(InputMap deviceMap);
+  // Back to the devices driving the game's answers, everything let go.
+  void JoinDevices();
   bool devicesSeparate() const { return deviceState_ != nullptr; }
   // A change for frame `frame` (no earlier than the last one handed in).
   void Append(long frame, const InputChange& change);

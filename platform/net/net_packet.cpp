@@ -234,7 +234,7 @@ bool ReadPacket(const std::uint8_t* data, std::size_t size, Packet& out, std::st
         break;
       case PacketKind::Leave: {
         const std::uint8_t why = r.U8("reason");
-        if (why < 1 || why > 2) throw Problem{"an unknown reason " + std::to_string(why) + " of leaving"};
+        if (why < 1 || why > 3) throw Problem{"an unknown reason " + std::to_string(why) + " of leaving"};
         out.leave = static_cast<LeaveReason>(why);
         r.End("Leave");
         break;

@@ -122,7 +122,9 @@ struct Inputs {
   bool operator==(const Inputs&) const = default;
 };
 
-enum class LeaveReason : std::uint8_t { Closed = 1, LeftMatch = 2 };
+// Closed: the game closed; LeftMatch: the player left the match; Finished:
+// the sender's match is over (its length or full time), as the receiver's is.
+enum class LeaveReason : std::uint8_t { Closed = 1, LeftMatch = 2, Finished = 3 };
 
 struct Desync {
   std::uint32_t frame = 0;

@@ -207,7 +207,8 @@ void Transport::Flush() { enet_host_flush(enet_); }
 void Transport::Disconnect(int waitMs) {
   if (!peer_) return;
   if (connected_) {
-    enet_peer_disconnect(peer_, 0);
+    // After what is queued has arrived: a goodbye sent just before is heard.
+    enet_peer_disconnect_later(peer_, 0);
     ENetEvent e;
     int left = waitMs;
     while (left > 0) {
