@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/net_setup.h"
+#include "game/online_setup.h"
 #include "platform/core/log.h"
 
 namespace app {
@@ -96,7 +96,7 @@ void NetConnect::Handle(const engine::net::Packet& p, double now) {
     case PacketKind::Leave: Fail(role_ == NetRole::Guest ? "the host left" : "the guest left"); return;
     case PacketKind::Hello:
       if (role_ != NetRole::Host || welcomed_) break;
-      if (const std::string why = HandshakeMismatch(ours_, p.hello); !why.empty()) {
+      if (const std::string why = football::HandshakeMismatch(ours_, p.hello); !why.empty()) {
         const bool version = ours_.version != p.hello.version;
         Refuse(version ? RefuseReason::Version : RefuseReason::Data, why);
         return;
@@ -106,7 +106,7 @@ void NetConnect::Handle(const engine::net::Packet& p, double now) {
       return;
     case PacketKind::Welcome:
       if (role_ != NetRole::Guest || welcomed_) break;
-      if (const std::string why = HandshakeMismatch(p.welcome.host, ours_); !why.empty()) {
+      if (const std::string why = football::HandshakeMismatch(p.welcome.host, ours_); !why.empty()) {
         const bool version = ours_.version != p.welcome.host.version;
         Refuse(version ? RefuseReason::Version : RefuseReason::Data, why);
         return;

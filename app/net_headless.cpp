@@ -11,7 +11,7 @@
 #include "app/net_connect.h"
 #include "app/net_match.h"
 #include "app/net_runner.h"
-#include "app/net_setup.h"
+#include "game/online_setup.h"
 #include "app/run_report.h"
 #include "app/run_setup.h"
 #include "app/runners.h"
@@ -41,9 +41,11 @@ std::string DefaultOnlineReplay(engine::Engine& eng, NetRole role) {
 std::unique_ptr<NetConnect> StartConnecting(engine::Engine& eng, const Options& o, bool windowed) {
   std::string why;
   std::unique_ptr<NetConnect> c;
-  const engine::net::Hello hello = OurHello(eng.assets().root());
+  const engine::net::Hello hello = football::OurHello(eng.assets().root());
   if (!o.host.empty()) {
-    c = NetConnect::Host(o.host, HostSetup(eng, o, windowed, hello), &why);
+    // A headless match lasts --seconds; one in a window until it ends by itself.
+    const auto frames = windowed ? 0u : static_cast<std::uint32_t>(std::lround(static_cast<double>(o.seconds) * 60.0));
+    c = NetConnect::Host(o.host, football::HostSetup(hello, o.seed, frames, eng.settings().values()), &why);
     if (c) {
       std::string at;
       for (const std::string& a : engine::net::LocalAddresses()) at += (at.empty() ? "" : ", ") + a;

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <ctime>
 
-#include "app/net_setup.h"
+#include "game/online_setup.h"
 #include "app/options.h"
 #include "match/game_manager.h"
 #include "match/game_settings.h"
@@ -67,7 +67,7 @@ std::unique_ptr<NetMatch> NetMatch::Start(engine::Engine& eng, NetAgreement agre
     return nullptr;
   }
   const engine::InputMap& map = input->state().map();
-  const std::vector<std::string> home = SideInputNames(kHomePrefix);
+  const std::vector<std::string> home = football::SideInputNames(football::kHomePrefix);
   std::vector<int> localEntries = Entries(map, home);
   for (std::size_t i = 0; i < home.size(); ++i)
     if (localEntries[i] < 0) {
@@ -96,11 +96,11 @@ std::unique_ptr<NetMatch> NetMatch::Start(engine::Engine& eng, NetAgreement agre
   }
 
   // The match as the host set it up, from its first frame, on both machines.
-  eng.settings().Borrow(MatchSettings(agreement.setup), football::settings::IsMachineSetting);
+  eng.settings().Borrow(football::MatchSettings(agreement.setup), football::settings::IsMachineSetting);
   eng.Restart(agreement.setup.seed);
   // The devices' own map: Escape pauses, as the Start button does.
   engine::InputMap deviceMap = map;
-  deviceMap.AddKey(std::string(kHomePrefix) + "Start", engine::KeyCode::Escape);
+  deviceMap.AddKey(std::string(football::kHomePrefix) + "Start", engine::KeyCode::Escape);
   engine::InputState& devices = input->SeparateDevices(std::move(deviceMap));
   // An advertisement's card would hold one machine's match alone.
   if (auto* ads = eng.system<engine::LocalAdvertising>()) ads->SetDrawn(false);
@@ -138,8 +138,8 @@ NetMatch::NetMatch(engine::Engine& eng, NetAgreement a, engine::InputState& devi
       sampler_(devices, std::move(localEntries)),
       bad_(a.badPackets) {
   const engine::InputMap& map = devices.map();
-  const std::vector<int> host = Entries(map, SideInputNames(kHostPrefix));
-  const std::vector<int> guest = Entries(map, SideInputNames(kGuestPrefix));
+  const std::vector<int> host = Entries(map, football::SideInputNames(football::kHostPrefix));
+  const std::vector<int> guest = Entries(map, football::SideInputNames(football::kGuestPrefix));
   localSim_ = role_ == NetRole::Host ? host : guest;
   remoteSim_ = role_ == NetRole::Host ? guest : host;
   remoteValue_.assign(remoteSim_.size(), 0.0f);

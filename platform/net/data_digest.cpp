@@ -45,7 +45,7 @@ std::vector<FileDigest> DigestFolders(const std::string& root, const std::vector
       const std::string name = it->path().filename().string();
       if (name.size() < extension.size() || name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
         continue;
-      const std::string rel = fs::relative(it->path(), root, ec).generic_string();
+      const std::string rel = it->path().lexically_relative(root).generic_string();
       if (IsPacketText(rel)) out.push_back({rel, DigestFile(it->path())});
     }
   }

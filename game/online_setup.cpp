@@ -1,19 +1,16 @@
-#include "app/net_setup.h"
-
-#include <cmath>
+#include "game/online_setup.h"
 
 #include "control/controller_input.h"
 #include "control/input_names.h"
 #include "match/game_settings.h"
-#include "platform/core/engine.h"
 #include "platform/net/data_digest.h"
 #include "platform/replay/replay_file.h"
 
-namespace app {
+namespace football {
 
 std::vector<std::string> SideInputNames(const std::string& prefix) {
   std::vector<std::string> out;
-  const football::MatchInputNames& names = football::RequiredInputNames();
+  const MatchInputNames& names = RequiredInputNames();
   for (const auto* list : {&names.buttons, &names.axes})
     for (const std::string& n : *list)
       if (n.rfind(prefix, 0) == 0) out.push_back(n);
@@ -44,13 +41,14 @@ std::string HandshakeMismatch(const engine::net::Hello& host, const engine::net:
   return "";
 }
 
-engine::net::Welcome HostSetup(engine::Engine& eng, const Options& o, bool windowed, const engine::net::Hello& hello) {
+engine::net::Welcome HostSetup(const engine::net::Hello& hello, std::uint64_t seed, std::uint32_t frames,
+                               const std::map<std::string, int>& settings) {
   engine::net::Welcome w;
   w.host = hello;
-  w.seed = o.seed;
-  w.frames = windowed ? 0u : static_cast<std::uint32_t>(std::lround(static_cast<double>(o.seconds) * 60.0));
-  for (const auto& [key, value] : eng.settings().values())
-    if (!football::settings::IsMachineSetting(key) && engine::net::IsPacketText(key) &&
+  w.seed = seed;
+  w.frames = frames;
+  for (const auto& [key, value] : settings)
+    if (!settings::IsMachineSetting(key) && engine::net::IsPacketText(key) &&
         w.settings.size() < engine::net::kMaxSettings)
       w.settings.push_back({key, value});
   return w;
@@ -59,10 +57,10 @@ engine::net::Welcome HostSetup(engine::Engine& eng, const Options& o, bool windo
 std::map<std::string, int> MatchSettings(const engine::net::Welcome& setup) {
   std::map<std::string, int> s;
   for (const engine::net::Setting& kv : setup.settings)
-    if (!football::settings::IsMachineSetting(kv.key)) s[kv.key] = kv.value;
-  s[football::settings::kTeamA] = static_cast<int>(football::ControllerInputType::Controller1);
-  s[football::settings::kTeamB] = static_cast<int>(football::ControllerInputType::Controller2);
+    if (!settings::IsMachineSetting(kv.key)) s[kv.key] = kv.value;
+  s[settings::kTeamA] = static_cast<int>(ControllerInputType::Controller1);
+  s[settings::kTeamB] = static_cast<int>(ControllerInputType::Controller2);
   return s;
 }
 
-}  // namespace app
+}  // namespace football

@@ -8,14 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
 #include "platform/net/net_packet.h"
 
-namespace engine {
-class Engine;
-}
-
-namespace app {
+namespace football {
 
 // The data folders whose files feed a match (under the asset folder).
 inline const std::vector<std::string> kMatchDataFolders = {"scenes", "templates", "animation", "skills"};
@@ -36,13 +31,13 @@ inline constexpr const char* kHomePrefix = "P1_";
 inline constexpr const char* kHostPrefix = "P1_";
 inline constexpr const char* kGuestPrefix = "P2_";
 
-// The host's set-up: its seed, the frames a headless run lasts (0 in a
-// window: the match ends by itself), and its settings but this machine's own.
-engine::net::Welcome HostSetup(engine::Engine& engine, const Options& options, bool windowed,
-                               const engine::net::Hello& hello);
+// The host's set-up: its seed, the frames the match lasts (0: until it ends
+// by itself), and its settings but those of its machine alone.
+engine::net::Welcome HostSetup(const engine::net::Hello& hello, std::uint64_t seed, std::uint32_t frames,
+                               const std::map<std::string, int>& settings);
 
 // The settings the match plays with on both machines: the host's, with the
 // host's player driving Team_A and the guest's Team_B.
 std::map<std::string, int> MatchSettings(const engine::net::Welcome& setup);
 
-}  // namespace app
+}  // namespace football
