@@ -12,6 +12,7 @@
 
 #include "game/online_setup.h"
 #include "app/options.h"
+#include "ball/ball_controller.h"
 #include "match/game_manager.h"
 #include "match/game_settings.h"
 #include "platform/ads/local_advertising.h"
@@ -95,7 +96,10 @@ std::unique_ptr<NetMatch> NetMatch::Start(engine::Engine& eng, NetAgreement agre
       }
   }
 
-  // The match as the host set it up, from its first frame, on both machines.
+  // The match as the host set it up, from its first frame, on both machines:
+  // nil-nil (the counters run on across scenes), the host's settings and seed.
+  football::BallController::ScoreA = 0;
+  football::BallController::ScoreB = 0;
   eng.settings().Borrow(football::MatchSettings(agreement.setup), football::settings::IsMachineSetting);
   eng.Restart(agreement.setup.seed);
   // The devices' own map: Escape pauses, as the Start button does.

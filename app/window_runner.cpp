@@ -2,6 +2,7 @@
 // menu (or --scene), or, with --screenshot, a fixed number of frames at
 // 1/60 s and a PNG of the last.
 #include <algorithm>
+#include <memory>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "app/runners.h"
 #include "app/services.h"
 #include "app/touch_overlay.h"
+#include "app/window_online.h"
 #include "app/window_settings.h"
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
@@ -82,7 +84,11 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   auto setup = std::make_unique<RunSetup>(o, computerFirst, true, win->hasTouchScreen());
   RunSetup* runSetup = setup.get();
   eng.AddSystem(std::move(setup));
-  if (!StartRecording(eng, o, kMenuScene, true, computerFirst)) return 1;
+  // The "Play online" screen's lobby (a replay plays alone). With --host or
+  // --join a recording is the match's, made when it begins.
+  std::unique_ptr<WindowOnline> online;
+  if (!replayer) online = std::make_unique<WindowOnline>(eng, *win, o);
+  if (!o.online() && !StartRecording(eng, o, kMenuScene, true, computerFirst)) return 1;
   if (auto* recorder = eng.system<engine::RunRecorder>()) {
     win->SetClickRelay([recorder](std::vector<engine::Ref<engine::Button>>& clicks) {
       for (const auto& b : clicks)
@@ -95,7 +101,7 @@ int RunWindow(engine::Engine& eng, const Options& o) {
     win->inspector().SetReadOnly(replayer ? "replaying: the match is looked at, not changed"
                                           : "recording: changes would not be in the replay");
 
-  if (!LoadStartScene(eng, o, kMenuScene)) return 1;
+  if (!LoadStartScene(eng, o, o.online() ? WindowOnline::StartScene(o) : kMenuScene)) return 1;
   if (!runSetup->ok()) return 2;
 
   MatchWatcher watcher;
@@ -105,6 +111,16 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   long frames = 0;
   engine::LiveEditor& inspector = win->inspector();
   while (!eng.quitRequested() && !(replayer && frames >= replayer->frames())) {
+    // A match with another machine keeps its own time (it is not paused here).
+    if (online) {
+      if (screenshot && frames + 1 >= o.frames && !win->screenshotPending() && !win->screenshotWritten())
+        win->RequestScreenshot(o.screenshot);
+      if (online->Step(watcher, frames)) {
+        last = Clock::now();
+        if (screenshot && win->screenshotWritten()) break;
+        continue;
+      }
+    }
     // Paused in the inspector: the window lives on, the game waits for a step.
     const bool step = inspector.TakeStep();
     if (inspector.paused() && !step && !screenshot) {
@@ -128,6 +144,8 @@ int RunWindow(engine::Engine& eng, const Options& o) {
     if (screenshot && frames >= o.frames) break;
   }
 
+  // A match with another machine ends here: the other is told, its replay finished.
+  online.reset();
   int rc = RunExitCode(eng, o);
   if (screenshot) {
     if (!win->screenshotWritten()) {

@@ -15,6 +15,7 @@ inline constexpr const char* kSelectTeam = "SelectTeam";
 inline constexpr const char* kSelectStadium = "selectStadium";
 inline constexpr const char* kMatch = "MathController";
 inline constexpr const char* kOptions = "Options";
+inline constexpr const char* kPlayOnline = "PlayOnline";
 }  // namespace scenes
 
 namespace settings {
