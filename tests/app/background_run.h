@@ -25,11 +25,13 @@ inline std::string ReadText(const std::filesystem::path& file) {
 class Background {
  public:
   // Runs FOOTBALL_BINARY with `data` as its data folder and `args`, its
-  // standard output and error into `log`.
-  Background(const std::filesystem::path& data, const std::string& args, const std::filesystem::path& log)
+  // standard output and error into `log`; `prefix` goes before the program
+  // ("env NAME=value xvfb-run ...").
+  Background(const std::filesystem::path& data, const std::string& args, const std::filesystem::path& log,
+             const std::string& prefix = "")
       : log_(log) {
-    const std::string cmd = "exec " + std::string(FOOTBALL_BINARY) + " --data-dir " + data.string() + " " + args +
-                            " > " + log.string() + " 2>&1";
+    const std::string cmd = "exec " + prefix + (prefix.empty() ? "" : " ") + std::string(FOOTBALL_BINARY) +
+                            " --data-dir " + data.string() + " " + args + " > " + log.string() + " 2>&1";
     pid_ = ::fork();
     if (pid_ == 0) {
       ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));

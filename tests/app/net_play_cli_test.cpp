@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -151,6 +152,55 @@ TEST_F(NetPlayCli, TheSameOverALinkOf100MsRoundTripWithJitterAnd5PercentLoss) {
   EXPECT_LE(net["input_delay"]["highest"].get<int>(), 9) << net;
   // Smooth: a frame in twenty at most had to wait.
   EXPECT_LT(net["frames_waited"].get<long>(), 180) << net;
+}
+
+TEST_F(NetPlayCli, FromThePlayOnlineScreenAWindowHostsAHeadlessGuestAndBothPlayOneMatch) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  // In the window: down to "Play online", press it, press "Host a match".
+  Write("menu.jsonl",
+        "{\"frame\": 4, \"name\": \"P1_Vertical1\", \"value\": -1}\n"
+        "{\"frame\": 5, \"name\": \"P1_Vertical1\", \"value\": 0}\n"
+        "{\"frame\": 10, \"name\": \"P1_A\", \"value\": 1}\n{\"frame\": 11, \"name\": \"P1_A\", \"value\": 0}\n"
+        "{\"frame\": 30, \"name\": \"P1_A\", \"value\": 1}\n{\"frame\": 31, \"name\": \"P1_A\", \"value\": 0}\n");
+  Write("guest.jsonl", PlayerScript(11, 3600));
+  fs::create_directories(dir / "window");
+  std::ofstream(dir / "window" / "settings.json") << R"({"OnlinePort": 0, "AdsReady": 0})";
+  Background window(dir / "window",
+                    "--input-script " + Path("menu.jsonl") + " --screenshot " + Path("shot.png") + " --frames 600",
+                    dir / "window.log",
+                    "env SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 800x600x24'");
+  ASSERT_TRUE(window.WaitFor("waiting for a guest", 30.0)) << window.Output();
+  std::smatch m;
+  const std::string out = window.Output();
+  ASSERT_TRUE(std::regex_search(out, m, std::regex("on port (\\d+)"))) << out;
+  auto guest = Guest("--input-script " + Path("guest.jsonl") + " --when-peer-leaves end --report " + Path("guest.json"),
+                     static_cast<std::uint16_t>(std::stoi(m[1])));
+  EXPECT_EQ(window.Wait(90.0), 0) << window.Output();
+  EXPECT_EQ(guest->Wait(30.0), 0) << guest->Output();
+  EXPECT_NE(window.Output().find("playing Team_A over the network"), std::string::npos) << window.Output();
+  EXPECT_NE(guest->Output().find("left the match"), std::string::npos) << guest->Output();
+  EXPECT_TRUE(fs::exists(Path("shot.png")));
+
+  // Window and headless simulated the same frames alike: their replays'
+  // checkpoints agree wherever both have one.
+  auto checkpoints = [](const fs::path& file) {
+    std::map<long, std::string> out;
+    std::istringstream in(football::test::ReadText(file));
+    std::smatch c;
+    for (std::string line; std::getline(in, line);)
+      if (std::regex_search(line, c, std::regex("^\\{\"frame\": (\\d+), \"hash\": \"([0-9a-f]+)\"\\}")))
+        out[std::stol(c[1])] = c[2];
+    return out;
+  };
+  const auto host = checkpoints(dir / "window" / "replays" / "online-host.replay");
+  const auto away = checkpoints(dir / "guest" / "replays" / "online-guest.replay");
+  int common = 0;
+  for (const auto& [frame, hash] : host)
+    if (away.count(frame)) {
+      EXPECT_EQ(away.at(frame), hash) << "frame " << frame;
+      ++common;
+    }
+  EXPECT_GE(common, 5) << window.Output() << guest->Output();
 }
 
 TEST_F(NetPlayCli, AVersionOrDataMismatchIsRefusedOnBothSidesNamingWhatDiffers) {
