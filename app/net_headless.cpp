@@ -14,8 +14,8 @@
 #include "game/online_setup.h"
 #include "app/run_report.h"
 #include "app/run_setup.h"
+#include "app/run_systems.h"
 #include "app/runners.h"
-#include "app/services.h"
 #include "platform/core/engine.h"
 #include "platform/net/net_transport.h"
 
@@ -61,10 +61,14 @@ std::unique_ptr<NetConnect> StartConnecting(engine::Engine& eng, const Options& 
 }
 
 int RunNetHeadless(engine::Engine& eng, Options o) {
-  // Both machines' players are people; each side's script is its own player's.
-  auto setup = std::make_unique<RunSetup>(o, false, false, false);
-  eng.AddSystem(std::move(setup));
-  InstallAdvertising(eng, nullptr, false);
+  // Both machines' players are people; each side's script is its own
+  // player's; the recording is the match's, made when it begins.
+  RunSystems systems;
+  systems.defaultScene = kMatchScene;
+  Options runOptions = o;
+  runOptions.record.clear();
+  RunSetup* runSetup = nullptr;
+  if (int rc = InstallRunSystems(eng, runOptions, std::move(systems), runSetup); rc >= 0) return rc;
 
   const auto start = Clock::now();
   std::unique_ptr<NetConnect> connect = StartConnecting(eng, o, false);
