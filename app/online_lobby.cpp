@@ -13,12 +13,12 @@ constexpr int kDefaultPort = 7777;
 }  // namespace
 
 OnlineLobby::OnlineLobby(engine::Engine& engine, const Options& options)
-    : engine_(engine), options_(options), previous_(engine::Online::SetService(this)) {
+    : engine_(engine), options_(options), previous_(engine::Online::SetService(engine, this)) {
   if (!options.join.empty()) lastAddress_ = options.join;
 }
 
 OnlineLobby::~OnlineLobby() {
-  if (engine::Online::service() == this) engine::Online::SetService(previous_);
+  if (engine::Online::service(engine_) == this) engine::Online::SetService(engine_, previous_);
 }
 
 double OnlineLobby::Now() const {

@@ -1,15 +1,21 @@
 #include "platform/net/online_service.h"
 
+#include "platform/core/engine.h"
+
 namespace engine {
 namespace {
-OnlineService* g_service = nullptr;
+// Each engine's installed service.
+const EngineLocal<OnlineService*> kService;
 }  // namespace
 
-OnlineService* Online::service() { return g_service; }
+OnlineService* Online::service() { return kService; }
 
-OnlineService* Online::SetService(OnlineService* service) {
-  OnlineService* before = g_service;
-  g_service = service;
+OnlineService* Online::service(Engine& engine) { return kService.In(engine.locals()); }
+
+OnlineService* Online::SetService(Engine& engine, OnlineService* service) {
+  OnlineService*& slot = kService.In(engine.locals());
+  OnlineService* before = slot;
+  slot = service;
   return before;
 }
 

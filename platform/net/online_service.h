@@ -28,12 +28,16 @@ class OnlineService {
   virtual std::string lastAddress() const = 0;
 };
 
+class Engine;
+
+// Each engine has its own service (the one installed in it).
 class Online {
  public:
-  // The installed service, or null.
+  // The current engine's service, or null.
   static OnlineService* service();
-  // Installs `service` (null: none); returns the one installed before.
-  static OnlineService* SetService(OnlineService* service);
+  // Installs `service` in `engine` (null: none); returns the one installed before.
+  static OnlineService* SetService(Engine& engine, OnlineService* service);
+  static OnlineService* service(Engine& engine);
 };
 
 }  // namespace engine
