@@ -37,6 +37,15 @@ class FakeGuest {
     });
   }
 
+  // Joins as an honest guest of this game would: Hello, the host's Welcome,
+  // Ready. The Welcome's frames, or -1 when it was not welcomed.
+  long Join() {
+    auto answer = Hello(OurHello(FOOTBALL_ASSET_DIR));
+    if (!answer || answer->kind != engine::net::PacketKind::Welcome) return -1;
+    Ready();
+    return answer->welcome.frames;
+  }
+
   void Ready() {
     transport_->Send(0, engine::net::WriteReady());
     transport_->Flush();

@@ -272,9 +272,7 @@ TEST_F(NetPlayCli, APeerKilledInTheMiddleIsReportedWithinSecondsAndTheMatchGoesO
   auto host2 = Host("--seconds 20 --when-peer-leaves end --report " + Path("ended.json"), port, "host2");
   {
     FakeGuest leaver(port);
-    auto welcome = leaver.Hello(football::OurHello(FOOTBALL_ASSET_DIR));
-    ASSERT_TRUE(welcome && welcome->kind == engine::net::PacketKind::Welcome);
-    leaver.Ready();
+    ASSERT_GE(leaver.Join(), 0);
     leaver.Play(120);
   }  // closes
   EXPECT_EQ(host2->Wait(20.0), 0) << host2->Output();
@@ -287,10 +285,7 @@ TEST_F(NetPlayCli, NonsensePacketsAndIntrudersAreDroppedAndCountedAndTheMatchGoe
   std::uint16_t port = 0;
   auto host = Host("--seconds 10 --report " + Path("host.json"), port);
   FakeGuest guest(port);
-  auto welcome = guest.Hello(football::OurHello(FOOTBALL_ASSET_DIR));
-  ASSERT_TRUE(welcome && welcome->kind == engine::net::PacketKind::Welcome);
-  EXPECT_EQ(welcome->welcome.frames, 600u);
-  guest.Ready();
+  EXPECT_EQ(guest.Join(), 600) << "the host's length, in frames";
   // Somebody else knocks in the middle of the match.
   std::string why;
   auto intruder = engine::net::Transport::Join("127.0.0.1", port, &why);
@@ -340,9 +335,7 @@ TEST_F(NetPlayCli, ACheckpointThatDiffersStopsTheMatchAtItsFrameWithAReplayToLoo
   std::uint16_t port = 0;
   auto host = Host("--seconds 10 --seed 4 --report " + Path("host.json"), port);
   FakeGuest guest(port);
-  auto welcome = guest.Hello(football::OurHello(FOOTBALL_ASSET_DIR));
-  ASSERT_TRUE(welcome && welcome->kind == engine::net::PacketKind::Welcome);
-  guest.Ready();
+  ASSERT_GE(guest.Join(), 0);
   // Our bodies "stand" elsewhere at frame 120; frame 60 agreed (nobody checked it).
   guest.Play(400, [&](long frame) {
     if (frame == 120) guest.lockstep().LocalCheckpoint(120, 0x1234);
