@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -60,6 +59,25 @@ std::string AsPlayer2(std::string script) {
   return script;
 }
 
+// The port a host said it waits on ("... on port 43210 ..."), or 0.
+std::uint16_t PortIn(const std::string& out) {
+  const std::string mark = "on port ";
+  const auto at = out.find(mark);
+  return at == std::string::npos ? 0 : static_cast<std::uint16_t>(std::atoi(out.c_str() + at + mark.size()));
+}
+
+// Frame -> hash of a replay file's checkpoint lines ({"frame": 60, "hash": "..."}).
+std::map<long, std::string> Checkpoints(const fs::path& file) {
+  std::map<long, std::string> out;
+  std::istringstream in(football::test::ReadText(file));
+  for (std::string line; std::getline(in, line);) {
+    const auto hash = line.find("\"hash\": \"");
+    if (line.rfind("{\"frame\": ", 0) != 0 || hash == std::string::npos) continue;
+    out[std::atol(line.c_str() + 10)] = line.substr(hash + 9, 16);
+  }
+  return out;
+}
+
 class NetPlayCli : public football::test::RunFolder {
  protected:
   void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
@@ -82,9 +100,7 @@ class NetPlayCli : public football::test::RunFolder {
     fs::create_directories(dir / name);
     auto host = std::make_unique<Background>(dir / name, "--headless --host 127.0.0.1:0 " + args, dir / (name + ".log"));
     EXPECT_TRUE(host->WaitFor("waiting for a guest", 20.0)) << host->Output();
-    std::smatch m;
-    const std::string out = host->Output();
-    port = std::regex_search(out, m, std::regex("on port (\\d+)")) ? static_cast<std::uint16_t>(std::stoi(m[1])) : 0;
+    port = PortIn(host->Output());
     return host;
   }
   std::unique_ptr<Background> Guest(const std::string& args, std::uint16_t port, const std::string& name = "guest") {
@@ -170,11 +186,10 @@ TEST_F(NetPlayCli, FromThePlayOnlineScreenAWindowHostsAHeadlessGuestAndBothPlayO
                     dir / "window.log",
                     "env SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 800x600x24'");
   ASSERT_TRUE(window.WaitFor("waiting for a guest", 30.0)) << window.Output();
-  std::smatch m;
-  const std::string out = window.Output();
-  ASSERT_TRUE(std::regex_search(out, m, std::regex("on port (\\d+)"))) << out;
+  const std::uint16_t port = PortIn(window.Output());
+  ASSERT_NE(port, 0) << window.Output();
   auto guest = Guest("--input-script " + Path("guest.jsonl") + " --when-peer-leaves end --report " + Path("guest.json"),
-                     static_cast<std::uint16_t>(std::stoi(m[1])));
+                     port);
   EXPECT_EQ(window.Wait(90.0), 0) << window.Output();
   EXPECT_EQ(guest->Wait(30.0), 0) << guest->Output();
   EXPECT_NE(window.Output().find("playing Team_A over the network"), std::string::npos) << window.Output();
@@ -183,17 +198,8 @@ TEST_F(NetPlayCli, FromThePlayOnlineScreenAWindowHostsAHeadlessGuestAndBothPlayO
 
   // Window and headless simulated the same frames alike: their replays'
   // checkpoints agree wherever both have one.
-  auto checkpoints = [](const fs::path& file) {
-    std::map<long, std::string> out;
-    std::istringstream in(football::test::ReadText(file));
-    std::smatch c;
-    for (std::string line; std::getline(in, line);)
-      if (std::regex_search(line, c, std::regex("^\\{\"frame\": (\\d+), \"hash\": \"([0-9a-f]+)\"\\}")))
-        out[std::stol(c[1])] = c[2];
-    return out;
-  };
-  const auto host = checkpoints(dir / "window" / "replays" / "online-host.replay");
-  const auto away = checkpoints(dir / "guest" / "replays" / "online-guest.replay");
+  const auto host = Checkpoints(dir / "window" / "replays" / "online-host.replay");
+  const auto away = Checkpoints(dir / "guest" / "replays" / "online-guest.replay");
   int common = 0;
   for (const auto& [frame, hash] : host)
     if (away.count(frame)) {
