@@ -419,6 +419,9 @@ NetMatch::Step NetMatch::Next(double now) {
   lockstep_.AdaptDelay(now);
   lowestDelay_ = std::min(lowestDelay_, lockstep_.delay());
   highestDelay_ = std::max(highestDelay_, lockstep_.delay());
+  // The on-screen controls are on where the match has them on (off on the pause panel).
+  if (const bool on = input_->state().touchControls().enabled(); on != devices_.touchControls().enabled())
+    devices_.SetTouchControlsEnabled(on);
   const long before = lockstep_.committed();
   lockstep_.CommitUpTo(f, [this](long g) { return sampler_.Sample(g); });
   if (lockstep_.committed() != before || now - lastSent_ >= kResendSeconds) Send(now);

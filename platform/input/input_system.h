@@ -60,6 +60,8 @@ class InputSystem : public EngineSystem {
   // Back to the devices driving the game's answers, everything let go.
   void JoinDevices();
   bool devicesSeparate() const { return deviceState_ != nullptr; }
+  // The state the devices feed: the game's, or their own while separate.
+  InputState& devices() { return deviceState_ ? *deviceState_ : state_; }
   // A change for frame `frame` (no earlier than the last one handed in).
   void Append(long frame, const InputChange& change);
   // A script or a recording drives the input (the devices stay closed).
