@@ -2,6 +2,7 @@
 
 #include "app/stats_report.h"
 #include "ball/ball_controller.h"
+#include "match/drill_rules.h"
 #include "match/game_manager.h"
 #include "match/match_clock.h"
 #include "match/match_statistics.h"
@@ -35,6 +36,8 @@ void MatchWatcher::AfterFrame(engine::Engine& eng) {
     events_.push_back(std::move(e));
     fullTime_ = false;
     lastDrivers_[0] = lastDrivers_[1] = -1;
+    drillChecked_ = false;
+    drill_ = nullptr;
   }
   // Who drives a team may change in a match (the computer takes the side of
   // a player who left).
@@ -90,6 +93,21 @@ void MatchWatcher::AfterFrame(engine::Engine& eng) {
     }
   } else {
     frozenFrames_ = 0;
+  }
+  // A drill ends the run where it ends: on a goal, a lost ball or its time.
+  if (!fullTime_ && !drillChecked_) {
+    drillChecked_ = true;
+    if (engine::Scene* scene = eng.scene())
+      for (football::DrillRules* d : scene->FindObjectsOfType<football::DrillRules>()) drill_ = d;
+  }
+  if (football::DrillRules* drill = drill_.get(); drill && drill->ended() && !fullTime_) {
+    fullTime_ = true;
+    events_.push_back({{"type", "drill_end"},
+                       {"outcome", engine::EnumName(drill->outcome())},
+                       {"frame", frame},
+                       {"game_seconds", eng.timeState().time},
+                       {"score", Score()}});
+    return;
   }
   const football::MatchClock* clock = football::MatchClock::instance.get();
   if (clock && clock->finished() && !fullTime_) {
