@@ -356,6 +356,17 @@ TEST_F(NetPlayCli, ACheckpointThatDiffersStopsTheMatchAtItsFrameWithAReplayToLoo
   football::test::Outcome r = Run("--headless --replay " + replay);
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("as recorded"), std::string::npos) << r.out;
+
+  // The other side found it first and says so: this side stops too.
+  auto host2 = Host("--seconds 10", port, "host2");
+  FakeGuest teller(port);
+  ASSERT_GE(teller.Join(), 0);
+  teller.Play(90, [&](long frame) {
+    if (frame == 80) teller.Send(0, engine::net::WriteDesync({60, 0xabc, 0xdef}));
+  });
+  EXPECT_EQ(host2->Wait(20.0), 1) << host2->Output();
+  EXPECT_NE(host2->Output().find("the two machines' matches parted: at frame 60"), std::string::npos)
+      << host2->Output();
 }
 
 }  // namespace
