@@ -97,6 +97,8 @@ class Engine {
   // Facilities of every scene made from now on (physics, navigation, animation).
   void AddSceneSystemFactory(std::function<std::unique_ptr<SceneSystem>(Scene&)> factory);
   void AddSystem(std::unique_ptr<EngineSystem> system);
+  // Takes a system out (between frames); null when it is not one of ours.
+  std::unique_ptr<EngineSystem> RemoveSystem(EngineSystem* system);
   template <class T>
   T* system() const {
     for (const auto& s : systems_)
@@ -131,6 +133,12 @@ class Engine {
   // time, unscaled: frozen or slowed time counts in full (or until
   // `maxFrames` frames, or a quit request).
   long RunFor(float seconds, float frameDt, long maxFrames = -1);
+
+  // The run begins again at its first frame, as a fresh engine would: time,
+  // frame count and the random source (seeded anew). Two machines that play
+  // one match start it so, whatever each ran before. The scene stays until
+  // the next load.
+  void Restart(std::uint64_t seed);
 
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }

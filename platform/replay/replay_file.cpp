@@ -196,7 +196,7 @@ InputChange ReadInput(const Json& j, std::string& name) {
     if (j["focus"] != "lost") throw Problem{"\"focus\" must be \"lost\""};
     c.kind = Kind::FocusLost;
   } else {
-    throw Problem{"unknown record (expected dt, click, name, key, pad, mouse, finger, screen, focus or hash)"};
+    throw Problem{"unknown record (expected dt, click, run, name, key, pad, mouse, finger, screen, focus or hash)"};
   }
   return c;
 }
@@ -244,6 +244,10 @@ class Reader {
     if (j.contains("click")) {
       ExpectKeys(j, {"frame", "click"}, "a click");
       out_.clicks.push_back({frame, Text(j, "click")});
+    } else if (j.contains("run")) {
+      ExpectKeys(j, {"frame", "run"}, "a change of the run's choices");
+      if (!j["run"].is_object()) throw Problem{"\"run\" must be an object"};
+      out_.runChanges.push_back({frame, j["run"]});
     } else if (j.contains("hash")) {
       ExpectKeys(j, {"frame", "hash"}, "a checkpoint");
       out_.checkpoints.push_back({frame, HashValue(j, "hash")});
@@ -414,6 +418,10 @@ void ReplayWriter::Line(const std::string& text) {
 void ReplayWriter::Frame(long frame, float dt) { Line(Record(frame).Num("dt", dt).Text()); }
 
 void ReplayWriter::Click(long frame, const std::string& path) { Line(Record(frame).Str("click", path).Text()); }
+
+void ReplayWriter::RunChange(long frame, const nlohmann::json& run) {
+  Line(Record(frame).Raw("run", run.dump()).Text());
+}
 
 void ReplayWriter::Checkpoint(long frame, std::uint64_t hash) {
   Line(Record(frame).Str("hash", HashText(hash)).Text());

@@ -7,6 +7,7 @@
 //    "settings": {"MatchMinutes": 2, ...}, "run": {...the program's own choices...}}
 //   {"frame": 1, "dt": 0.016666668}                      the frame's time step, first of its frame
 //   {"frame": 1, "click": "Canvas/Play"}                 a button clicked on the screen
+//   {"frame": 9, "run": {"team_b": "cpu"}}              the program's own choices changed
 //   {"frame": 1, "name": "P1_A", "value": 1}             a named input set (an input script's line)
 //   {"frame": 1, "key": "Space", "value": 1}             a key down (1) or up (0)
 //   {"frame": 1, "pad": 1, "button": "A", "value": 1}    a game controller's button
@@ -72,6 +73,12 @@ struct ReplayClick {
   std::string path;  // the button's object
 };
 
+// A change of the program's own choices (the header's "run") before a frame.
+struct ReplayRunChange {
+  long frame = 0;
+  nlohmann::json run;
+};
+
 struct ReplayCheckpoint {
   long frame = 0;
   std::uint64_t hash = 0;
@@ -83,6 +90,7 @@ struct Replay {
   std::vector<float> dt;  // dt[0] is frame 1's
   std::vector<ReplayInput> inputs;
   std::vector<ReplayClick> clicks;
+  std::vector<ReplayRunChange> runChanges;
   std::vector<ReplayCheckpoint> checkpoints;  // the end's included
   long frames() const { return static_cast<long>(dt.size()); }
   // The named inputs' map entries; false with "FILE:LINE: problem" for a name the map lacks.
@@ -112,6 +120,7 @@ class ReplayWriter {
   // `map` names the named inputs.
   void Input(long frame, const InputChange& change, const InputMap& map);
   void Click(long frame, const std::string& path);
+  void RunChange(long frame, const nlohmann::json& run);
   void Checkpoint(long frame, std::uint64_t hash);
   // The end record; false with the reason when the file could not be written whole.
   bool Finish(long frames, std::uint64_t hash, std::string& error);

@@ -265,13 +265,14 @@ void WindowSystem::PollEvents(Engine& engine) {
   Screen::SetSize(ww, wh);
 }
 
-void WindowSystem::Idle(Engine& engine) {
+void WindowSystem::Idle(Engine& engine, bool relayClicks) {
   PollEvents(engine);
   idle_ = true;
   Render(engine);
   idle_ = false;
   // A game button pressed while the game stood still does not act later.
-  hud_->TakeClicks();
+  std::vector<Ref<Button>> clicks = hud_->TakeClicks();
+  if (relayClicks && clickRelay_) clickRelay_(clicks);
 }
 
 void WindowSystem::Render(Engine& engine) {
