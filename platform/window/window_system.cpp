@@ -134,7 +134,8 @@ std::unique_ptr<WindowSystem> WindowSystem::Open(Engine& engine, const Options& 
   if (fit) place = FitWindow(o.width, o.height, usableRect, kTypicalFrame);
   for (bool multisample : {true, false}) {
     AskForContext(multisample);
-    w->sdl_->window = SDL_CreateWindow(o.title.c_str(), place.x, place.y, place.w, place.h, flags);
+    const std::string& title = o.title.empty() ? engine.config().title : o.title;
+    w->sdl_->window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, flags);
     if (!w->sdl_->window) continue;
     w->sdl_->context = SDL_GL_CreateContext(w->sdl_->window);
     if (w->sdl_->context) break;
@@ -327,9 +328,9 @@ void WindowSystem::PollEvents(Engine& engine) {
     ImGui_ImplSDL2_ProcessEvent(&e);
     HandleWindowEvent(engine, e);
     if (typing && (e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT)) continue;
-    // While the game stands still a press is nobody's (it would act when the
-    // game goes on); a release still lets go of what was held.
-    if (idle_ && IsPress(e)) continue;
+    // While the inspector holds the game a press is nobody's (it would act
+    // when the game goes on); a release still lets go of what was held.
+    if (idle_ && inspector_->paused() && IsPress(e)) continue;
     for (auto& [id, listener] : listeners_) listener(e);
   }
   int ww = 0, wh = 0;
@@ -337,14 +338,15 @@ void WindowSystem::PollEvents(Engine& engine) {
   Screen::SetSize(ww, wh);
 }
 
-void WindowSystem::Idle(Engine& engine) {
+void WindowSystem::Idle(Engine& engine, bool relayClicks) {
   idle_ = true;
   PollEvents(engine);
   CheckFullscreenGranted();
   Render(engine);
   idle_ = false;
   // A game button pressed while the game stood still does not act later.
-  hud_->TakeClicks();
+  std::vector<Ref<Button>> clicks = hud_->TakeClicks();
+  if (relayClicks && clickRelay_) clickRelay_(clicks);
 }
 
 void WindowSystem::Render(Engine& engine) {
