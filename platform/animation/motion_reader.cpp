@@ -65,7 +65,7 @@ class Reader {
         clip = ctx_.assets()->Load<AnimationClip>(path);
         if (!clip) ctx_.Error("\"" + path + "\" is not an animation clip");
       } catch (const LoadError& e) {
-        ctx_.Error("cannot load clip \"" + path + "\":\n  " + e.what());
+        ctx_.ErrorFrom("cannot load clip \"" + path + "\"", e);
       }
     } else {
       clip = AnimationClip::ReadInline(j, ctx_);

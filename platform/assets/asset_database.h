@@ -1,6 +1,6 @@
 #pragma once
 // The asset folder: JSON scenes, object templates and data assets, loaded by
-// path relative to the folder and cached.
+// path relative to the folder and cached (a file that fails, with its failure).
 #include <map>
 #include <memory>
 #include <string>
@@ -58,10 +58,14 @@ class AssetDatabase {
   std::shared_ptr<DataAsset> LoadAny(const std::string& relative);
 
  private:
+  std::shared_ptr<DataAsset> LoadFresh(const std::string& relative);
   std::string root_;
   std::map<std::string, Json> json_;
   std::map<std::string, std::shared_ptr<DataAsset>> assets_;
   std::map<std::string, bool> loading_;
+  // Files that could not be loaded, with why: asked for again, they fail the
+  // same way without being read again.
+  std::map<std::string, LoadError> failed_;
 };
 
 class LoadContext;

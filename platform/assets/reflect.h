@@ -460,7 +460,7 @@ void engine::ReadValue(std::shared_ptr<T>& out, const Json& j, LoadContext& ctx)
     if (!a) ctx.Error("asset \"" + path + "\" is not of the expected kind");
     out = a;
   } catch (const LoadError& e) {
-    ctx.Error("cannot load asset \"" + path + "\":\n  " + e.what());
+    ctx.ErrorFrom("cannot load asset \"" + path + "\"", e);
   }
 }
 

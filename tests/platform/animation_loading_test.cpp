@@ -135,3 +135,36 @@ TEST_F(AnimationLoadingTest, ABrokenControllerFileIsNamedInTheSceneError) {
   err = LoadErrorOf(e, "missing");
   EXPECT_NE(err.find("animation/none.json: cannot open file"), std::string::npos) << err;
 }
+
+TEST_F(AnimationLoadingTest, ABrokenFileMetAlongManyReferencesIsReportedOnceAndCutShort) {
+  // One skeleton with a wrong parent (a name of a megabyte), posed by two
+  // clips of a controller that many animators use.
+  const std::string longName(1 << 20, 'B');
+  Write("animation/body.skeleton.json",
+        R"({"type": "Skeleton", "bones": [{"name": "Hips"}, {"name": "Spine", "parent": ")" + longName + R"("}]})");
+  for (const char* clip : {"a", "b"})
+    Write(std::string("animation/") + clip + ".clip.json",
+          R"({"type": "AnimationClip", "skeleton": "animation/body.skeleton.json", "length": 1})");
+  Write("animation/body.json", R"({"type": "AnimatorController", "skeleton": "animation/body.skeleton.json",
+      "layers": [{"states": [{"name": "A", "motion": "animation/a.clip.json"},
+                             {"name": "B", "motion": "animation/b.clip.json"}]}]})");
+  std::string animators;
+  for (int i = 0; i < 22; ++i)
+    animators += std::string(i ? "," : "") + R"({"name": "P)" + std::to_string(i) +
+                 R"(", "components": [{"type": "Animator", "controller": "animation/body.json"}]})";
+  Write("scenes/team.json", R"({"name": "S", "objects": [)" + animators + "]}");
+  Engine e({root.string(), "", 1});
+  InstallAnimation(e);
+  const std::string err = LoadErrorOf(e, "team");
+  auto count = [&err](const std::string& what) {
+    int n = 0;
+    for (auto at = err.find(what); at != std::string::npos; at = err.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("unknown parent"), 1) << err;
+  EXPECT_EQ(count("cannot load animator controller"), 1) << err;
+  EXPECT_LT(err.size(), 2000u) << "the megabyte name is cut";
+  EXPECT_NE(err.find("\"" + longName.substr(0, LoadContext::kMaxQuoted) + "...\""), std::string::npos);
+  // Asked for again, the broken file fails the same way (from memory).
+  EXPECT_EQ(LoadErrorOf(e, "team"), err);
+}
