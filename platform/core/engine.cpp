@@ -1,5 +1,8 @@
 #include "platform/core/engine.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "platform/assets/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/text_file.h"
@@ -73,7 +76,13 @@ Scene& Engine::LoadSceneJson(const Json& j, const std::string& file) {
   std::string name = file;
   if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
   auto s = MakeScene(name);
-  BuildScene(*s, assets_, j, file);  // throws LoadError; `s` is then dropped unwoken
+  try {
+    BuildScene(*s, assets_, j, file);  // throws LoadError; `s` is then dropped unwoken
+  } catch (const std::bad_alloc&) {
+    throw LoadError(file + ": not enough memory to load it (what it asks for is far too large)");
+  } catch (const std::length_error&) {
+    throw LoadError(file + ": not enough memory to load it (what it asks for is far too large)");
+  }
   std::size_t objects = 0;
   s->ForEachObject([&objects](GameObject&) { ++objects; });
   log::Info("loaded scene \"" + name + "\" from " + file + " (" + std::to_string(objects) + " objects)");
