@@ -137,6 +137,19 @@ TEST_F(BadDataFilesTest, NumbersPastWhatTheFieldHoldsAreRefusedNotWrappedOrMadeI
   });
 }
 
+TEST_F(BadDataFilesTest, AnAgentsSizesAndRatesMustFitAPitch) {
+  // A radius of a stadium made the crowd's neighbour search run for ever.
+  Check({
+      {"a radius of a stadium", {}, SceneWith(R"({"type": "NavMeshAgent", "radius": 1000})"),
+       {"at /objects/0/components/0/radius: must lie between 0 and 5"}},
+      {"a negative radius", {}, SceneWith(R"({"type": "NavMeshAgent", "radius": -0.3})"), {"/radius: must lie"}},
+      {"a negative speed", {}, SceneWith(R"({"type": "NavMeshAgent", "speed": -8})"), {"/speed: must lie"}},
+      {"a stopping distance past the pitch", {}, SceneWith(R"({"type": "NavMeshAgent", "stoppingDistance": 1e5})"),
+       {"/stoppingDistance: must lie between 0 and 100"}},
+      {"a height of a house", {}, SceneWith(R"({"type": "NavMeshAgent", "height": 20})"), {"/height: must lie"}},
+  });
+}
+
 TEST_F(BadDataFilesTest, PathsStayInsideTheDataFolderAndFilesAreBounded) {
   test::TempAssets outside("bad_files_outside", {});
   outside.Write("secret.json", R"({"type": "Leaflet", "level": 1})");
