@@ -16,8 +16,9 @@
 //   {"frame": 1, "finger": 7, "touch": "down", "at": [0.2, 0.8]}   also "move" and "up"
 //   {"frame": 1, "screen": [1280, 720]}                  the window's size as the input sees it
 //   {"frame": 1, "focus": "lost"}                        the window lost the focus
-//   {"frame": 60, "hash": "9c0e..."}                     where every body stood after the frame
-//   {"end": 5400, "hash": "0a1b..."}                     the number of frames and the last hash
+//   {"frame": 60, "hash": "9c0e..."}                     the run's fingerprint after the frame (RunHash)
+//   {"end": 5400, "hash": "0a1b..."}                     the number of frames, and the last fingerprint
+//                                                         keyed to every byte before this line
 //
 // The records of a frame follow its "dt" line, in the order they happened;
 // frames count from 1 without gaps. A file without its end record was cut
@@ -31,13 +32,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/fingerprint.h"
 #include "platform/input/input_change.h"
 
 namespace engine {
 
 class InputMap;
 
-inline constexpr int kReplayFormat = 1;
+inline constexpr int kReplayFormat = 2;
 // The game's version; a replay plays exactly only in the version that wrote it.
 inline constexpr const char* kGameVersion = FOOTBALL_VERSION;
 
@@ -75,7 +77,9 @@ struct Replay {
   std::vector<float> dt;  // dt[0] is frame 1's
   std::vector<ReplayInput> inputs;
   std::vector<ReplayClick> clicks;
-  std::vector<ReplayCheckpoint> checkpoints;  // the end's included
+  std::vector<ReplayCheckpoint> checkpoints;  // after frames, the end's not included
+  std::uint64_t endHash = 0;                  // the end record's (see EndHash)
+  std::uint64_t digest = 0;                   // of every byte before the end record
   long frames() const { return static_cast<long>(dt.size()); }
   // The named inputs' map entries; false with "FILE:LINE: problem" for a name the map lacks.
   bool BindNames(const InputMap& map, std::string& error);
@@ -104,8 +108,9 @@ class ReplayWriter {
   void Input(long frame, const InputChange& change, const InputMap& map);
   void Click(long frame, const std::string& path);
   void Checkpoint(long frame, std::uint64_t hash);
-  // The end record; false with the reason when the file could not be written whole.
-  bool Finish(long frames, std::uint64_t hash, std::string& error);
+  // The end record, with `runHash` keyed to what was written before it;
+  // false with the reason when the file could not be written whole.
+  bool Finish(long frames, std::uint64_t runHash, std::string& error);
   bool open() const { return file_ != nullptr; }
 
  private:
@@ -113,6 +118,7 @@ class ReplayWriter {
   std::FILE* file_ = nullptr;
   std::string path_;
   bool failed_ = false;
+  Fingerprint digest_;
 };
 
 }  // namespace engine
