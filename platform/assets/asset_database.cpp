@@ -62,6 +62,18 @@ const Json& AssetDatabase::ReadJson(const std::string& relative) {
   }
 }
 
+std::string AssetDatabase::CheckFile(const std::string& relative, std::size_t maxBytes,
+                                     const std::function<std::string(const std::string& bytes)>& check) {
+  if (auto it = checked_.find(relative); it != checked_.end()) return it->second;
+  std::string problem;
+  try {
+    problem = check(ReadBytes(relative, maxBytes));
+  } catch (const LoadError& e) {
+    problem = e.what();
+  }
+  return checked_.emplace(relative, problem).first->second;
+}
+
 std::shared_ptr<DataAsset> AssetDatabase::LoadAny(const std::string& relative) {
   auto it = assets_.find(relative);
   if (it != assets_.end()) return it->second;

@@ -170,6 +170,14 @@ TEST_F(BadDataFilesTest, PathsStayInsideTheDataFolderAndFilesAreBounded) {
       {"a picture claiming a huge size", {{"icons/huge.png", test::PngHeader(100000, 1)}},
        SceneWith(R"({"type": "Image", "sprite": "icons/huge.png"})"),
        {"cannot be used: the picture is larger than 8192 pixels a side"}},
+      {"a picture whose header is sound but whose pixels are cut off", {{"icons/cut.png", test::PngHeader(4, 4)}},
+       SceneWith(R"({"type": "Image", "sprite": "icons/cut.png"})"),
+       {"/sprite: the picture \"icons/cut.png\" cannot be used: its pixels cannot be read"}},
+      {"a material's texture cut off the same way",
+       {{"icons/cut.png", test::Png(4, 4).substr(0, 60)},
+        {"materials/m.json", R"({"type": "Material", "textures": {"_MainTexture": "icons/cut.png"}})"}},
+       SceneWith(R"({"type": "MeshRenderer", "material": "materials/m.json"})"),
+       {"materials/m.json: at /textures/_MainTexture: the picture \"icons/cut.png\" cannot be used"}},
   });
   // Files that must exist inside the folder to be read at all.
   for (Case* c : {&linked, &fifo, &huge}) {
