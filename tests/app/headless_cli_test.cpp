@@ -132,9 +132,38 @@ TEST(HeadlessCli, ArgumentsOutOfRangeAreRefusedInTheUsersTermsBeforeAnythingRuns
       {"--headless --assets /tmp", 2, "/tmp (--assets) is not the game's data folder: it has no scenes/ folder"},
       {"--headless --scene ../scenes/MathController", 1, "\"../scenes/MathController\" is not a scene name"},
       {"--headless --seconds 0.1 --input-script /dev/zero", 2, "/dev/zero: cannot read the input script: not a regular file"},
+      {"--headless --report --seconds=2", 2, "--report: expected a value, not the option --seconds=2"},
+      {"--headless --seconds 1 --record --report", 2, "--record: expected a value, not the option --report"},
       {"--help", 0, "In a window it starts at the menu"},
       {"--headless --seconds 0.1 --verbose", 0, "loaded scene \"MathController\" from scenes/MathController.json"},
   });
+}
+
+TEST(HeadlessCli, ADataFolderThatCannotHoldTheSettingsIsRefusedBeforeTheRun) {
+  namespace fs = std::filesystem;
+  const fs::path links = fs::temp_directory_path() / ("football_links_" + std::to_string(::getpid()));
+  fs::create_directories(links);
+  fs::create_symlink(links / "nowhere" / "x", links / "dangling");
+  fs::create_symlink(links / "loop", links / "loop");
+  struct {
+    fs::path dir;
+    const char* expected;
+  } cases[] = {
+      {"/dev/null", "it is not a folder"},
+      {"/etc/hostname", "it is not a folder"},
+      {links / "dangling", "it is a link to nothing"},
+      {links / "loop", "it is a link that leads round in a loop"},
+      {"/dev/null/settings", "/dev/null is not a folder"},
+  };
+  for (const auto& c : cases) {
+    Outcome r = football::test::FootballIn(c.dir, "--headless --seconds 1");
+    EXPECT_EQ(r.code, 2) << c.dir << ": " << r.out;
+    EXPECT_NE(r.out.find("cannot keep the stored settings in " + c.dir.string() + " (--data-dir): " + c.expected),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("score"), std::string::npos) << c.dir << ": it played on";
+  }
+  fs::remove_all(links);
 }
 
 TEST(HeadlessCli, AReportThatCannotBeWrittenWholeIsAFailure) {
