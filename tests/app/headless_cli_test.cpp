@@ -47,7 +47,7 @@ TEST(HeadlessCli, SimulatesTheMatchAndPrintsTheReport) {
 TEST(HeadlessCli, AHeadlessMatchContinuesASecondAfterEachGoal) {
   // The ball drops into one goal and restarts inside the other: the second
   // goal can only come once the run has continued after the first.
-  Outcome r = Football("--headless --assets " FOOTBALL_TEST_DATA " --scene goal_drop --seconds 3 --report -");
+  Outcome r = Football("--headless --assets " FOOTBALL_TEST_DATA " --scene goal_drop --seconds 1 --report -");
   ASSERT_EQ(r.code, 0) << r.out;
   auto j = nlohmann::json::parse(r.out.substr(r.out.find('{')));
   EXPECT_EQ(j["score"], nlohmann::json::parse("[1, 1]"));
@@ -60,9 +60,21 @@ TEST(HeadlessCli, AHeadlessMatchContinuesASecondAfterEachGoal) {
   long frozen = events[1]["frame"].get<long>() - events[0]["frame"].get<long>();
   EXPECT_GE(frozen, 60);
   EXPECT_LE(frozen, 62);
-  // Both pauses were frozen time: 180 frames, of which 120 stood still.
-  EXPECT_EQ(j["frames"], 180);
-  EXPECT_NEAR(j["game_seconds"].get<double>(), 1.0, 0.05);
+  // --seconds counts game seconds: the two pauses of a second each are
+  // frames on top of the 60 that play.
+  EXPECT_NEAR(j["game_seconds"].get<double>(), 1.0, 1e-3);
+  EXPECT_GE(j["frames"].get<long>(), 60 + 2 * 58);
+}
+
+TEST(HeadlessCli, AGameThatStandsStillForTenMinutesOfFramesEndsTheRun) {
+  // Player 1 drives a team but nobody plays him: after the first goal the
+  // game waits for him for good.
+  Outcome r = Football("--headless --seconds 120 --seed 1 --team-a p1 --report -");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("the game stood still for 36000 frames (paused, or waiting for a player)"), std::string::npos)
+      << r.out;
+  auto j = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+  EXPECT_LT(j["game_seconds"].get<double>(), 120.0);
 }
 
 TEST(HeadlessCli, BrokenSceneFilesStopTheProgramWithTheirPosition) {
