@@ -75,7 +75,9 @@ class Reader {
       if (!skeleton_) {
         skeleton_ = clip->skeleton();
       } else if (skeleton_ != clip->skeleton()) {
-        ctx_.Error("the clip poses skeleton \"" + clip->skeleton()->assetPath() + "\", not the controller's \"" +
+        const std::string& file = clip->assetPath();
+        ctx_.Error("the clip" + (file.empty() ? "" : " \"" + file + "\"") + " poses skeleton \"" +
+                   clip->skeleton()->assetPath() + "\", not the controller's \"" +
                    skeleton_->assetPath() + "\"");
         return -1;
       }

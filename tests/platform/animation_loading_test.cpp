@@ -168,3 +168,36 @@ TEST_F(AnimationLoadingTest, ABrokenFileMetAlongManyReferencesIsReportedOnceAndC
   // Asked for again, the broken file fails the same way (from memory).
   EXPECT_EQ(LoadErrorOf(e, "team"), err);
 }
+
+TEST_F(AnimationLoadingTest, AMistakeInAClipFileNamesTheClipFile) {
+  for (const char* body : {"a", "b"})
+    Write(std::string("animation/") + body + ".skeleton.json", R"({"type": "Skeleton", "bones": [{"name": "Hips"}]})");
+  Write("animation/calls.clip.json",
+        R"({"type": "AnimationClip", "length": 1, "events": [{"time": 0.5, "call": "Anim_Nobody"}]})");
+  Write("animation/posed_b.clip.json", R"({"type": "AnimationClip", "skeleton": "animation/b.skeleton.json",
+      "length": 1, "times": [0, 1], "bones": {"Hips": {"rotations": [[0, 0, 0], [0, 0, 10]]}}})");
+  struct Case {
+    const char* what;
+    const char* clip;
+    const char* expected;
+  } cases[] = {
+      {"an event nobody receives", "animation/calls.clip.json",
+       "the event at 0.5 of clip \"animation/calls.clip.json\" of state \"Idle\" (layer 0) calls entry point "
+       "\"Anim_Nobody\""},
+      {"another skeleton", "animation/posed_b.clip.json",
+       "the clip \"animation/posed_b.clip.json\" poses skeleton \"animation/b.skeleton.json\", not the controller's "
+       "\"animation/a.skeleton.json\""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string controller = "animation/c" + std::to_string(++n) + ".json";
+    Write(controller, std::string(R"({"type": "AnimatorController", "skeleton": "animation/a.skeleton.json",
+        "layers": [{"states": [{"name": "Idle", "motion": ")") + c.clip + R"("}]}]})");
+    Write("scenes/s" + std::to_string(n) + ".json",
+          SceneWith(R"({"type": "Animator", "controller": ")" + controller + R"("})"));
+    Engine e({root.string(), "", 1});
+    InstallAnimation(e);
+    const std::string err = LoadErrorOf(e, "s" + std::to_string(n));
+    EXPECT_NE(err.find(c.expected), std::string::npos) << c.what << ": " << err;
+  }
+}
