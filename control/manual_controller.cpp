@@ -98,10 +98,12 @@ void ManualController::Update() {
 
   ControllerLocomotion* loco = player->Locomotion();
   if (loco->inStumble()) {
-    // Frozen while he stumbles.
+    // Frozen while he stumbles; a sprint or a strafe let go meanwhile still
+    // ends (else it would go on with the button up, spending stamina).
     loco->ResetSpeedMultiples();
     player->speed = 0.0f;
     player->dir = 0.0f;
+    ReadMotionReleases();
     return;
   }
   ClearLaneForBall();
@@ -208,21 +210,14 @@ void ManualController::ReadButtons() {
     loco->motionType = LocomotionType::soccer;
     loco->SetSpeedMultiplies(kMoveFaster);
   }
-  if (released(inputs->Input_Stamina())) {
-    loco->ResetSpeedMultiples();
-    loco->motionType = LocomotionType::normal;
-    if (stamina) stamina->mode = SkillVarMode::autoRegen;
-  }
+  if (released(inputs->Input_Stamina())) EndSprint();
 
   // Strafe, facing the ball.
   if (pressed(inputs->Input_Strafe())) {
     loco->motionType = LocomotionType::strafe;
     loco->SetSpeedMultiplies(kMoveFaster);
   }
-  if (released(inputs->Input_Strafe())) {
-    loco->ResetSpeedMultiples();
-    loco->motionType = LocomotionType::normal;
-  }
+  if (released(inputs->Input_Strafe())) EndStrafe();
 
   // Pass: held with the ball aims at the mate most in line with the facing;
   // without the ball the press plays action two.
@@ -251,6 +246,28 @@ void ManualController::ReadButtons() {
 
   if (pressed(inputs->Input_Jump())) loco->jump = true;
   if (released(inputs->Input_Jump())) loco->jump = false;
+}
+
+void ManualController::ReadMotionReleases() {
+  const PlayerInput* inputs = GameManagerExtensions::GetInputs(player.get());
+  if (!inputs) return;
+  const ControllerInputType type = GameManagerExtensions::GetInputType(player.get());
+  if (ControllerInput::GetButtonUp(type, inputs->Input_Stamina())) EndSprint();
+  if (ControllerInput::GetButtonUp(type, inputs->Input_Strafe())) EndStrafe();
+}
+
+void ManualController::EndSprint() {
+  ControllerLocomotion* loco = player->Locomotion();
+  loco->ResetSpeedMultiples();
+  loco->motionType = LocomotionType::normal;
+  if (SkillVar* stamina = PlayerSkillsExtensions::GetSkill_Stamina(player.get()))
+    stamina->mode = SkillVarMode::autoRegen;
+}
+
+void ManualController::EndStrafe() {
+  ControllerLocomotion* loco = player->Locomotion();
+  loco->ResetSpeedMultiples();
+  loco->motionType = LocomotionType::normal;
 }
 
 void ManualController::Reflect(engine::TypeBuilder<ManualController>& b) {
