@@ -79,6 +79,8 @@ inline constexpr int kMaxPictureSide = 8192;
 std::string PictureProblem(const std::string& bytes);
 // The header's part of it alone (before a decode that follows anyway).
 std::string PictureHeaderProblem(const std::string& bytes);
+// The picture's pixels (RGBA, rows top first) into `out`, or why not.
+std::string DecodePicture(const std::string& bytes, Pixels& out);
 
 // A sprite field holds the picture's path; the file must be a picture inside
 // the asset folder (checked when the file that names it loads).

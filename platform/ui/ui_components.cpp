@@ -45,18 +45,27 @@ std::string PictureHeaderProblem(const std::string& bytes) {
   return {};
 }
 
-std::string PictureProblem(const std::string& bytes) {
+std::string DecodePicture(const std::string& bytes, Pixels& out) {
   if (std::string problem = PictureHeaderProblem(bytes); !problem.empty()) return problem;
-  // The whole body: a picture whose header is sound but whose pixels are
-  // broken would otherwise fail only when first drawn.
   int w = 0, h = 0, n = 0;
   stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
                                       &w, &h, &n, 4);
   if (!px)
     return std::string("its pixels cannot be read (") +
            (stbi_failure_reason() ? stbi_failure_reason() : "unknown problem") + ")";
+  out.width = w;
+  out.height = h;
+  out.channels = 4;
+  out.pixels.assign(px, px + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   stbi_image_free(px);
   return {};
+}
+
+std::string PictureProblem(const std::string& bytes) {
+  // The whole body: a picture whose header is sound but whose pixels are
+  // broken would otherwise fail only when first drawn.
+  Pixels pixels;
+  return DecodePicture(bytes, pixels);
 }
 
 void Canvas::Reflect(TypeBuilder<Canvas>& b) {
