@@ -420,3 +420,14 @@ TEST_F(ManualTest, TheCarrierSendsAMateWhoFacesHimInHisLaneOutOfTheWay) {
   Vec3 spot{0, 0, 7.5f};  // 4.5 behind the mate
   EXPECT_LT(engine::math::Distance(agent->destination(), spot), 4.6f);
 }
+
+TEST_F(ManualTest, AMateInTheLaneWhoFacesAwayIsNotSentAnywhere) {
+  Pin(a1, {0, 0, 0});
+  Pin(a2, {0, 0, 3});  // three ahead, his back to the carrier
+  Bench({b1, b2});
+  GiveBall(a1);
+  pitch.Step();
+  Freeze();
+  pitch.Step(3);
+  EXPECT_LT(engine::math::Distance(a2->Agent()->destination(), Vec3{0, 0, 3}), 0.5f) << "he stays where he stands";
+}
