@@ -20,10 +20,6 @@
 namespace football {
 namespace {
 
-// The automatic hand-over waits this long, then gives the selection away
-// while the player is farther than kKeepBallDistance from the ball.
-constexpr float kSelectAfter = 1.5f;
-constexpr float kKeepBallDistance = 3.5f;
 // A mate this far ahead who faces the carrier is asked to step aside, to a
 // spot this far behind him.
 constexpr float kLaneLength = 5.5f;
@@ -31,8 +27,6 @@ constexpr float kStepAside = 4.5f;
 // Mates within this range can be aimed at; the aim is dropped beyond the second.
 constexpr float kPassRange = 10.5f;
 constexpr float kPassAimLost = 11.5f;
-// Sprinting and the first frame of a strafe speed the root motion up.
-constexpr float kMoveFaster = 1.2f;
 
 CampTeam TeamOf(const PlayerController* p) { return PlayerControllerExtensions::GetCampTeam(p); }
 
@@ -120,9 +114,8 @@ bool ManualController::HandOverSelection() {
   // The timer runs on until a hand-over happens: once past the wait, every
   // frame tests again.
   timeToSelect += engine::Time::deltaTime();
-  if (timeToSelect <= kSelectAfter) return false;
-  if (UtilityExtensions::Distance(player.get(), BallController::GetPosition()) <= kKeepBallDistance && player->isOk())
-    return false;
+  const float ballDistance = UtilityExtensions::Distance(player.get(), BallController::GetPosition());
+  if (!GameManagerExtensions::HandOverDue(timeToSelect, ballDistance, player->isOk())) return false;
   PlayerController* candidate = GameManager::instance->GetPlayerNearBall(team);
   if (!candidate || candidate == player.get()) return false;
   player->speed = 0.0f;
@@ -208,14 +201,14 @@ void ManualController::ReadButtons() {
   // Sprint, on stamina: tried again every frame while held.
   if (held(inputs->Input_Stamina()) && (!stamina || !stamina->IsCritical()) && player->isOk()) {
     loco->motionType = LocomotionType::soccer;
-    loco->SetSpeedMultiplies(kMoveFaster);
+    loco->SetSpeedMultiplies(ControllerLocomotion::kSprintSpeedMultiplier);
   }
   if (released(inputs->Input_Stamina())) EndSprint();
 
   // Strafe, facing the ball.
   if (pressed(inputs->Input_Strafe())) {
     loco->motionType = LocomotionType::strafe;
-    loco->SetSpeedMultiplies(kMoveFaster);
+    loco->SetSpeedMultiplies(ControllerLocomotion::kSprintSpeedMultiplier);
   }
   if (released(inputs->Input_Strafe())) EndStrafe();
 
