@@ -49,6 +49,10 @@ void Physics::ResetLayerCollisions() {
   for (auto& m : g_layerIgnore) m = 0;
 }
 
+void Physics::SyncTransforms() {
+  if (PhysicsWorld* w = PhysicsWorld::Current()) w->impl().Sync(false);
+}
+
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                       std::uint32_t layerMask) {
   PhysicsWorld* w = PhysicsWorld::Current();
