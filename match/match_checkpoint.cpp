@@ -2,6 +2,7 @@
 
 #include "ball/ball_controller.h"
 #include "match/game_manager.h"
+#include "match/game_settings.h"
 #include "match/match_clock.h"
 #include "platform/replay/run_hash.h"
 #include "player/player_controller.h"
@@ -27,6 +28,12 @@ void Feed(engine::Engine&, engine::Fingerprint& f) {
 
 }  // namespace
 
-void RegisterMatchCheckpoint() { engine::SetCheckpointPart("match", Feed); }
+void RegisterMatchCheckpoint() {
+  engine::SetCheckpointPart("match", Feed);
+  // The window's size and mode do not feed the match: a replay may be watched
+  // in any window, and keeps the stored window settings as they were.
+  for (const char* key : {settings::kFullScreen, settings::kWindowWidth, settings::kWindowHeight})
+    engine::LeaveSettingOutOfCheckpoints(key);
+}
 
 }  // namespace football

@@ -1,6 +1,7 @@
 #include "platform/replay/run_hash.h"
 
 #include <map>
+#include <set>
 
 #include "platform/core/engine.h"
 #include "platform/core/gameobject.h"
@@ -16,17 +17,25 @@ std::map<std::string, CheckpointPart>& Parts() {
   return parts;
 }
 
+std::set<std::string>& LeftOut() {
+  static std::set<std::string> keys;
+  return keys;
+}
+
 void FeedVec(Fingerprint& f, const Vec3& v) { f.Float(v.x).Float(v.y).Float(v.z); }
 
 }  // namespace
 
 void SetCheckpointPart(const std::string& name, CheckpointPart part) { Parts()[name] = std::move(part); }
 
+void LeaveSettingOutOfCheckpoints(const std::string& key) { LeftOut().insert(key); }
+
 std::uint64_t RunHash(Engine& engine) {
   Fingerprint f;
   const TimeState& t = engine.timeState();
   f.Int(t.frameCount).Double(t.time).Double(t.unscaledTime).Float(t.timeScale);
-  for (const auto& [key, value] : engine.settings().values()) f.Text(key).Int(value);
+  for (const auto& [key, value] : engine.settings().values())
+    if (!LeftOut().count(key)) f.Text(key).Int(value);
   Scene* scene = engine.scene();
   f.Text(scene ? scene->name() : "");
   if (scene) {
