@@ -30,10 +30,10 @@ void Feed(engine::Engine&, engine::Fingerprint& f) {
 
 void RegisterMatchCheckpoint() {
   engine::SetCheckpointPart("match", Feed);
-  // The window's size and mode do not feed the match: a replay may be watched
-  // in any window, and keeps the stored window settings as they were.
-  for (const char* key : {settings::kFullScreen, settings::kWindowWidth, settings::kWindowHeight})
-    engine::LeaveSettingOutOfCheckpoints(key);
+  // A machine's own settings (sound, the window, the keys, the network port)
+  // do not feed the match: a replay may be watched in any window, and two
+  // machines playing one match each keep theirs.
+  engine::SetCheckpointSettingsLeftOut(settings::IsMachineSetting);
 }
 
 }  // namespace football

@@ -1,7 +1,6 @@
 #include "platform/replay/run_hash.h"
 
 #include <map>
-#include <set>
 
 #include "platform/core/engine.h"
 #include "platform/core/gameobject.h"
@@ -17,9 +16,9 @@ std::map<std::string, CheckpointPart>& Parts() {
   return parts;
 }
 
-std::set<std::string>& LeftOut() {
-  static std::set<std::string> keys;
-  return keys;
+std::function<bool(const std::string&)>& LeftOut() {
+  static std::function<bool(const std::string&)> leftOut;
+  return leftOut;
 }
 
 void FeedVec(Fingerprint& f, const Vec3& v) { f.Float(v.x).Float(v.y).Float(v.z); }
@@ -28,14 +27,16 @@ void FeedVec(Fingerprint& f, const Vec3& v) { f.Float(v.x).Float(v.y).Float(v.z)
 
 void SetCheckpointPart(const std::string& name, CheckpointPart part) { Parts()[name] = std::move(part); }
 
-void LeaveSettingOutOfCheckpoints(const std::string& key) { LeftOut().insert(key); }
+void SetCheckpointSettingsLeftOut(std::function<bool(const std::string& key)> leftOut) {
+  LeftOut() = std::move(leftOut);
+}
 
 std::uint64_t RunHash(Engine& engine) {
   Fingerprint f;
   const TimeState& t = engine.timeState();
   f.Int(t.frameCount).Double(t.time).Double(t.unscaledTime).Float(t.timeScale);
   for (const auto& [key, value] : engine.settings().values())
-    if (!LeftOut().count(key)) f.Text(key).Int(value);
+    if (!LeftOut() || !LeftOut()(key)) f.Text(key).Int(value);
   Scene* scene = engine.scene();
   f.Text(scene ? scene->name() : "");
   if (scene) {

@@ -22,9 +22,10 @@ class Engine;
 using CheckpointPart = std::function<void(Engine& engine, Fingerprint& fingerprint)>;
 void SetCheckpointPart(const std::string& name, CheckpointPart part);
 
-// A stored setting that is not part of the run (the window's size: a replay
-// may be watched in any window) is left out of the fingerprint.
-void LeaveSettingOutOfCheckpoints(const std::string& key);
+// The stored settings that are not part of the run but a machine's own (the
+// window's size: a replay may be watched in any window, and two machines
+// playing one match have their own), left out of the fingerprint.
+void SetCheckpointSettingsLeftOut(std::function<bool(const std::string& key)> leftOut);
 
 // The run's fingerprint now.
 std::uint64_t RunHash(Engine& engine);
