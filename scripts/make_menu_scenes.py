@@ -14,8 +14,8 @@ import json
 import os
 
 from scene_parts import (DIM, FOCUS, KIT_A, KIT_B, KITS, KITS_ASSET, VENUES, ads, button, camera, canvas, choice,
-                         crowd_sound, fill, image, label, menu_object, navigation, node, preview_goals, rect, upright,
-                         vec, venues)
+                         crowd_sound, fill, image, label, menu_object, navigation, node, preview_goals, rect, text_key,
+                         upright, vec, venues)
 
 HINT = "Stick, d-pad, W S or the arrow keys to choose; A, Space or Enter to press; B or Esc to go back"
 
@@ -198,7 +198,7 @@ def binding(player, i, x, top):
     item = node(name, [rect((0.5, 0.5), pos=(x, top - i * KEY_STEP), size=(380, KEY_HEIGHT)),
                        image([0.16, 0.20, 0.30, 0.95]),
                        {"type": "Button", "target": path, "message": "Listen"},
-                       {"type": "KeyBindingButton", "input": f"{player}_{entry}", "sign": sign, "caption": caption,
+                       {"type": "KeyBindingButton", "input": f"{player}_{entry}", "sign": sign, "caption": text_key(caption),
                         "label": f"{path}/Label"}],
                 [node("Label", [rect((0, 0), (1, 1), size=(-20, 0)), {"type": "Text", "text": "", "fontSize": 17,
                                                                        "alignment": "Left"}])])
