@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   // Broken text tables stop the game before anything shows half its words.
   if (const std::string& problem = eng.assets().stringsProblem(); !problem.empty()) {
     std::fprintf(stderr, "football: the game's texts cannot be read:\n%s\n", problem.c_str());
-    return 2;
+    return 1;
   }
   std::string languageNote;
   football::ApplyLanguage(eng, o.language, &languageNote);
