@@ -44,8 +44,8 @@ TEST(GameTexts, EveryKeyTheGameAsksForIsInEnglish) {
     const std::string name = f.path().stem().string();
     EXPECT_NO_THROW(e->LoadScene(name)) << name;
   }
-  // The code: Tr("key"), Words("key", ...) and keyed fields' defaults (TextKey x = "key").
-  const std::regex asked(R"re((?:\bTr|\bWords)\("([a-z0-9_]+\.[a-z0-9_.]+)"|TextKey \w+ = "([^"]+)")re");
+  // The code: Tr("key"), Words("key", ...) and keys given to keyed fields (x = "group.name").
+  const std::regex asked(R"re((?:\bTr|\bWords)\("([a-z0-9_]+\.[a-z0-9_.]+)"|= "([a-z_]+\.[a-z0-9_.]+)")re");
   const fs::path source = fs::path(FOOTBALL_ASSET_DIR).parent_path();
   std::set<std::string> keys;
   for (const char* dir : {"app", "ai", "ball", "control", "duels", "game", "match", "player", "skills", "ui"})
@@ -64,6 +64,7 @@ TEST(GameTexts, EveryKeyTheGameAsksForIsInEnglish) {
   // The scan sees the code's texts (the status lines of network play among them).
   EXPECT_TRUE(keys.count("online.waiting"));
   EXPECT_TRUE(keys.count("options.no_sound_device"));
+  EXPECT_TRUE(keys.count("ads.headline"));
 }
 
 TEST(GameTexts, TheLanguageIsTheCommandLinesThenTheStoredChoiceThenTheSystems) {
