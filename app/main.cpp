@@ -18,8 +18,8 @@
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/replay/replay_file.h"
-#include "ui/language_choice.h"
 #include "platform/register.h"
+#include "ui/language_choice.h"
 
 namespace {
 

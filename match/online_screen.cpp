@@ -66,7 +66,8 @@ void OnlineScreen::Show() {
   if (address) {
     // A cursor that blinks twice a second while typing.
     const bool cursor = editing_ && std::fmod(engine::Time::realtimeSinceStartup(), 1.0f) < 0.5f;
-    address->text = addressCaption.Words() + (typed_.empty() && !editing_ ? addressHint.Words() : typed_ + (cursor ? "_" : " "));
+    address->text = addressCaption.Words() +
+                    (typed_.empty() && !editing_ ? addressHint.Words() : typed_ + (cursor ? "_" : " "));
   }
   if (status) {
     engine::OnlineService* s = engine::Online::service();

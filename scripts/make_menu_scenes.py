@@ -201,8 +201,8 @@ def binding(player, i, x, top):
     item = node(name, [rect((0.5, 0.5), pos=(x, top - i * KEY_STEP), size=(380, KEY_HEIGHT)),
                        image([0.16, 0.20, 0.30, 0.95]),
                        {"type": "Button", "target": path, "message": "Listen"},
-                       {"type": "KeyBindingButton", "input": f"{player}_{entry}", "sign": sign, "caption": text_key(caption),
-                        "label": f"{path}/Label"}],
+                       {"type": "KeyBindingButton", "input": f"{player}_{entry}", "sign": sign,
+                        "caption": text_key(caption), "label": f"{path}/Label"}],
                 [node("Label", [rect((0, 0), (1, 1), size=(-20, 0)), {"type": "Text", "text": "", "fontSize": 17,
                                                                        "alignment": "Left"}])])
     return upright(item, pos=(x * 180 / 220, UP_KEY_TOP - i * UP_KEY_STEP), size=(344, 27))

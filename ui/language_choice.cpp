@@ -33,7 +33,8 @@ LanguageChoice ChooseLanguage(const engine::StringTable& tables, std::string_vie
   if (system.empty()) return {fallback, ""};
   if (shipped(system)) return {std::string(system), ""};
   return {fallback, "there are no texts in the system's language \"" + std::string(system) +
-                        "\" (LC_ALL, LC_MESSAGES, LANG); showing " + fallback + " (--language or Options choose another)"};
+                        "\" (LC_ALL, LC_MESSAGES, LANG); showing " + fallback +
+                        " (--language or Options choose another)"};
 }
 
 void ApplyLanguage(engine::Engine& engine, std::string_view asked, std::string* note) {

@@ -95,7 +95,8 @@ void LocalAdvertising::Draw(OverlayPainter& p) const {
   double up = Now() - shownAt_;
   int left = static_cast<int>(std::ceil(options_.showSeconds - up));
   std::string footer = up >= options_.skipAfterSeconds ? options_.closeHint.Words() : "";
-  if (left > 0) footer += (footer.empty() ? "" : "  -  ") + FillPlaces(options_.closesIn.Words(), {std::to_string(left)});
+  if (left > 0)
+    footer += (footer.empty() ? "" : "  -  ") + FillPlaces(options_.closesIn.Words(), {std::to_string(left)});
   p.Text(centre + Vec2(0.0f, 18.0f * unit), 4.5f * unit, grey, footer);
   // How much of the showing time has gone by.
   float done = static_cast<float>(std::min(1.0, up / std::max(0.1f, options_.showSeconds)));

@@ -42,7 +42,8 @@ LanguageTable ParseLanguageTable(const std::string& bytes, const std::string& fi
   std::vector<std::string> problems;
   LanguageTable t;
   t.code = code;
-  if (!j.is_object()) throw LoadError(file + ": expected an object {\"language\": NAME, \"strings\": {KEY: TEXT, ...}}");
+  if (!j.is_object())
+    throw LoadError(file + ": expected an object {\"language\": NAME, \"strings\": {KEY: TEXT, ...}}");
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "language" && it.key() != "strings")
       problems.push_back(file + ": unknown field " + Quoted(it.key()) + " (fields: language, strings)");
@@ -181,9 +182,11 @@ std::string FillPlaces(std::string_view text, const std::vector<std::string>& wo
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     if (text[i] == '{') {
+      // At most five digits: a place beyond any list of words stays as it is.
       std::size_t j = i + 1;
       std::size_t n = 0;
-      while (j < text.size() && text[j] >= '0' && text[j] <= '9' && j - i < 6) n = n * 10 + static_cast<std::size_t>(text[j++] - '0');
+      while (j < text.size() && text[j] >= '0' && text[j] <= '9' && j - i < 6)
+        n = n * 10 + static_cast<std::size_t>(text[j++] - '0');
       if (j > i + 1 && j < text.size() && text[j] == '}' && n < words.size()) {
         out += words[n];
         i = j + 1;

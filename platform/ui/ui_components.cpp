@@ -113,7 +113,9 @@ void Text::Reflect(TypeBuilder<Text>& b) {
             ReadValue(t.key, j, ctx);
             if (!t.key.empty()) t.text = t.key.text;
           },
-          [](const Text& t, const WriteContext& ctx) { return t.key.empty() ? Json(Json::value_t::discarded) : WriteValue(t.key, ctx); })
+          [](const Text& t, const WriteContext& ctx) {
+            return t.key.empty() ? Json(Json::value_t::discarded) : WriteValue(t.key, ctx);
+          })
       .Field("fontSize", &Text::fontSize)
       .Field("color", &Text::color)
       .Field("alignment", &Text::alignment);

@@ -182,9 +182,9 @@ TEST(HeadlessCli, ADataFolderThatCannotHoldTheSettingsIsRefusedBeforeTheRun) {
 }
 
 TEST(HeadlessCli, ASystemLanguageWithoutTextsPlaysInEnglishAndSaysSo) {
-  Outcome r = football::test::FootballIn(std::filesystem::temp_directory_path() / ("football_cli_lang_" + std::to_string(::getpid())),
-                                         "--headless --seconds 0.1", "LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8");
-  std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("football_cli_lang_" + std::to_string(::getpid())));
+  const auto data = std::filesystem::temp_directory_path() / ("football_cli_lang_" + std::to_string(::getpid()));
+  Outcome r = football::test::FootballIn(data, "--headless --seconds 0.1", "LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8");
+  std::filesystem::remove_all(data);
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("there are no texts in the system's language \"de\""), std::string::npos) << r.out;
   // A language the game has says nothing.
