@@ -45,10 +45,12 @@ void KeyBindingButton::Listen() {
 }
 
 namespace {
-// "LeftControl" reads "Left Control", "Alpha2" reads "2".
+// A key's name in the language shown ("keys.name.LeftControl"), else its
+// code's words: "LeftControl" reads "Left Control", "Alpha2" reads "2".
 std::string KeyLabel(engine::KeyCode key) {
   std::string name(engine::EnumName(key));
   if (key == engine::KeyCode::None) return engine::Tr("keys.none");
+  if (const std::string* named = engine::FindText("keys.name." + name)) return *named;
   if (name.rfind("Alpha", 0) == 0) return name.substr(5);
   std::string out;
   for (std::size_t i = 0; i < name.size(); ++i) {

@@ -154,11 +154,16 @@ bool StringTable::Use(std::string_view code) {
   return true;
 }
 
-const std::string& StringTable::Get(std::string_view key) const {
+const std::string* StringTable::Find(std::string_view key) const {
   if (const LanguageTable* t = Table(language_))
-    if (auto it = t->strings.find(key); it != t->strings.end()) return it->second;
+    if (auto it = t->strings.find(key); it != t->strings.end()) return &it->second;
   if (!tables_.empty())
-    if (auto it = tables_.front().strings.find(key); it != tables_.front().strings.end()) return it->second;
+    if (auto it = tables_.front().strings.find(key); it != tables_.front().strings.end()) return &it->second;
+  return nullptr;
+}
+
+const std::string& StringTable::Get(std::string_view key) const {
+  if (const std::string* found = Find(key)) return *found;
   // Not in any table: the key shows as it is. Keep it so a reference can be
   // returned (the set of such keys is as small as the program's mistakes).
   static thread_local std::set<std::string, std::less<>> unknown;
@@ -223,6 +228,11 @@ const std::string& Tr(std::string_view key) {
   if (Engine* e = Engine::Current()) return e->assets().strings().Get(key);
   static thread_local std::set<std::string, std::less<>> bare;
   return *bare.emplace(key).first;
+}
+
+const std::string* FindText(std::string_view key) {
+  Engine* e = Engine::Current();
+  return e ? e->assets().strings().Find(key) : nullptr;
 }
 
 std::string Tr(std::string_view key, const std::vector<std::string>& words) { return FillPlaces(Tr(key), words); }

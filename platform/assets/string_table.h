@@ -68,6 +68,9 @@ class StringTable {
   // The text of `key`: the language's, else English's, else the key itself
   // (so that a forgotten key shows rather than nothing).
   const std::string& Get(std::string_view key) const;
+  // The language's or English's text, or null when neither has `key` (for
+  // texts a table may name but need not, such as a key's name on the keyboard).
+  const std::string* Find(std::string_view key) const;
   // Whether English has `key` (always true with no tables loaded).
   bool Has(std::string_view key) const;
   // The keys English has that `code`'s table lacks (what a translator must add).
@@ -96,6 +99,8 @@ std::string SystemLanguage();
 // itself with no engine), with its places filled from `words`.
 const std::string& Tr(std::string_view key);
 std::string Tr(std::string_view key, const std::vector<std::string>& words);
+// The current engine's StringTable::Find.
+const std::string* FindText(std::string_view key);
 
 // A field that names a text of the tables rather than holding the words:
 // a data file writes the key; loading refuses a key English lacks and keeps

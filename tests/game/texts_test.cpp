@@ -100,14 +100,17 @@ TEST(GameTexts, ChoosingALanguageOnTheOptionsScreenShowsItAtOnce) {
   s.Step();
   auto title = [&] { return s.Get<engine::Text>("Screen/Title")->text; };
   auto sound = [&] { return s.Get<engine::Text>("Screen/Sound/Label")->text; };
+  auto upKey = [&] { return s.Get<engine::Text>("Screen/KeyP2_0/Label")->text; };
   EXPECT_EQ(title(), "Options");
   EXPECT_EQ(s.Get<engine::Text>("Screen/Language/Label")->text, "Language: From the system");
+  EXPECT_EQ(upKey(), "Up: Up Arrow");
 
   s.settings().SetInt(settings::kLanguage, 2);  // the second language shipped: Spanish
   s.Step(2);
   EXPECT_EQ(title(), "Opciones");
   EXPECT_EQ(sound().rfind("Sonido: ", 0), 0u) << sound();
   EXPECT_EQ(s.Get<engine::Text>("Screen/Language/Label")->text, "Idioma: Español");
+  EXPECT_EQ(upKey(), "Arriba: Flecha arriba");  // the keyboard's names too
   // The next screen comes in the same language.
   s.Load(scenes::kStartMenu);
   s.Step();

@@ -44,6 +44,9 @@ TEST(StringTable, ALanguageShowsItsWordsAndEnglishWhereItHasNone) {
   EXPECT_EQ(table.Get("menu.play"), "Jugar");
   EXPECT_EQ(table.Get("menu.quit"), "Quit");           // missing in Spanish: English
   EXPECT_EQ(table.Get("menu.nothing"), "menu.nothing");  // missing everywhere: the key shows
+  EXPECT_EQ(table.Find("menu.nothing"), nullptr);         // unless asked for as optional
+  ASSERT_NE(table.Find("menu.quit"), nullptr);
+  EXPECT_EQ(*table.Find("menu.quit"), "Quit");
   EXPECT_EQ(FillPlaces(table.Get("online.waiting"), {"10.0.0.2:7777"}), "Esperando en 10.0.0.2:7777");
   EXPECT_EQ(table.Missing("es"), std::vector<std::string>{"menu.quit"});
 
