@@ -1,0 +1,1 @@
+"""The football game from Python."""
