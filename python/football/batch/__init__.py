@@ -1,0 +1,5 @@
+"""Many seeded matches at once on Dask, on one machine or a cluster:
+`python3 -m football.batch matches|evaluate|soak` (see --help).
+
+The pure-Python runner needs only the game program; the football extension
+is imported only where a Python policy plays."""

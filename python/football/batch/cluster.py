@@ -1,0 +1,119 @@
+"""Runs a table of tasks on Dask: a cluster already running (its scheduler's
+address) or a local one of worker processes started for the run.
+
+A task is one match (or one episode): long enough that the scheduler's cost
+is small beside it, short enough that a lost worker loses little. Only this
+process writes rows, one for each task, as their results come back; a
+worker that dies has its tasks run again elsewhere by the scheduler, and a
+task whose workers keep dying becomes a crash row instead of being tried for
+ever.
+"""
+import contextlib
+import logging
+import os
+import shutil
+import sys
+import tempfile
+
+
+class BatchError(Exception):
+    """A run that cannot go on; `refused` when nothing ran because of what
+    was asked (exit 2), else the run failed (exit 1)."""
+
+    def __init__(self, message, refused=False):
+        super().__init__(message)
+        self.refused = refused
+
+
+def default_workers():
+    try:
+        return len(os.sched_getaffinity(0))
+    except AttributeError:
+        return os.cpu_count() or 1
+
+
+@contextlib.contextmanager
+def connect(scheduler=None, workers=None):
+    """A Dask client: of the scheduler at `scheduler`, or of a local cluster of
+    `workers` processes (one match at a time each) listening on 127.0.0.1
+    alone. Yields (client, local)."""
+    # Dask is imported here, not with the package, so that --help and bad
+    # options answer at once.
+    from distributed import Client, LocalCluster
+    if scheduler:
+        try:
+            client = Client(scheduler, timeout="30s")
+        except (OSError, TimeoutError, ValueError) as e:
+            raise BatchError(f"cannot reach the scheduler at {scheduler}: {e}") from e
+        try:
+            yield client, False
+        finally:
+            client.close()
+        return
+    # The workers' scratch space, which Dask would otherwise make in the
+    # current folder.
+    space = tempfile.mkdtemp(prefix="football_batch_")
+    try:
+        with LocalCluster(n_workers=workers or default_workers(), threads_per_worker=1, processes=True,
+                          host="127.0.0.1", dashboard_address=None, local_directory=space,
+                          silence_logs=logging.ERROR) as cluster, Client(cluster) as client:
+            yield client, True
+    finally:
+        shutil.rmtree(space, ignore_errors=True)
+
+
+class Progress:
+    """A progress bar on a terminal (tqdm, from Debian), nothing elsewhere."""
+
+    def __init__(self, total, unit):
+        self.bar = None
+        if total and sys.stderr.isatty():
+            try:
+                from tqdm import tqdm
+            except ImportError:
+                return
+            self.bar = tqdm(total=total, unit=unit, file=sys.stderr, dynamic_ncols=True)
+
+    def step(self, text=None):
+        if self.bar:
+            if text:
+                self.bar.set_postfix_str(text, refresh=False)
+            self.bar.update(1)
+
+    def close(self):
+        if self.bar:
+            self.bar.close()
+
+
+def run_tasks(client, task, spec, items, key, failure, on_row, unit="match"):
+    """Runs task(spec, item) for every item and hands each one's row to
+    on_row as it arrives, exactly once an item. A task that raised, or whose
+    workers died under it too often, gives failure(item, outcome, detail)."""
+    from distributed import as_completed
+    from distributed.scheduler import KilledWorker
+    futures = {}
+    for item in items:
+        futures[client.submit(task, spec, item, key=f"{key}-{item}", pure=False)] = item
+    progress = Progress(len(futures), unit)
+    try:
+        for future in as_completed(list(futures)):
+            item = futures.pop(future)
+            if future.status == "finished":
+                row = future.result()
+            elif future.status == "error":
+                error = future.exception()
+                if isinstance(error, KilledWorker):
+                    row = failure(item, "crash", "the workers playing it died every time it was tried "
+                                                 f"({error})")
+                else:
+                    row = failure(item, "error", f"{type(error).__name__}: {error}")
+            else:
+                raise BatchError(f"the cluster lost task {future.key} ({future.status}): is the scheduler "
+                                 "still there?")
+            future.release()
+            on_row(row)
+            progress.step(row.get("outcome"))
+    finally:
+        progress.close()
+        for future in futures:
+            future.cancel()
