@@ -48,18 +48,19 @@ class ResultFile:
         self.config = {k: cell(v) for k, v in config.items()}
         self.done = {}  # seed -> the row as stored
         self.repaired = False
+        self.header = False
         if path == "-":
             self.stream = sys.stdout
             return
-        new = not os.path.exists(path) or os.path.getsize(path) == 0
-        if not new:
+        if os.path.exists(path) and os.path.getsize(path) > 0:
             self.load()
+        # A new CSV file gets its header with its first row: a run refused
+        # before any match played leaves an empty file.
+        self.header = self.kind == "csv" and (not os.path.exists(path) or os.path.getsize(path) == 0)
         try:
             self.stream = open(path, "a", newline="", encoding="utf-8")
         except OSError as e:
             raise ResultFileError(f"{path}: cannot write: {e.strerror}") from e
-        if new and self.kind == "csv":
-            self.write_line(self.csv_line(self.columns))
 
     def csv_line(self, values):
         out = io.StringIO()
@@ -138,7 +139,11 @@ class ResultFile:
         if seed in self.done:
             return False
         if self.kind == "csv":
-            self.write_line(self.csv_line([cell(row.get(k)) for k in self.columns]))
+            line = self.csv_line([cell(row.get(k)) for k in self.columns])
+            if self.header:
+                line = self.csv_line(self.columns) + line
+                self.header = False
+            self.write_line(line)
         else:
             ordered = {k: row.get(k) for k in self.columns}
             if "report" in row:

@@ -1,0 +1,233 @@
+"""The batch runner on a local cluster of two worker processes (127.0.0.1
+only): its rows are the game's own headless reports, a worker killed in the
+middle loses and doubles nothing, a stopped run goes on where it stopped, and
+whatever becomes of a match is a row of its own."""
+import concurrent.futures
+import csv
+import json
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import textwrap
+import time
+
+import pytest
+
+BINARY = os.environ["FOOTBALL_BINARY"]
+PYTHON_DIR = os.environ["FOOTBALL_PYTHON_DIR"]
+sys.path.insert(0, PYTHON_DIR)
+
+from football.batch import match  # noqa: E402
+
+SEEDS = range(1, 21)
+SECONDS = 60.0  # short matches, long enough for a worker to die in the middle of one
+
+
+def direct_report(seed):
+    """The game's own headless report of a seed, in a fresh data folder."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "report.json")
+        subprocess.run([BINARY, "--headless", "--seed", str(seed), "--seconds", str(SECONDS), "--report", path,
+                        "--data-dir", folder], check=True, stdout=subprocess.DEVNULL, timeout=120)
+        with open(path) as f:
+            return json.load(f)
+
+
+@pytest.fixture(scope="module")
+def reports():
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        return dict(zip(SEEDS, pool.map(direct_report, SEEDS)))
+
+
+def without_wall_time(report):
+    return {k: v for k, v in report.items() if k != "wall_seconds"}
+
+
+def batch(*args, background=False):
+    env = {**os.environ, "PYTHONPATH": PYTHON_DIR}
+    cmd = [sys.executable, "-m", "football.batch", *args]
+    if background:
+        return subprocess.Popen(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    return subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=300)
+
+
+def matches(out, seeds="1-20", *more):
+    return ["matches", "--seeds", seeds, "--seconds", str(SECONDS), "--workers", "2", "--binary", BINARY,
+            "--out", out, *more]
+
+
+def jsonl_rows(path):
+    with open(path) as f:
+        return [json.loads(line) for line in f]
+
+
+def csv_rows(path):
+    with open(path, newline="") as f:
+        return list(csv.DictReader(f))
+
+
+def wait_for_rows(path, count, proc, limit=120):
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        if proc.poll() is not None:
+            pytest.fail(f"the run ended before {count} rows: {proc.communicate()}")
+        if os.path.exists(path):
+            with open(path) as f:
+                if sum(1 for line in f if line.endswith("\n")) >= count:
+                    return
+        time.sleep(0.02)
+    pytest.fail(f"no {count} rows in {limit} s")
+
+
+def children(pid):
+    """The process's children, whichever of its threads started them."""
+    out = []
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/children") as f:
+            out += [int(p) for p in f.read().split()]
+    return out
+
+
+def worker_pids(pid):
+    """The local cluster's worker processes: the run's children that
+    multiprocessing spawned (not its resource tracker)."""
+    out = []
+    for child in children(pid):
+        try:
+            with open(f"/proc/{child}/cmdline", "rb") as f:
+                if b"spawn_main" in f.read():
+                    out.append(child)
+        except FileNotFoundError:
+            pass
+    return out
+
+
+def test_rows_are_the_headless_reports_of_the_same_seeds(tmp_path, reports):
+    out = tmp_path / "results.jsonl"
+    done = batch(*matches(str(out)))
+    assert done.returncode == 0, done.stderr
+    table = jsonl_rows(out)
+    assert sorted(r["seed"] for r in table) == list(SEEDS)
+    for row in table:
+        want = reports[row["seed"]]
+        assert without_wall_time(row["report"]) == without_wall_time(want)
+        assert (row["outcome"], row["score_a"], row["score_b"], row["position_hash"], row["frames"]) == \
+            ("clean", *want["score"], want["position_hash"], want["frames"])
+        assert row["a_passes_completed"] == want["stats"]["teams"][0]["passes_completed"]
+        assert BINARY in row["command"]  # the program the user named, not the run's copy of it
+
+
+def test_a_worker_killed_in_the_middle_loses_and_doubles_no_row(tmp_path, reports):
+    out = tmp_path / "results.jsonl"
+    proc = batch(*matches(str(out)), background=True)
+    try:
+        wait_for_rows(out, 3, proc)
+        workers = worker_pids(proc.pid)
+        assert len(workers) == 2
+        os.kill(workers[0], signal.SIGKILL)
+        _, err = proc.communicate(timeout=300)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    assert proc.returncode == 0, err
+    table = jsonl_rows(out)
+    assert sorted(r["seed"] for r in table) == list(SEEDS)
+    for row in table:
+        assert row["outcome"] == "clean"
+        assert row["position_hash"] == reports[row["seed"]]["position_hash"]
+
+
+def test_a_stopped_run_goes_on_with_the_seeds_not_yet_written(tmp_path, reports):
+    out = tmp_path / "results.csv"
+    proc = batch(*matches(str(out)), background=True)
+    try:
+        wait_for_rows(out, 5, proc)
+        proc.send_signal(signal.SIGINT)
+        _, err = proc.communicate(timeout=60)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    assert proc.returncode == 130, err
+    before = out.read_bytes()
+    first = len(csv_rows(out))
+    assert 4 <= first < 20
+    # A run stopped in the middle of writing a row leaves a piece of a line.
+    with open(out, "ab") as f:
+        f.write(b"99,,60.0,,cpu")
+
+    other = batch(*matches(str(out), "1-20", "--minutes", "7"))
+    assert other.returncode == 2 and "minutes" in other.stderr, other.stderr
+    assert out.read_bytes() == before + b"99,,60.0,,cpu"  # refused: the file is as it was
+
+    done = batch(*matches(str(out)))
+    assert done.returncode == 0, done.stderr
+    assert f"{20 - first} played" in done.stderr and f"{first} already in" in done.stderr
+    assert out.read_bytes().startswith(before)
+    table = csv_rows(out)
+    assert sorted(int(r["seed"]) for r in table) == list(SEEDS)
+    for row in table:
+        assert row["position_hash"] == reports[int(row["seed"])]["position_hash"]
+
+
+def test_a_run_the_game_refuses_writes_no_row(tmp_path):
+    out = tmp_path / "results.csv"
+    done = batch(*matches(str(out), "1-4", "--scene", "NoSuchScene"))
+    assert done.returncode == 2
+    assert "NoSuchScene" in done.stderr
+    assert not out.exists() or out.read_text() == ""
+
+
+# A stand-in for the game program that ends each seed's match another way.
+FAKE_GAME = textwrap.dedent("""\
+    import json, os, signal, sys, time
+    args = sys.argv[1:]
+    seed = int(args[args.index("--seed") + 1])
+    report = args[args.index("--report") + 1]
+    def write(extra=None):
+        with open(report, "w") as f:
+            json.dump({"seed": seed, "score": [1, 0], "frames": 60, "events": [], **(extra or {})}, f)
+    if seed == 1:
+        write({"events": [{"type": "full_time"}]})
+    elif seed == 2:
+        os.kill(os.getpid(), signal.SIGSEGV)
+    elif seed == 3:
+        time.sleep(60)
+    elif seed == 4:
+        write({"invariant": {"kind": "off_pitch", "object": "A_3", "detail": "x 80.2", "frame": 12}})
+        print("football: broken invariant at frame 12", file=sys.stderr)
+        sys.exit(3)
+    elif seed == 5:
+        print("football: cannot load scene", file=sys.stderr)
+        sys.exit(1)
+    elif seed == 6:
+        print("==1==ERROR: AddressSanitizer: heap-use-after-free on address 0x1", file=sys.stderr)
+        sys.exit(1)
+    elif seed == 7:
+        write()  # no full time
+""")
+
+
+@pytest.mark.parametrize("seed, outcome, detail", [
+    (1, "clean", ""),
+    (2, "crash", "killed by SIGSEGV"),
+    (3, "timeout", "still playing after 1 s"),
+    (4, "broken_rule", "off_pitch: A_3: x 80.2 (frame 12)"),
+    (5, "error", "exit 1: football: cannot load scene"),
+    (6, "crash", "ERROR: AddressSanitizer: heap-use-after-free"),
+    (7, "error", "exit 0 without reaching full time"),
+])
+def test_what_becomes_of_a_match_is_its_row(tmp_path, seed, outcome, detail):
+    fake = tmp_path / "football"
+    fake.write_text(f"#!{sys.executable}\n" + FAKE_GAME)
+    fake.chmod(0o755)
+    spec = match.MatchSpec(binary=str(fake), timeout=1.0, full_time=True)
+    started = time.monotonic()
+    row = match.play(spec, seed)
+    assert (row["outcome"], row["seed"]) == (outcome, seed)
+    assert detail in row["detail"]
+    assert f"--seed {seed}" in row["command"]
+    assert time.monotonic() - started < 20
