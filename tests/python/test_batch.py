@@ -178,7 +178,7 @@ def test_a_run_the_game_refuses_writes_no_row(tmp_path):
     done = batch(*matches(str(out), "1-4", "--scene", "NoSuchScene"))
     assert done.returncode == 2
     assert "NoSuchScene" in done.stderr
-    assert not out.exists() or out.read_text() == ""
+    assert not out.exists()
 
 
 # A stand-in for the game program that ends each seed's match another way.

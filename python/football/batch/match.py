@@ -108,6 +108,9 @@ def play(spec, seed):
             if os.path.exists(stale):
                 os.unlink(stale)
         cmd = spec.command(seed, report_path, data_dir, script)
+        if not (os.path.isfile(spec.binary) and os.access(spec.binary, os.X_OK)):
+            return rows.failed(spec.config(), seed, "error", f"no program {spec.binary} on {socket.gethostname()}",
+                               spec.shown(cmd))
         try:
             code, timed_out = run_program(cmd, messages_path, spec.timeout)
         except OSError as e:

@@ -48,19 +48,19 @@ class ResultFile:
         self.config = {k: cell(v) for k, v in config.items()}
         self.done = {}  # seed -> the row as stored
         self.repaired = False
-        self.header = False
         if path == "-":
             self.stream = sys.stdout
             return
         if os.path.exists(path) and os.path.getsize(path) > 0:
             self.load()
-        # A new CSV file gets its header with its first row: a run refused
-        # before any match played leaves an empty file.
-        self.header = self.kind == "csv" and (not os.path.exists(path) or os.path.getsize(path) == 0)
-        try:
-            self.stream = open(path, "a", newline="", encoding="utf-8")
-        except OSError as e:
-            raise ResultFileError(f"{path}: cannot write: {e.strerror}") from e
+        folder = os.path.dirname(os.path.abspath(path))
+        if not os.path.isdir(folder):
+            raise ResultFileError(f"{path}: there is no folder {folder}")
+        if not os.access(path if os.path.exists(path) else folder, os.W_OK):
+            raise ResultFileError(f"{path}: cannot write there")
+        # The file is opened (made) with the first row: a run refused before
+        # any match played leaves nothing behind.
+        self.stream = None
 
     def csv_line(self, values):
         out = io.StringIO()
@@ -130,6 +130,13 @@ class ResultFile:
         return out
 
     def write_line(self, line):
+        if self.stream is None:
+            try:
+                self.stream = open(self.path, "a", newline="", encoding="utf-8")
+            except OSError as e:
+                raise ResultFileError(f"{self.path}: cannot write: {e.strerror}") from e
+            if self.kind == "csv" and self.stream.tell() == 0:
+                line = self.csv_line(self.columns) + line
         self.stream.write(line)
         self.stream.flush()
 
@@ -139,11 +146,7 @@ class ResultFile:
         if seed in self.done:
             return False
         if self.kind == "csv":
-            line = self.csv_line([cell(row.get(k)) for k in self.columns])
-            if self.header:
-                line = self.csv_line(self.columns) + line
-                self.header = False
-            self.write_line(line)
+            self.write_line(self.csv_line([cell(row.get(k)) for k in self.columns]))
         else:
             ordered = {k: row.get(k) for k in self.columns}
             if "report" in row:
@@ -153,5 +156,5 @@ class ResultFile:
         return True
 
     def close(self):
-        if self.stream is not sys.stdout:
+        if self.stream not in (None, sys.stdout):
             self.stream.close()
