@@ -21,6 +21,9 @@ sys.path.insert(0, PYTHON_DIR)
 
 from football.batch import match  # noqa: E402
 
+# Debian's Tornado warns of its own use of an older call, in Dask.
+pytestmark = pytest.mark.filterwarnings("ignore:make_current is deprecated:DeprecationWarning")
+
 SEEDS = range(1, 21)
 SECONDS = 60.0  # short matches, long enough for a worker to die in the middle of one
 
@@ -231,3 +234,25 @@ def test_what_becomes_of_a_match_is_its_row(tmp_path, seed, outcome, detail):
     assert detail in row["detail"]
     assert f"--seed {seed}" in row["command"]
     assert time.monotonic() - started < 20
+
+
+def test_a_task_whose_workers_keep_dying_is_a_crash_row_not_retried_for_ever():
+    import dask
+    from football.batch import cluster
+
+    def task(spec, item):
+        if item == 3:
+            os._exit(1)  # takes its worker down, every time
+        return {"seed": item, "outcome": "clean"}
+
+    def failure(item, outcome, detail):
+        return {"seed": item, "outcome": outcome, "detail": detail}
+
+    got = []
+    with dask.config.set({"distributed.scheduler.allowed-failures": 1}):
+        with cluster.connect(workers=2) as (client, local):
+            assert local
+            cluster.run_tasks(client, task, None, range(1, 6), "dying", failure, got.append)
+    outcomes = {row["seed"]: row["outcome"] for row in got}
+    assert len(got) == 5 and outcomes == {1: "clean", 2: "clean", 3: "crash", 4: "clean", 5: "clean"}
+    assert "died" in next(row["detail"] for row in got if row["seed"] == 3)
