@@ -15,6 +15,7 @@ import signal
 import socket
 import subprocess
 import tempfile
+import threading
 
 from . import rows
 
@@ -135,16 +136,24 @@ def run_program(cmd, messages_path, timeout):
     """Runs the program to its end or to the time limit; returns its exit code
     (negative: the signal that ended it) and whether it was stopped for
     taking too long. It runs in a session of its own: a Ctrl-C at the
-    terminal stops the run, not the match, whose row would then lie."""
+    terminal stops the run, not the match, whose row would then lie. The
+    wait blocks until the end (a wait with a time limit polls, and would
+    come back up to 50 ms late); a timer kills a program that outlasts it."""
     with open(messages_path, "wb") as messages:
         proc = subprocess.Popen(guarded(cmd), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                 stderr=messages, start_new_session=True)
-        try:
-            return proc.wait(timeout=timeout), False
-        except subprocess.TimeoutExpired:
+        timed_out = threading.Event()
+
+        def stop():
+            timed_out.set()
             proc.kill()
-            return proc.wait(), True
+
+        timer = threading.Timer(timeout, stop)
+        timer.start()
+        try:
+            return proc.wait(), timed_out.is_set()
         finally:
+            timer.cancel()
             if proc.poll() is None:  # interrupted while waiting
                 proc.kill()
                 proc.wait()

@@ -1,0 +1,86 @@
+#!/usr/bin/python3
+"""The batch runner's speed: N matches of M minutes played by the program
+directly, one after another; the same on a local cluster of one worker (the
+runner's cost per match); and on a local cluster of W workers (the scaling).
+
+    PYTHONPATH=build/python bench/batch_speed.py [--matches 200] [--minutes 5] [--workers all]
+                                                 [--binary build/football] [--skip-direct]
+
+The machine may be shared: the load average is printed before and after each
+part, and the CPU seconds the matches' programs used beside the wall time.
+"""
+import argparse
+import json
+import os
+import resource
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+
+def load():
+    return "load average %.1f %.1f %.1f" % os.getloadavg()
+
+
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+def direct(args, seeds):
+    """The program run by hand the way a row's match runs: a data folder with
+    the match length, a report file."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "settings.json"), "w") as f:
+            json.dump({"MatchMinutes": args.minutes}, f)
+        report = os.path.join(folder, "report.json")
+        for seed in seeds:
+            subprocess.run([args.binary, "--headless", "--seed", str(seed), "--seconds", str(args.minutes * 120.0),
+                            "--team-a", "cpu", "--team-b", "cpu", "--data-dir", folder, "--report", report],
+                           check=True, stdout=subprocess.DEVNULL)
+
+
+def batch(args, seeds, workers, out):
+    subprocess.run([sys.executable, "-m", "football.batch", "matches", "--seeds", f"{seeds[0]}-{seeds[-1]}",
+                    "--seconds", str(args.minutes * 120.0), "--minutes", str(args.minutes), "--workers",
+                    str(workers), "--binary", args.binary, "--out", out], check=True)
+
+
+def timed(label, fn):
+    print(f"{label}: {load()}", flush=True)
+    cpu, start = children_cpu(), time.monotonic()
+    fn()
+    wall, cpu = time.monotonic() - start, children_cpu() - cpu
+    print(f"{label}: {wall:.1f} s wall, {cpu:.1f} s CPU of the program{'s' if 'direct' not in label else ''} "
+          f"(direct children); {load()}", flush=True)
+    return wall
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    p.add_argument("--matches", type=int, default=200)
+    p.add_argument("--minutes", type=int, default=5)
+    p.add_argument("--workers", type=int, default=len(os.sched_getaffinity(0)))
+    p.add_argument("--binary", default=os.path.join(ROOT, "build", "football"))
+    p.add_argument("--skip-direct", action="store_true")
+    args = p.parse_args()
+    seeds = list(range(1, args.matches + 1))
+    with tempfile.TemporaryDirectory() as folder:
+        one = timed("one worker", lambda: batch(args, seeds, 1, os.path.join(folder, "one.csv")))
+        many = timed(f"{args.workers} workers",
+                     lambda: batch(args, seeds, args.workers, os.path.join(folder, "many.csv")))
+        hand = None if args.skip_direct else timed("direct", lambda: direct(args, seeds))
+    print(f"\n{args.matches} matches of {args.minutes} minutes")
+    print(f"  one worker       {one:8.1f} s  ({one / args.matches:.3f} s a match)")
+    print(f"  {args.workers:2d} workers       {many:8.1f} s  scaling {one / many:.2f}x of {args.workers} "
+          f"({100 * one / many / args.workers:.0f} % of linear)")
+    if hand:
+        print(f"  the program alone {hand:7.1f} s  ({hand / args.matches:.3f} s a match); the runner's cost "
+              f"{100 * (one - hand) / hand:+.1f} % a match")
+
+
+if __name__ == "__main__":
+    main()
