@@ -16,9 +16,9 @@ import time
 import pytest
 
 # CTest names the build; by hand the checkout's build/ is taken.
-PYTHON_DIR = os.environ.get("FOOTBALL_PYTHON_DIR") or os.path.join(
-    os.path.dirname(os.path.abspath(__file__)), "..", "..", "build", "python")
-BINARY = os.environ.get("FOOTBALL_BINARY") or os.path.join(PYTHON_DIR, "..", "football")
+PYTHON_DIR = os.path.normpath(os.environ.get("FOOTBALL_PYTHON_DIR") or os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "build", "python"))
+BINARY = os.path.normpath(os.environ.get("FOOTBALL_BINARY") or os.path.join(PYTHON_DIR, "..", "football"))
 sys.path.insert(0, PYTHON_DIR)
 
 from football.batch import match  # noqa: E402

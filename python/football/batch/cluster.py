@@ -50,13 +50,18 @@ def connect(scheduler=None, workers=None):
         finally:
             client.close()
         return
+    import dask
     # The workers' scratch space, which Dask would otherwise make in the
     # current folder.
     space = tempfile.mkdtemp(prefix="football_batch_")
     try:
-        with LocalCluster(n_workers=workers or default_workers(), threads_per_worker=1, processes=True,
-                          host="127.0.0.1", dashboard_address=None, local_directory=space,
-                          silence_logs=logging.ERROR) as cluster, Client(cluster) as client:
+        # A worker holds only the match it plays (Dask would hand it the next
+        # one too): a worker that dies is held against that match alone.
+        with dask.config.set({"distributed.scheduler.worker-saturation": 1.0}):
+            cluster = LocalCluster(n_workers=workers or default_workers(), threads_per_worker=1, processes=True,
+                                   host="127.0.0.1", dashboard_address=None, local_directory=space,
+                                   silence_logs=logging.ERROR)
+        with cluster, Client(cluster) as client:
             yield client, True
     finally:
         shutil.rmtree(space, ignore_errors=True)
@@ -98,18 +103,17 @@ def run_tasks(client, task, spec, items, key, failure, on_row, unit="match"):
     try:
         for future in as_completed(list(futures)):
             item = futures.pop(future)
-            if future.status == "finished":
+            # A result whose worker died before it was fetched is computed
+            # again: result() waits for it.
+            try:
                 row = future.result()
-            elif future.status == "error":
-                error = future.exception()
-                if isinstance(error, KilledWorker):
-                    row = failure(item, "crash", "the workers playing it died every time it was tried "
-                                                 f"({error})")
-                else:
-                    row = failure(item, "error", f"{type(error).__name__}: {error}")
-            else:
-                raise BatchError(f"the cluster lost task {future.key} ({future.status}): is the scheduler "
-                                 "still there?")
+            except KilledWorker as e:
+                row = failure(item, "crash", f"the workers playing it died every time it was tried ({e})")
+            except Exception as e:
+                if future.status != "error":  # not the task's own: the cluster's
+                    raise BatchError(f"the cluster lost task {future.key} ({type(e).__name__}: {e}): is the "
+                                     "scheduler still there?") from e
+                row = failure(item, "error", f"{type(e).__name__}: {e}")
             future.release()
             on_row(row)
             progress.step(row.get("outcome"))
