@@ -12,6 +12,7 @@ skips the seeds already there.
 """
 import argparse
 import collections
+import dataclasses
 import hashlib
 import os
 import shutil
@@ -19,7 +20,7 @@ import sys
 import tempfile
 import time
 
-from . import cluster, match, results, rows
+from . import cluster, episodes, evaluate, match, results, rows
 
 TEAMS = ("cpu", "p1", "p2")
 LEVELS = ("easy", "normal", "hard")
@@ -69,6 +70,12 @@ def side(text):
     raise argparse.ArgumentTypeError(f"\"{text}\" is not cpu, p1, p2 or a Python policy module:function")
 
 
+def policy_argument(text):
+    if policy_name(text):
+        return text
+    raise argparse.ArgumentTypeError(f"\"{text}\" is not a Python policy module:function")
+
+
 def policy_name(text):
     module, colon, function = text.partition(":")
     return bool(colon) and all(part.isidentifier() for part in module.split(".")) and function.isidentifier()
@@ -109,7 +116,7 @@ def assets_of(binary):
     return os.path.join(root, "assets") if root else None
 
 
-def add_cluster_options(p):
+def add_cluster_options(p, program=True):
     where = p.add_argument_group("where the matches run")
     where.add_argument("--scheduler", metavar="ADDRESS",
                        help="a running Dask scheduler (e.g. tcp://10.0.0.5:8786); without it a local cluster "
@@ -117,6 +124,8 @@ def add_cluster_options(p):
     where.add_argument("--workers", metavar="N", type=lambda t: whole(t, "--workers", 1),
                        help=f"worker processes of the local cluster (default: the cores, "
                             f"{cluster.default_workers()})")
+    if not program:
+        return
     where.add_argument("--binary", metavar="PATH",
                        help="the game program, a path on the workers (default: this build's football)")
     where.add_argument("--assets", metavar="DIR", help="the game's data folder, a path on the workers "
@@ -159,6 +168,32 @@ def parser():
                    help="the results file, .csv or .jsonl (- for JSON lines on standard output)")
     add_match_options(p)
     add_cluster_options(p)
+
+    p = sub.add_parser("evaluate", help="a Python policy over many episodes: its goal rate",
+                       description="Plays N episodes (seeds FIRST to FIRST+N-1) of a drill or the match with a "
+                                   "Python policy driving one side (the computer the other) and prints the goal "
+                                   "rate (episodes in which the policy's side scored) with its 95 % interval. The "
+                                   "policy is a function module:function called as policy(env, observation) that "
+                                   "returns the action, as football.computer_policy does.")
+    p.add_argument("policy", type=policy_argument, metavar="POLICY", help="module:function")
+    p.add_argument("--scenario", default="MathController", metavar="NAME",
+                   help="the drill or the match, by scene name (default MathController)")
+    p.add_argument("--episodes", type=lambda t: whole(t, "--episodes", 1), default=100, metavar="N",
+                   help="episodes to play (default 100)")
+    p.add_argument("--first-seed", type=lambda t: whole(t, "--first-seed"), default=1, metavar="SEED",
+                   help="the first episode's seed (default 1)")
+    p.add_argument("--team", choices=("Team_A", "Team_B"), default="Team_A", help="the policy's side")
+    p.add_argument("--level", choices=LEVELS, default="normal", help="the computer's level of play")
+    p.add_argument("--frame-skip", type=lambda t: whole(t, "--frame-skip", 1), default=6, metavar="K",
+                   help="frames a step (default 6: 0.1 game s)")
+    p.add_argument("--seconds", type=positive_seconds, metavar="S",
+                   help="stop an episode after S game seconds (default: at its own end)")
+    p.add_argument("--chunk", type=lambda t: whole(t, "--chunk", 1), default=10, metavar="K",
+                   help="episodes a task plays, in one Python process (default 10)")
+    p.add_argument("--timeout", type=positive_seconds, default=300.0, metavar="T",
+                   help="wall seconds an episode may take before it counts as hung (default 300)")
+    p.add_argument("--out", metavar="FILE", help="also write a row an episode to FILE (.csv or .jsonl); resumes")
+    add_cluster_options(p, program=False)
 
     p = sub.add_parser("soak", help="full matches under the checking mode; fails unless every one is clean",
                        description="Plays N seeded matches to full time under --check and prints how many ended "
@@ -229,56 +264,119 @@ def match_spec(args, staging, **more):
                            **more)
 
 
-def preflight(client, spec):
-    """Plays no time of one match on a worker: a bad option, an unknown scene
-    or a missing program stops the run before any row is written."""
-    problem = client.submit(match.preflight, spec, key=f"preflight-{spec_key('match', spec)}", pure=False).result()
-    if problem:
-        raise cluster.BatchError(problem, refused=True)
+@dataclasses.dataclass
+class Job:
+    """A run's tasks: task(spec, item) on the workers for each item (a seed, or
+    a tuple of seeds), preflight(spec) once first (None, or why the run
+    cannot start), finish(raw) making each row here, failure(item, outcome,
+    detail) the raw rows of an item whose task never came back."""
+    kind: str
+    spec: object
+    task: object
+    preflight: object
+    finish: object
+    failure: object
+    chunk: int = 1
+
+    def items(self, seeds):
+        """A seed a task for the game program; tuples of seeds for a policy."""
+        if self.kind == "match":
+            return list(seeds)
+        return [tuple(seeds[i:i + self.chunk]) for i in range(0, len(seeds), self.chunk)]
 
 
-def play_seeds(args, spec, seeds, out, on_row=None):
+def binary_job(spec):
+    return Job("match", spec, match.play, match.preflight, lambda row: row,
+               lambda seed, outcome, detail: rows.failed(spec.config(), seed, outcome, detail))
+
+
+def chunk_failure(seeds, outcome, detail):
+    return [episodes.failed(s, outcome, detail) for s in (seeds if isinstance(seeds, tuple) else (seeds,))]
+
+
+def run_job(args, job, seeds, out, on_row=None):
     """Plays the seeds not yet in `out` (a ResultFile or None); returns the
     rows this run made."""
     todo = [s for s in seeds if out is None or s not in out.done]
     made = []
 
-    def arrived(row):
+    def arrived(raw):
+        row = job.finish(raw)
         if out is None or out.write(row):
             made.append(row)
             if on_row:
                 on_row(row)
 
-    def failure(seed, outcome, detail):
-        return rows.failed(spec.config(), seed, outcome, detail)
-
     if not todo:
         return made
+    key = spec_key(job.kind, job.spec)
     with cluster.connect(args.scheduler, args.workers) as (client, _):
-        preflight(client, spec)
-        cluster.run_tasks(client, match.play, spec, todo, spec_key("match", spec), failure, arrived)
+        # The run's set-up tried once on a worker: a bad option, an unknown
+        # scene, a missing program or policy stops it before any row.
+        problem = client.submit(job.preflight, job.spec, key=f"preflight-{key}", pure=False).result()
+        if problem:
+            raise cluster.BatchError(problem, refused=True)
+        cluster.run_tasks(client, job.task, job.spec, job.items(todo), key, job.failure, arrived,
+                          unit="episode" if job.kind == "episode" else "match")
     return made
 
 
-def open_out(path, spec):
+def open_out(path, columns, config):
     if not path:
         return None
-    out = results.ResultFile(path, rows.COLUMNS, spec.config())
+    out = results.ResultFile(path, columns, config)
     if out.repaired:
-        print(f"football.batch: {path}: its last line was cut short; that match plays again", file=sys.stderr)
+        print(f"football.batch: {path}: its last line was cut short; that row is played again", file=sys.stderr)
     return out
 
 
-def cmd_matches(args, work):
-    if any(policy_name(t) for t in (args.team_a, args.team_b)):
-        raise cluster.BatchError("a Python policy needs the football extension, which this build lacks",
+def package_path():
+    """Where the policy's module may be: here, Python's path of this process,
+    and the folder holding the football package."""
+    package_parent = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    return tuple(dict.fromkeys([package_parent, os.getcwd(), *[p for p in sys.path if p]]))
+
+
+def episode_spec(policy, env_args, seconds, timeout):
+    return episodes.EpisodeSpec(policy=policy, env=tuple(sorted(env_args.items())), seconds=seconds,
+                                timeout=timeout, python_path=package_path())
+
+
+def policy_match_job(args, config):
+    """A match one side of which a Python policy plays, the other the computer."""
+    sides = [(team, who) for team, who in (("Team_A", args.team_a), ("Team_B", args.team_b)) if policy_name(who)]
+    others = [who for who in (args.team_a, args.team_b) if not policy_name(who)]
+    if len(sides) != 1 or others != ["cpu"]:
+        raise cluster.BatchError("a Python policy plays one side against the computer (cpu) on the other",
                                  refused=True)
-    spec = match_spec(args, staged(args, work))
-    out = open_out(args.out, spec)
+    refused = [name for name, given in (("--minutes", args.minutes), ("--check", args.check),
+                                        ("--input-script", args.input_script), ("--keep", args.keep))
+               if given]
+    if refused:
+        raise cluster.BatchError(f"{', '.join(refused)}: not for a match a Python policy plays", refused=True)
+    team, policy = sides[0]
+    env_args = {"scenario": args.scene or "MathController", "team": team, "level": args.level or "normal"}
+    game_seconds = args.seconds if args.seconds is not None else 90.0
+    spec = episode_spec(policy, env_args, game_seconds,
+                        args.timeout if args.timeout is not None else max(120.0, game_seconds / 10))
+    return Job("policy-match", spec, episodes.play_seeds, episodes.preflight,
+               lambda raw: evaluate.match_row(config, team, policy, spec.env, raw), chunk_failure, chunk=1)
+
+
+def cmd_matches(args, work):
+    config = {"scene": args.scene, "seconds": args.seconds, "minutes": args.minutes, "team_a": args.team_a,
+              "team_b": args.team_b, "level": args.level, "check": args.check,
+              "input_script": bool(args.input_script)}
+    if any(policy_name(t) for t in (args.team_a, args.team_b)):
+        job = policy_match_job(args, config)
+    else:
+        job = binary_job(match_spec(args, staged(args, work)))
+        config = job.spec.config()
+    out = open_out(args.out, rows.COLUMNS, config)
     started = time.monotonic()
     try:
         skipped = sum(1 for s in args.seeds if s in out.done)
-        made = play_seeds(args, spec, args.seeds, out)
+        made = run_job(args, job, args.seeds, out)
     finally:
         out.close()
     counts = collections.Counter(r["outcome"] for r in made)
@@ -286,6 +384,28 @@ def cmd_matches(args, work):
     print(f"matches: {len(made)} played on {where} in {time.monotonic() - started:.1f} s"
           f"{f', {skipped} already in {args.out}' if skipped else ''}: "
           + (", ".join(f"{counts[k]} {k}" for k in rows.OUTCOMES if counts[k]) or "none"), file=sys.stderr)
+    return 0
+
+
+def cmd_evaluate(args, work):
+    del work
+    env_args = {"scenario": args.scenario, "team": args.team, "level": args.level, "frame_skip": args.frame_skip}
+    spec = episode_spec(args.policy, env_args, args.seconds, args.timeout)
+    config = {"policy": args.policy, "scenario": args.scenario, "team": args.team, "level": args.level,
+              "frame_skip": args.frame_skip, "seconds": args.seconds}
+    job = Job("episode", spec, episodes.play_seeds, episodes.preflight,
+              lambda raw: evaluate.episode_row(config, raw), chunk_failure, chunk=args.chunk)
+    seeds = list(range(args.first_seed, args.first_seed + args.episodes))
+    out = open_out(args.out, evaluate.COLUMNS, config)
+    try:
+        made = run_job(args, job, seeds, out)
+    finally:
+        if out:
+            out.close()
+    table = {r["seed"]: r for r in made}
+    if out:
+        table = {**{int(s): r for s, r in out.done.items()}, **table}
+    print("\n".join(evaluate.summary(args.policy, args.scenario, args.team, [table[s] for s in seeds if s in table])))
     return 0
 
 
@@ -297,10 +417,10 @@ def cmd_soak(args, work):
     args.check = True
     spec = match_spec(args, staged(args, work), full_time=True)
     seeds = list(range(args.first, args.first + args.count))
-    out = open_out(args.out, spec)
+    out = open_out(args.out, rows.COLUMNS, spec.config())
     started = time.monotonic()
     try:
-        made = play_seeds(args, spec, seeds, out)
+        made = run_job(args, binary_job(spec), seeds, out)
     finally:
         if out:
             out.close()
@@ -345,7 +465,7 @@ def main(argv=None):
     args = parser().parse_args(argv)
     work = tempfile.mkdtemp(prefix="football_batch_run_")
     try:
-        return {"matches": cmd_matches, "soak": cmd_soak}[args.command](args, work)
+        return {"matches": cmd_matches, "soak": cmd_soak, "evaluate": cmd_evaluate}[args.command](args, work)
     except results.ResultFileError as e:
         print(f"football.batch: {e}", file=sys.stderr)
         return 2

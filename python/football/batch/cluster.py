@@ -60,7 +60,7 @@ def connect(scheduler=None, workers=None):
         with dask.config.set({"distributed.scheduler.worker-saturation": 1.0}):
             cluster = LocalCluster(n_workers=workers or default_workers(), threads_per_worker=1, processes=True,
                                    host="127.0.0.1", dashboard_address=None, local_directory=space,
-                                   silence_logs=logging.ERROR)
+                                   silence_logs=logging.CRITICAL)
         with cluster, Client(cluster) as client:
             yield client, True
     finally:
@@ -93,13 +93,16 @@ class Progress:
 def run_tasks(client, task, spec, items, key, failure, on_row, unit="match"):
     """Runs task(spec, item) for every item and hands each one's row to
     on_row as it arrives, exactly once an item. A task that raised, or whose
-    workers died under it too often, gives failure(item, outcome, detail)."""
+    workers died under it too often, gives failure(item, outcome, detail).
+    An item may be a tuple of seeds, whose task gives a list of rows."""
     from distributed import as_completed
     from distributed.scheduler import KilledWorker
+    items = list(items)
     futures = {}
     for item in items:
-        futures[client.submit(task, spec, item, key=f"{key}-{item}", pure=False)] = item
-    progress = Progress(len(futures), unit)
+        name = f"{item[0]}+{len(item)}" if isinstance(item, tuple) else item
+        futures[client.submit(task, spec, item, key=f"{key}-{name}", pure=False)] = item
+    progress = Progress(sum(len(i) if isinstance(i, tuple) else 1 for i in items), unit)
     try:
         for future in as_completed(list(futures)):
             item = futures.pop(future)
@@ -115,8 +118,9 @@ def run_tasks(client, task, spec, items, key, failure, on_row, unit="match"):
                                      "scheduler still there?") from e
                 row = failure(item, "error", f"{type(e).__name__}: {e}")
             future.release()
-            on_row(row)
-            progress.step(row.get("outcome"))
+            for one in row if isinstance(row, list) else [row]:
+                on_row(one)
+                progress.step(one.get("outcome"))
     finally:
         progress.close()
         for future in futures:
