@@ -8,6 +8,7 @@ worker that dies has its tasks run again elsewhere by the scheduler, and a
 task whose workers keep dying becomes a crash row instead of being tried for
 ever.
 """
+import collections
 import contextlib
 import logging
 import os
@@ -72,6 +73,7 @@ class Progress:
 
     def __init__(self, total, unit):
         self.bar = None
+        self.outcomes = collections.Counter()
         if total and sys.stderr.isatty():
             try:
                 from tqdm import tqdm
@@ -79,10 +81,11 @@ class Progress:
                 return
             self.bar = tqdm(total=total, unit=unit, file=sys.stderr, dynamic_ncols=True)
 
-    def step(self, text=None):
+    def step(self, outcome=None):
+        """One more row; the bar shows how many of each outcome so far."""
         if self.bar:
-            if text:
-                self.bar.set_postfix_str(text, refresh=False)
+            self.outcomes[outcome or "?"] += 1
+            self.bar.set_postfix_str(", ".join(f"{n} {k}" for k, n in self.outcomes.most_common()), refresh=False)
             self.bar.update(1)
 
     def close(self):
