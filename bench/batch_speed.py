@@ -1,18 +1,18 @@
 #!/usr/bin/python3
-"""The batch runner's speed: N matches of M minutes played by the program
-directly, one after another; the same on a local cluster of one worker (the
-runner's cost per match); and on a local cluster of W workers (the scaling).
+"""The batch runner's speed: N matches of M minutes on a local cluster of one
+worker and, at the same time, played by the program directly one after
+another (the runner's cost a match: both see the same load of a shared
+machine); then on a local cluster of W workers (the scaling).
 
     PYTHONPATH=build/python bench/batch_speed.py [--matches 200] [--minutes 5] [--workers all]
                                                  [--binary build/football] [--skip-direct]
 
-The machine may be shared: the load average is printed before and after each
-part, and the CPU seconds the matches' programs used beside the wall time.
+The load average is printed before and after each part.
 """
 import argparse
+import concurrent.futures
 import json
 import os
-import resource
 import subprocess
 import sys
 import tempfile
@@ -23,11 +23,6 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 
 def load():
     return "load average %.1f %.1f %.1f" % os.getloadavg()
-
-
-def children_cpu():
-    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return usage.ru_utime + usage.ru_stime
 
 
 def direct(args, seeds):
@@ -50,12 +45,10 @@ def batch(args, seeds, workers, out):
 
 
 def timed(label, fn):
-    print(f"{label}: {load()}", flush=True)
-    cpu, start = children_cpu(), time.monotonic()
+    start = time.monotonic()
     fn()
-    wall, cpu = time.monotonic() - start, children_cpu() - cpu
-    print(f"{label}: {wall:.1f} s wall, {cpu:.1f} s CPU of the program{'s' if 'direct' not in label else ''} "
-          f"(direct children); {load()}", flush=True)
+    wall = time.monotonic() - start
+    print(f"{label}: {wall:.1f} s; {load()}", flush=True)
     return wall
 
 
@@ -68,11 +61,14 @@ def main():
     p.add_argument("--skip-direct", action="store_true")
     args = p.parse_args()
     seeds = list(range(1, args.matches + 1))
-    with tempfile.TemporaryDirectory() as folder:
-        one = timed("one worker", lambda: batch(args, seeds, 1, os.path.join(folder, "one.csv")))
+    with tempfile.TemporaryDirectory() as folder, concurrent.futures.ThreadPoolExecutor(2) as pool:
+        print(f"one worker and the program alone: {load()}", flush=True)
+        one = pool.submit(timed, "one worker", lambda: batch(args, seeds, 1, os.path.join(folder, "one.csv")))
+        hand = None if args.skip_direct else pool.submit(timed, "the program alone", lambda: direct(args, seeds))
+        one, hand = one.result(), hand and hand.result()
+        print(f"{args.workers} workers: {load()}", flush=True)
         many = timed(f"{args.workers} workers",
                      lambda: batch(args, seeds, args.workers, os.path.join(folder, "many.csv")))
-        hand = None if args.skip_direct else timed("direct", lambda: direct(args, seeds))
     print(f"\n{args.matches} matches of {args.minutes} minutes")
     print(f"  one worker       {one:8.1f} s  ({one / args.matches:.3f} s a match)")
     print(f"  {args.workers:2d} workers       {many:8.1f} s  scaling {one / many:.2f}x of {args.workers} "
