@@ -109,6 +109,31 @@ def worker_pids(pid):
     return out
 
 
+LOOPBACK = {"0100007F", "00000000000000000000000001000000"}  # 127.0.0.1 and ::1 as /proc/net shows them
+
+
+def listening_addresses(pids):
+    """The addresses the processes' listening TCP sockets are bound to, as
+    /proc/net/tcp and tcp6 write them (hex)."""
+    inodes = set()
+    for pid in pids:
+        for fd in os.listdir(f"/proc/{pid}/fd"):
+            try:
+                target = os.readlink(f"/proc/{pid}/fd/{fd}")
+            except OSError:
+                continue
+            if target.startswith("socket:["):
+                inodes.add(target[len("socket:["):-1])
+    found = []
+    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+        with open(table) as f:
+            for line in f.readlines()[1:]:
+                fields = line.split()
+                if fields[3] == "0A" and fields[9] in inodes:  # listening
+                    found.append(fields[1].split(":")[0])
+    return found
+
+
 def test_rows_are_the_headless_reports_of_the_same_seeds(tmp_path, reports):
     out = tmp_path / "results.jsonl"
     done = batch(*matches(str(out)))
@@ -131,6 +156,9 @@ def test_a_worker_killed_in_the_middle_loses_and_doubles_no_row(tmp_path, report
         wait_for_rows(out, 3, proc)
         workers = worker_pids(proc.pid)
         assert len(workers) == 2
+        # The scheduler and the workers listen on the loopback address alone.
+        addresses = listening_addresses([proc.pid, *workers])
+        assert addresses and set(addresses) <= LOOPBACK, addresses
         os.kill(workers[0], signal.SIGKILL)
         _, err = proc.communicate(timeout=300)
     finally:

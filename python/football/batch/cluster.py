@@ -59,9 +59,13 @@ def connect(scheduler=None, workers=None):
         # A worker holds only the match it plays (Dask would hand it the next
         # one too): a worker that dies is held against that match alone.
         with dask.config.set({"distributed.scheduler.worker-saturation": 1.0}):
+            # Every server of the cluster, the HTTP ones of the scheduler and
+            # the workers included, listens on 127.0.0.1 alone (their HTTP
+            # servers would take every address); no dashboard.
             cluster = LocalCluster(n_workers=workers or default_workers(), threads_per_worker=1, processes=True,
-                                   host="127.0.0.1", dashboard_address=None, local_directory=space,
-                                   silence_logs=logging.CRITICAL)
+                                   host="127.0.0.1", dashboard_address=None, worker_dashboard_address="127.0.0.1:0",
+                                   scheduler_kwargs={"dashboard_address": "127.0.0.1:0", "dashboard": False},
+                                   local_directory=space, silence_logs=logging.CRITICAL)
         with cluster, Client(cluster) as client:
             yield client, True
     finally:

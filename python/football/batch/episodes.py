@@ -16,6 +16,12 @@ import time
 from .match import guarded, read_messages, signal_name
 
 
+def is_policy(text):
+    """Whether the text names a policy, module:function."""
+    module, colon, function = text.partition(":")
+    return bool(colon) and all(part.isidentifier() for part in module.split(".")) and function.isidentifier()
+
+
 @dataclasses.dataclass(frozen=True)
 class EpisodeSpec:
     """What every episode of a run shares: the policy, the environment's

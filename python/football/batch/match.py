@@ -9,7 +9,6 @@ never raises for a match that went wrong.
 import dataclasses
 import json
 import os
-import shlex
 import shutil
 import signal
 import socket
