@@ -7,10 +7,14 @@ machine); then on a local cluster of W workers (the scaling).
     PYTHONPATH=build/python bench/batch_speed.py [--matches 200] [--minutes 5] [--workers all]
                                                  [--binary build/football] [--skip-direct]
 
-The load average is printed before and after each part.
+The load average is printed before and after each part. On a busy machine
+the workers' share of the cores shrinks; the rows' own wall times tell that
+apart from the runner: the busy share is the time the programs ran over the
+workers' time, the slowdown a match's mean time against one worker's.
 """
 import argparse
 import concurrent.futures
+import csv
 import json
 import os
 import subprocess
@@ -33,15 +37,24 @@ def direct(args, seeds):
             json.dump({"MatchMinutes": args.minutes}, f)
         report = os.path.join(folder, "report.json")
         for seed in seeds:
+            # In a session of its own, as the runner starts it: with the
+            # kernel's automatic grouping by session that gets the same
+            # share of a busy machine.
             subprocess.run([args.binary, "--headless", "--seed", str(seed), "--seconds", str(args.minutes * 120.0),
                             "--team-a", "cpu", "--team-b", "cpu", "--data-dir", folder, "--report", report],
-                           check=True, stdout=subprocess.DEVNULL)
+                           check=True, stdout=subprocess.DEVNULL, start_new_session=True)
 
 
 def batch(args, seeds, workers, out):
     subprocess.run([sys.executable, "-m", "football.batch", "matches", "--seeds", f"{seeds[0]}-{seeds[-1]}",
                     "--seconds", str(args.minutes * 120.0), "--minutes", str(args.minutes), "--workers",
                     str(workers), "--binary", args.binary, "--out", out], check=True)
+
+
+def match_seconds(out):
+    """The programs' runs as the workers timed them."""
+    with open(out, newline="") as f:
+        return [float(row["run_seconds"]) for row in csv.DictReader(f)]
 
 
 def timed(label, fn):
@@ -69,13 +82,19 @@ def main():
         print(f"{args.workers} workers: {load()}", flush=True)
         many = timed(f"{args.workers} workers",
                      lambda: batch(args, seeds, args.workers, os.path.join(folder, "many.csv")))
+        alone = match_seconds(os.path.join(folder, "one.csv"))
+        together = match_seconds(os.path.join(folder, "many.csv"))
     print(f"\n{args.matches} matches of {args.minutes} minutes")
     print(f"  one worker       {one:8.1f} s  ({one / args.matches:.3f} s a match)")
     print(f"  {args.workers:2d} workers       {many:8.1f} s  scaling {one / many:.2f}x of {args.workers} "
           f"({100 * one / many / args.workers:.0f} % of linear)")
+    print(f"  busy share       one worker {100 * sum(alone) / one:.0f} %, {args.workers} workers "
+          f"{100 * sum(together) / (many * args.workers):.0f} %; a match {sum(together) / len(together):.3f} s "
+          f"against {sum(alone) / len(alone):.3f} s alone ({sum(together) / sum(alone):.2f}x)")
     if hand:
         print(f"  the program alone {hand:7.1f} s  ({hand / args.matches:.3f} s a match); the runner's cost "
-              f"{100 * (one - hand) / hand:+.1f} % a match")
+              f"{100 * (one - hand) / hand:+.1f} % in all: {one - sum(alone):.1f} s to start and stop the run, "
+              f"{100 * (sum(alone) - hand) / hand:+.1f} % a match")
 
 
 if __name__ == "__main__":

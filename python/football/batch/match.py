@@ -15,6 +15,7 @@ import socket
 import subprocess
 import tempfile
 import threading
+import time
 
 from . import rows
 
@@ -111,6 +112,7 @@ def play(spec, seed):
         if not (os.path.isfile(spec.binary) and os.access(spec.binary, os.X_OK)):
             return rows.failed(spec.config(), seed, "error", f"no program {spec.binary} on {socket.gethostname()}",
                                spec.shown(cmd))
+        started = time.monotonic()
         try:
             code, timed_out = run_program(cmd, messages_path, spec.timeout)
         except OSError as e:
@@ -119,7 +121,9 @@ def play(spec, seed):
         messages = read_messages(messages_path)
         report = read_report(report_path)
         outcome, detail = judge(spec, code, timed_out, messages, report)
-        return rows.from_report(spec.config(), seed, outcome, detail, report, spec.shown(cmd))
+        row = rows.from_report(spec.config(), seed, outcome, detail, report, spec.shown(cmd))
+        row["run_seconds"] = time.monotonic() - started
+        return row
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

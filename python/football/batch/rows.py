@@ -11,7 +11,9 @@ TEAM_FIGURES = ("goals", "shots", "passes", "passes_completed", "possession", "o
 FIGURES = ("score_a", "score_b", "full_time", "frames", "game_seconds", "wall_seconds", "position_hash",
            "possession_changes", "longest_ball_still_s",
            *(f"a_{k}" for k in TEAM_FIGURES), *(f"b_{k}" for k in TEAM_FIGURES), "longest_away_s")
-COLUMNS = ("seed", *CONFIG, "outcome", "detail", *FIGURES, "host", "command")
+# run_seconds: the program's whole run as the worker timed it, its start and
+# the scene's load included (the report's wall_seconds counts the frames).
+COLUMNS = ("seed", *CONFIG, "outcome", "detail", *FIGURES, "run_seconds", "host", "command")
 # What a match can end as.
 OUTCOMES = ("clean", "broken_rule", "crash", "timeout", "error")
 
@@ -25,6 +27,7 @@ def failed(config, seed, outcome, detail, cmd=None):
     """A row without a report."""
     row = {"seed": seed, **config, "outcome": outcome, "detail": one_line(detail)}
     row.update({k: None for k in FIGURES})
+    row["run_seconds"] = None
     row["host"] = socket.gethostname()
     row["command"] = shlex.join(cmd) if cmd else None
     return row
