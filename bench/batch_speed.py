@@ -93,7 +93,8 @@ def main():
           f"against {sum(alone) / len(alone):.3f} s alone ({sum(together) / sum(alone):.2f}x)")
     if hand:
         print(f"  the program alone {hand:7.1f} s  ({hand / args.matches:.3f} s a match); the runner's cost "
-              f"{100 * (one - hand) / hand:+.1f} % in all: {one - sum(alone):.1f} s to start and stop the run, "
+              f"{100 * (one - hand) / hand:+.1f} % in all: {one - sum(alone):.1f} s outside the programs (start, stop, "
+              f"the tasks' handling), "
               f"{100 * (sum(alone) - hand) / hand:+.1f} % a match")
 
 
