@@ -92,10 +92,10 @@ def main():
           f"{100 * sum(together) / (many * args.workers):.0f} %; a match {sum(together) / len(together):.3f} s "
           f"against {sum(alone) / len(alone):.3f} s alone ({sum(together) / sum(alone):.2f}x)")
     if hand:
-        print(f"  the program alone {hand:7.1f} s  ({hand / args.matches:.3f} s a match); the runner's cost "
-              f"{100 * (one - hand) / hand:+.1f} % in all: {one - sum(alone):.1f} s outside the programs (start, stop, "
-              f"the tasks' handling), "
-              f"{100 * (sum(alone) - hand) / hand:+.1f} % a match")
+        print(f"  the program alone {hand:7.1f} s  ({hand / args.matches:.3f} s a match)")
+        print(f"  the runner's cost {100 * (one - hand) / hand:+.1f} % a match in all: the programs' runs "
+              f"{100 * (sum(alone) - hand) / hand:+.1f} %, and {one - sum(alone):.1f} s outside them (the run's "
+              f"start and stop, the tasks' handling)")
 
 
 if __name__ == "__main__":
