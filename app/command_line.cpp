@@ -93,8 +93,8 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
   cli.add_option("--screenshot", o.screenshot, "render --frames frames in a window, save a PNG, exit");
   cli.add_option("--frames", o.frames, "frames to render for --screenshot (default 120)")
       ->check(Within(1, kMaxFrames, true, "a number of frames"));
-  cli.add_option("--data-dir", o.dataDir, "where stored settings live (default $XDG_DATA_HOME/football)");
-  cli.add_option("--assets", o.assetDir, "the game's data folder (default: the one next to the program)");
+  cli.add_option("--data-dir", o.dataDir, "where stored settings live (default $XDG_CONFIG_HOME/football, else ~/.config/football)");
+  cli.add_option("--assets", o.assetDir, "the game's data folder (default: ../share/football from the program's folder, else assets/ beside it)");
   cli.add_flag("--verbose", o.verbose, "informational log lines too");
   cli.add_flag("--check", o.check,
                "check every frame that everything is finite, on the pitch, not inside another body and not stuck; "

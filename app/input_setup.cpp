@@ -19,6 +19,8 @@ namespace app {
 inline constexpr const char* kInputMap = "input/input_map.json";
 
 bool InstallInput(engine::Engine& engine, const Options& options, bool withDevices) {
+  // The input state and the stored key bindings are the engine's.
+  engine::Engine::Scope scope(engine);
   // A second call (the window could not open after all) keeps what the first
   // one set up.
   if (auto* existing = engine.system<engine::InputSystem>()) {

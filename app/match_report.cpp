@@ -11,6 +11,11 @@
 namespace app {
 namespace {
 constexpr long kGoalPauseFrames = 60;
+
+// The goal counters of the engine current on the thread.
+nlohmann::json Score() {
+  return {static_cast<int>(football::BallController::ScoreA), static_cast<int>(football::BallController::ScoreB)};
+}
 }  // namespace
 
 MatchWatcher::MatchWatcher()
@@ -18,6 +23,7 @@ MatchWatcher::MatchWatcher()
 
 void MatchWatcher::AfterFrame(engine::Engine& eng) {
   using football::BallController;
+  engine::Engine::Scope scope(eng);
   const long frame = eng.timeState().frameCount;
   if (engine::Scene* scene = eng.scene(); scene && scene->name() != lastScene_) {
     lastScene_ = scene->name();
@@ -40,7 +46,7 @@ void MatchWatcher::AfterFrame(engine::Engine& eng) {
                            {"team", team},
                            {"frame", frame},
                            {"game_seconds", eng.timeState().time},
-                           {"score", {BallController::ScoreA, BallController::ScoreB}}};
+                           {"score", Score()}};
     // The statistics know who scored.
     if (const football::MatchStatistics* stats = football::MatchStatistics::instance.get()) {
       if (!stats->Goals().empty()) {
@@ -76,13 +82,14 @@ void MatchWatcher::AfterFrame(engine::Engine& eng) {
     events_.push_back({{"type", "full_time"},
                        {"frame", frame},
                        {"game_seconds", eng.timeState().time},
-                       {"score", {BallController::ScoreA, BallController::ScoreB}}});
+                       {"score", Score()}});
   }
 }
 
-nlohmann::json MatchWatcher::Report(engine::Engine& /*eng*/) const {
+nlohmann::json MatchWatcher::Report(engine::Engine& eng) const {
+  engine::Engine::Scope scope(eng);
   nlohmann::json r;
-  r["score"] = {football::BallController::ScoreA, football::BallController::ScoreB};
+  r["score"] = Score();
   r["events"] = events_;
   if (const football::MatchStatistics* stats = football::MatchStatistics::instance.get())
     r["stats"] = StatsToJson(stats->Snapshot());

@@ -57,6 +57,7 @@ int RunExitCode(const engine::Engine& eng, const Options& o) {
 
 int WriteRunReport(engine::Engine& eng, const MatchWatcher& watcher, const Options& o, const RunSummary& s,
                    bool printScore) {
+  engine::Engine::Scope scope(eng);
   nlohmann::json report = watcher.Report(eng);
   report["scene"] = eng.scene() ? eng.scene()->name() : s.sceneName;
   report["frames"] = s.frames;

@@ -11,20 +11,15 @@
 #include "app/replay_setup.h"
 #include "app/run_report.h"
 #include "app/run_setup.h"
+#include "app/run_systems.h"
 #include "app/runners.h"
-#include "app/services.h"
-#include "app/touch_overlay.h"
 #include "app/window_settings.h"
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/hud/live_editor.h"
-#include "platform/input/input_system.h"
-#include "platform/replay/run_recorder.h"
 #include "platform/replay/run_replayer.h"
-#include "platform/ui/ui_components.h"
 #include "platform/render/fonts.h"
-#include "platform/render/screen.h"
 #include "platform/window/window_system.h"
 
 namespace app {
@@ -33,6 +28,9 @@ namespace {
 // The longest step a slow frame may take, so that a stall does not throw
 // the players across the pitch.
 constexpr float kMaxFrameStep = 0.1f;
+
+// The game's icon among its data (the desktop's copies come from the same script).
+constexpr const char* kWindowIcon = "icons/football_64.png";
 
 }  // namespace
 
@@ -48,6 +46,7 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   engine::WindowSystem::Options wo;
   wo.vsync = !screenshot;
   wo.allowOffscreen = screenshot;
+  wo.icon = kWindowIcon;
   // The window opens as it was left (a screenshot in a window, never full screen).
   wo = StoredWindowOptions(eng.settings(), wo);
   if (screenshot) wo.fullscreen = false;
@@ -59,37 +58,20 @@ int RunWindow(engine::Engine& eng, const Options& o) {
     return -1;
   }
   engine::WindowSystem* win = window.get();
-  eng.AddSystem(std::move(window));
-  // The input system comes after the window among the engine's systems, so
-  // that the events the window polls count in the same frame.
-  if (!InstallInput(eng, o, true)) return 2;
-  if (auto* input = eng.system<engine::InputSystem>()) {
-    win->AddEventListener([input](const SDL_Event& e) { input->HandleSdlEvent(e); });
-    // The on-screen controls are laid out for the window as it opened.
-    input->WindowSized(engine::Screen::width(), engine::Screen::height());
-  }
-  // On a touch screen the on-screen sticks and buttons are drawn over the game.
-  if (win->hasTouchScreen()) InstallTouchOverlay(*win);
-  engine::RunReplayer* replayer = eng.system<engine::RunReplayer>();
-  // A replay behaves as the run it recorded, which may have been headless.
-  InstallAdvertising(eng, win, o.recorded.set ? o.recorded.window : true);
-  InstallSound(eng);
-  // A replay leaves the stored window settings alone.
-  if (!screenshot && !replayer) eng.AddSystem(std::make_unique<WindowSettingsKeeper>(*win));
+  const bool replaying = eng.system<engine::RunReplayer>() != nullptr;
+  RunSystems systems;
+  systems.window = std::move(window);
+  systems.defaultScene = kMenuScene;
   // A screenshot run without a script has nobody at the controls: a match it
   // starts in is played by the computer on both sides.
-  const bool computerFirst = o.recorded.set ? o.recorded.computerFirst : screenshot && o.inputScript.empty();
-  auto setup = std::make_unique<RunSetup>(o, computerFirst, true, win->hasTouchScreen());
-  RunSetup* runSetup = setup.get();
-  eng.AddSystem(std::move(setup));
-  if (!StartRecording(eng, o, kMenuScene, true, computerFirst)) return 1;
-  if (auto* recorder = eng.system<engine::RunRecorder>()) {
-    win->SetClickRelay([recorder](std::vector<engine::Ref<engine::Button>>& clicks) {
-      for (const auto& b : clicks)
-        if (b && b->isActiveAndEnabled()) recorder->NoteClick(*b);
-    });
-  }
-  if (replayer) win->SetClickRelay(engine::RunReplayer::DropLiveClicks);
+  systems.computerFirst = o.recorded.set ? o.recorded.computerFirst : screenshot && o.inputScript.empty();
+  // A replay behaves as the run it recorded, which may have been headless.
+  systems.adsShown = o.recorded.set ? o.recorded.window : true;
+  // A replay leaves the stored window settings alone.
+  systems.keepWindowSettings = !screenshot && !replaying;
+  RunSetup* runSetup = nullptr;
+  if (int rc = InstallRunSystems(eng, o, std::move(systems), runSetup); rc >= 0) return rc;
+  engine::RunReplayer* replayer = eng.system<engine::RunReplayer>();
   // Edits in the inspector are not part of a replay file.
   if (replayer || !o.record.empty())
     win->inspector().SetReadOnly(replayer ? "replaying: the match is looked at, not changed"

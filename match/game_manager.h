@@ -9,6 +9,7 @@
 #include "match/proximity_cache.h"
 #include "match/match_types.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/gameobject.h"
 
 namespace engine {
@@ -51,7 +52,7 @@ class GameManager : public engine::Component {
 
     // The raw list, in gathering order.
     const std::vector<engine::Ref<PlayerController>>& playersList() const { return players; }
-    // Grows whenever any team's list is filled.
+    // Grows whenever any team's list is filled (counted per engine).
     static std::uint64_t listChanges() { return listChanges_; }
 
     static constexpr const char* kTypeName = "TeamManager";
@@ -59,13 +60,13 @@ class GameManager : public engine::Component {
 
    private:
     friend class GameManager;
-    inline static std::uint64_t listChanges_ = 0;
+    static const engine::EngineLocal<std::uint64_t> listChanges_;
     std::vector<engine::Ref<PlayerController>> players;
     engine::Ref<MultiSelection> multSelection;
   };
 
-  // The game manager created last.
-  static engine::Ref<GameManager> instance;
+  // The game manager created last (of the engine running on the thread).
+  static const engine::EngineLocal<engine::Ref<GameManager>> instance;
   // The game manager and the ball both exist.
   static bool isReady();
 

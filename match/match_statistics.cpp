@@ -22,7 +22,7 @@
 
 namespace football {
 
-engine::Ref<MatchStatistics> MatchStatistics::instance;
+const engine::EngineLocal<engine::Ref<MatchStatistics>> MatchStatistics::instance;
 
 namespace {
 

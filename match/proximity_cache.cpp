@@ -21,7 +21,7 @@ void Consider(int& best, float& min, int candidate, float key) {
 }  // namespace
 
 void ProximityCache::Refresh(const GameManager& gm) {
-  const std::uint64_t moved = engine::Transform::changeCount();
+  const std::uint64_t moved = gm.scene().changes().transforms;
   const std::uint64_t structure = gm.scene().structureVersion();
   const std::uint64_t lists = TeamManager::listChanges();
   if (moved == movedAt_ && structure == structureAt_ && lists == listsAt_) return;

@@ -1,8 +1,9 @@
 #pragma once
-// Stored integer settings kept across runs: one small JSON file in the user's
-// data folder, written through a temporary file of this process and a rename
-// so that a crash never leaves it half written (a link is written through to
-// the file it points at). A file that is not valid settings is kept aside,
+// Stored integer settings kept across runs: one small JSON file in a folder
+// the application names, written through a temporary file of this process and
+// a rename so that a crash never leaves it half written (a link is written
+// through to the file it points at); temporary files of writes that were
+// killed are removed at the next start. A file that is not valid settings is kept aside,
 // not lost; one the game may not read (permissions) is left alone and nothing
 // is stored over it in that run.
 #include <map>
@@ -12,6 +13,9 @@ namespace engine {
 
 class Settings {
  public:
+  // The file's name in its folder.
+  static constexpr const char* kFileName = "settings.json";
+
   // `dir` is the folder of the settings file; empty keeps values in memory only.
   explicit Settings(std::string dir);
 
@@ -27,9 +31,6 @@ class Settings {
   const std::string& keptAside() const { return keptAside_; }
   // The file could not be read and is left alone: changes stay in memory.
   bool readOnly() const { return readOnly_; }
-
-  // $XDG_DATA_HOME/football, else ~/.local/share/football.
-  static std::string DefaultDataDir();
 
  private:
   void Load();

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine_local.h"
+
 namespace engine {
 namespace {
-InputState* g_current = nullptr;
+// Each engine's state that Input answers from.
+const EngineLocal<InputState*> kCurrent;
 // The mouse standing in for a finger gets an id no touch screen uses.
 constexpr long kMouseFinger = -2;
 
@@ -19,16 +22,18 @@ InputState::InputState(InputMap map)
       frame_(map_.entries().size()),
       axes_(map_.entries().size(), 0.0f),
       scripted_(map_.entries().size(), 0.0f),
-      previous_(g_current) {
+      home_(&EngineLocals::Current()),
+      previous_(kCurrent.In(*home_)) {
   touch_.setAspect(screen_.x / screen_.y);
-  g_current = this;
+  kCurrent.In(*home_) = this;
 }
 
 InputState::~InputState() {
-  if (g_current == this) g_current = previous_;
+  InputState*& current = kCurrent.In(*home_);
+  if (current == this) current = previous_;
 }
 
-InputState* InputState::Current() { return g_current; }
+InputState* InputState::Current() { return kCurrent; }
 
 const InputState::Gamepad* InputState::PadOf(int controller) const {
   if (controller < 1 || controller > kMaxGamepads) return nullptr;

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class EngineLocals;
+
 class InputState {
  public:
   explicit InputState(InputMap map);
@@ -23,7 +25,8 @@ class InputState {
   InputState(const InputState&) = delete;
   InputState& operator=(const InputState&) = delete;
 
-  // The state `Input` answers from: the one made last and still alive.
+  // The state `Input` answers from: of the engine current on the thread,
+  // the one made last (while that engine was current) and still alive.
   static InputState* Current();
 
   const InputMap& map() const { return map_; }
@@ -113,6 +116,9 @@ class InputState {
   Vec2 mouseFrame_{0.0f};
   Vec2 screen_{1280.0f, 720.0f};
   bool mouseFingerDown_ = false;
+  // The engine values it was made current in (those of the engine current
+  // when it was made, or the thread's own), and the state current there before.
+  EngineLocals* home_;
   InputState* previous_ = nullptr;
 };
 

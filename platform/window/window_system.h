@@ -38,6 +38,8 @@ class WindowSystem : public EngineSystem {
     // screen; off for screenshots, whose size is the picture's.
     bool fitToScreen = true;
     int shadowMapSize = 2048;
+    // A PNG in the asset folder shown as the window's icon; empty: none.
+    std::string icon;
   };
   using EventListener = std::function<void(const SDL_Event&)>;
 

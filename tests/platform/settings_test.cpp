@@ -1,9 +1,12 @@
 // Stored integer settings: kept across runs, written whole, never lost to a bad file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -166,4 +169,35 @@ TEST_F(SettingsTest, ALinkedSettingsFileStaysALinkAndIsWrittenThrough) {
   EXPECT_NE(TextOf(dir / "dotfiles" / "football.json").find("\"Menu\": 2"), std::string::npos);
   EXPECT_TRUE(Leftovers(dir / "data").empty());
   EXPECT_TRUE(Leftovers(dir / "dotfiles").empty());
+}
+
+TEST_F(SettingsTest, TemporaryFilesOfKilledWritesGoAtStartButNotALiveWritersOrAnyoneElses) {
+  fs::create_directories(dir / "data");
+  fs::create_directories(dir / "dotfiles");
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  auto leave = [&](const fs::path& p, bool old) {
+    std::ofstream(p) << "{\"Me";
+    if (old) fs::last_write_time(p, longAgo);
+  };
+  leave(dir / "data" / "settings.json.tmp-Ab12Cd", true);   // a write killed midway
+  leave(dir / "data" / "settings.json.tmp-Held01", true);   // a live writer's, slow, its lock held
+  leave(dir / "data" / "settings.json.tmp-New002", true);   // made this moment, lock not yet taken
+  leave(dir / "data" / "settings.json.tmp-notes", true);    // not a temporary file's name
+  leave(dir / "data" / "kit.json.tmp-Ab12Cd", true);        // another file's
+  leave(dir / "dotfiles" / "football.json.tmp-Zz99Yy", true);  // beside the file the settings link to
+  fs::last_write_time(dir / "data" / "settings.json.tmp-New002", fs::file_time_type::clock::now());
+  std::ofstream(dir / "dotfiles" / "football.json") << "{\"Menu\": 1}";
+  fs::create_symlink("../dotfiles/football.json", dir / "data" / "settings.json");
+  int held = ::open((dir / "data" / "settings.json.tmp-Held01").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  Settings s((dir / "data").string());
+  ::close(held);
+  EXPECT_EQ(s.GetInt("Menu"), 1);
+  EXPECT_FALSE(fs::exists(dir / "data" / "settings.json.tmp-Ab12Cd"));
+  EXPECT_FALSE(fs::exists(dir / "dotfiles" / "football.json.tmp-Zz99Yy"));
+  for (const char* kept : {"settings.json.tmp-Held01", "settings.json.tmp-New002", "settings.json.tmp-notes",
+                           "kit.json.tmp-Ab12Cd"})
+    EXPECT_TRUE(fs::exists(dir / "data" / kept)) << kept;
 }
