@@ -23,7 +23,7 @@ def checkout_root():
 
 def default_binary():
     """The program of the build this package was copied into, else the
-    checkout's build/football."""
+    checkout's build/football, else the installed one on the PATH."""
     here = os.path.dirname(os.path.abspath(__file__))
     for _ in range(6):
         here = os.path.dirname(here)
@@ -31,7 +31,9 @@ def default_binary():
         if os.path.isfile(candidate) and os.access(candidate, os.X_OK):
             return candidate
     root = checkout_root()
-    return os.path.join(root, "build", "football") if root else "football"
+    if root:
+        return os.path.join(root, "build", "football")
+    return shutil.which("football") or "football"
 
 
 def assets_of(binary):
