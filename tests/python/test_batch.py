@@ -286,3 +286,96 @@ def test_a_task_whose_workers_keep_dying_is_a_crash_row_not_retried_for_ever():
     outcomes = {row["seed"]: row["outcome"] for row in got}
     assert len(got) == 5 and outcomes == {1: "clean", 2: "clean", 3: "crash", 4: "clean", 5: "clean"}
     assert "died" in next(row["detail"] for row in got if row["seed"] == 3)
+
+
+# Policies of a learning agent's kind, some of them bad, for the Python
+# environment's episodes.
+POLICIES = textwrap.dedent("""\
+    import os, signal, time
+    import football
+
+    SHOT = football.ACTIONS.index("shot")
+
+    def shoots(env, observation):
+        return SHOT
+
+    def fails_on_seed_2(env, observation):
+        if env.episode_seed == 2:
+            raise RuntimeError("no idea what to do")
+        return SHOT
+
+    def crashes_on_seed_3(env, observation):
+        if env.episode_seed == 3:
+            os.kill(os.getpid(), signal.SIGSEGV)
+        return fails_on_seed_2(env, observation)
+
+    def out_of_range(env, observation):
+        return len(football.ACTIONS) + 5
+
+    def hangs_on_seed_1(env, observation):
+        if env.episode_seed == 1:
+            time.sleep(600)
+        return SHOT
+""")
+
+
+@pytest.fixture
+def policies(tmp_path):
+    pytest.importorskip("football.env", reason="the football extension is not built")
+    (tmp_path / "policies.py").write_text(POLICIES)
+    return tmp_path
+
+
+def batch_in(folder, *args):
+    """The runner started in `folder`, where the policies' module is."""
+    env = {**os.environ, "PYTHONPATH": PYTHON_DIR}
+    return subprocess.run([sys.executable, "-m", "football.batch", *args], env=env, capture_output=True,
+                          text=True, timeout=300, cwd=folder)
+
+
+def test_a_policy_that_raises_or_crashes_is_a_row_with_the_error_and_the_run_goes_on(policies):
+    out = policies / "episodes.csv"
+    done = batch_in(policies, "evaluate", "policies:crashes_on_seed_3", "--scenario", "DrillEmptyGoalClose",
+                    "--episodes", "5", "--chunk", "5", "--workers", "2", "--out", str(out))
+    assert done.returncode == 0, done.stderr
+    table = {int(r["seed"]): r for r in csv_rows(out)}
+    assert sorted(table) == [1, 2, 3, 4, 5]
+    assert table[2]["outcome"] == "error"
+    assert "the policy raised RuntimeError: no idea what to do" in table[2]["detail"]
+    assert "policies.py" in table[2]["detail"]
+    assert table[3]["outcome"] == "crash" and "SIGSEGV" in table[3]["detail"]
+    for seed in (1, 4, 5):  # the seeds after the crash played on in a new process
+        assert table[seed]["outcome"] == "clean" and table[seed]["scored"] == "true"
+    assert "goal rate 1.000" in done.stdout and "over 3 episodes" in done.stdout
+
+
+@pytest.mark.parametrize("policy, outcome, detail", [
+    ("out_of_range", "error", "was refused"),
+    ("hangs_on_seed_1", "timeout", "still playing after 5 s"),
+])
+def test_a_bad_action_or_a_hang_is_a_row(policies, policy, outcome, detail):
+    out = policies / "episodes.jsonl"
+    done = batch_in(policies, "evaluate", f"policies:{policy}", "--scenario", "DrillEmptyGoalClose",
+                    "--episodes", "2", "--workers", "1", "--timeout", "5", "--out", str(out))
+    assert done.returncode == 0, done.stderr
+    first = next(r for r in jsonl_rows(out) if r["seed"] == 1)
+    assert first["outcome"] == outcome and detail in first["detail"]
+
+
+def test_a_policy_plays_a_side_of_the_matches(policies):
+    out = policies / "matches.jsonl"
+    done = batch_in(policies, "matches", "--seeds", "1-3", "--seconds", "20", "--team-b", "policies:fails_on_seed_2",
+                    "--workers", "2", "--out", str(out))
+    assert done.returncode == 0, done.stderr
+    table = {r["seed"]: r for r in jsonl_rows(out)}
+    assert sorted(table) == [1, 2, 3]
+    assert table[2]["outcome"] == "error" and "no idea what to do" in table[2]["detail"]
+    assert table[1]["outcome"] == "clean" and table[1]["position_hash"] and table[1]["game_seconds"] >= 20
+
+
+def test_a_policy_that_cannot_be_found_stops_the_run_before_it_starts(policies):
+    out = policies / "episodes.csv"
+    done = batch_in(policies, "evaluate", "policies:no_such_policy", "--episodes", "3", "--workers", "1",
+                    "--out", str(out))
+    assert done.returncode == 2 and "no_such_policy" in done.stderr
+    assert not out.exists()
