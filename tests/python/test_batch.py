@@ -173,6 +173,50 @@ def test_a_worker_killed_in_the_middle_loses_and_doubles_no_row(tmp_path, report
         assert row["position_hash"] == reports[row["seed"]]["position_hash"]
 
 
+@pytest.fixture
+def running_cluster(tmp_path):
+    """A cluster of its own as dask-scheduler and dask-worker start one (two
+    worker processes), every server on 127.0.0.1; stopped at the end."""
+    env = {**os.environ, "PYTHONPATH": PYTHON_DIR, "DASK_DISTRIBUTED__SCHEDULER__WORKER_SATURATION": "1.0"}
+    address_file = tmp_path / "scheduler.json"
+    loopback = ["--host", "127.0.0.1", "--dashboard-address", "127.0.0.1:0", "--no-dashboard"]
+    scheduler = subprocess.Popen([sys.executable, "-m", "distributed.cli.dask_scheduler", "--port", "0",
+                                  "--scheduler-file", str(address_file), *loopback], env=env, cwd=tmp_path,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    workers = None
+    try:
+        deadline = time.monotonic() + 60
+        while not address_file.exists() or not address_file.read_text().strip():
+            assert time.monotonic() < deadline and scheduler.poll() is None, "the scheduler did not start"
+            time.sleep(0.05)
+        time.sleep(0.1)  # the file is written whole
+        address = json.loads(address_file.read_text())["address"]
+        workers = subprocess.Popen([sys.executable, "-m", "distributed.cli.dask_worker", address, "--nworkers", "2",
+                                    "--nthreads", "1", "--local-directory", str(tmp_path), *loopback], env=env,
+                                   cwd=tmp_path, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        yield address
+    finally:
+        for proc in (workers, scheduler):
+            if proc is not None:
+                proc.terminate()
+                try:
+                    proc.wait(timeout=30)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+
+
+def test_a_cluster_started_by_hand_plays_the_same_rows(tmp_path, reports, running_cluster):
+    out = tmp_path / "results.jsonl"
+    done = batch("matches", "--seeds", "1-6", "--seconds", str(SECONDS), "--scheduler", running_cluster,
+                 "--binary", BINARY, "--out", str(out))
+    assert done.returncode == 0, done.stderr
+    table = jsonl_rows(out)
+    assert sorted(r["seed"] for r in table) == list(range(1, 7))
+    for row in table:
+        assert without_wall_time(row["report"]) == without_wall_time(reports[row["seed"]])
+
+
 def test_a_stopped_run_goes_on_with_the_seeds_not_yet_written(tmp_path, reports):
     out = tmp_path / "results.csv"
     proc = batch(*matches(str(out)), background=True)
