@@ -143,8 +143,9 @@ def parser():
                    help="frames a step (default 6: 0.1 game s)")
     p.add_argument("--seconds", type=positive_seconds, metavar="S",
                    help="stop an episode after S game seconds (default: at its own end)")
-    p.add_argument("--chunk", type=lambda t: whole(t, "--chunk", 1), default=10, metavar="K",
-                   help="episodes a task plays, in one Python process (default 10)")
+    p.add_argument("--chunk", type=lambda t: whole(t, "--chunk", 1), metavar="K",
+                   help="episodes a task plays, in one Python process (default: about four tasks a worker, "
+                        "at most 50 episodes a task)")
     p.add_argument("--timeout", type=positive_seconds, default=300.0, metavar="T",
                    help="wall seconds an episode may take before it counts as hung (default 300)")
     p.add_argument("--out", metavar="FILE", help="also write a row an episode to FILE (.csv or .jsonl); resumes")

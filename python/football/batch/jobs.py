@@ -25,13 +25,17 @@ class Job:
     preflight: object
     finish: object
     failure: object
-    chunk: int = 1
+    chunk: int | None = 1
 
-    def items(self, seeds):
-        """A seed a task for the game program; tuples of seeds for a policy."""
+    def items(self, seeds, slots):
+        """A seed a task for the game program; tuples of seeds for a policy:
+        `chunk` a task, or without one about four tasks a worker slot (at
+        most 50 seeds a task), so that a process's start is shared by many
+        short episodes while every slot still has work to the end."""
         if self.kind == "match":
             return list(seeds)
-        return [tuple(seeds[i:i + self.chunk]) for i in range(0, len(seeds), self.chunk)]
+        chunk = self.chunk or max(1, min(50, len(seeds) // (4 * max(1, slots))))
+        return [tuple(seeds[i:i + chunk]) for i in range(0, len(seeds), chunk)]
 
 
 def chunk_failure(seeds, outcome, detail):
@@ -60,6 +64,7 @@ def run_job(args, job, seeds, out, on_row=None):
         problem = client.submit(job.preflight, job.spec, key=f"preflight-{key}", pure=False).result()
         if problem:
             raise cluster.BatchError(problem, refused=True)
-        cluster.run_tasks(client, job.task, job.spec, job.items(todo), key, job.failure, arrived,
+        slots = sum(client.nthreads().values())
+        cluster.run_tasks(client, job.task, job.spec, job.items(todo, slots), key, job.failure, arrived,
                           unit="episode" if job.kind == "episode" else "match")
     return made
