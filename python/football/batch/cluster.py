@@ -62,11 +62,16 @@ def connect(scheduler=None, workers=None):
             # Every server of the cluster, the HTTP ones of the scheduler and
             # the workers included, listens on 127.0.0.1 alone (their HTTP
             # servers would take every address); no dashboard.
-            cluster = LocalCluster(n_workers=workers or default_workers(), threads_per_worker=1, processes=True,
+            # The workers start in the background: the first matches play
+            # while the others are still starting. Each may use its share of
+            # the memory.
+            count = workers or default_workers()
+            cluster = LocalCluster(n_workers=0, threads_per_worker=1, processes=True, memory_limit=1.0 / count,
                                    host="127.0.0.1", dashboard_address=None, worker_dashboard_address="127.0.0.1:0",
                                    scheduler_kwargs={"dashboard_address": "127.0.0.1:0", "dashboard": False},
                                    local_directory=space, silence_logs=logging.CRITICAL)
         with cluster, Client(cluster) as client:
+            cluster.scale(count)
             yield client, True
     finally:
         shutil.rmtree(space, ignore_errors=True)

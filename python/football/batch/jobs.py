@@ -7,6 +7,10 @@ import hashlib
 from . import cluster, episodes
 
 
+# How long the run waits for its first task, the set-up's trial, to come back.
+PREFLIGHT_SECONDS = 300
+
+
 def spec_key(kind, spec):
     """Task keys name the whole set-up: two runs that differ never share a
     result on one scheduler."""
@@ -61,7 +65,12 @@ def run_job(args, job, seeds, out, on_row=None):
     with cluster.connect(args.scheduler, args.workers) as (client, _):
         # The run's set-up tried once on a worker: a bad option, an unknown
         # scene, a missing program or policy stops it before any row.
-        problem = client.submit(job.preflight, job.spec, key=f"preflight-{key}", pure=False).result()
+        try:
+            problem = client.submit(job.preflight, job.spec, key=f"preflight-{key}", pure=False).result(
+                timeout=PREFLIGHT_SECONDS)
+        except TimeoutError:
+            raise cluster.BatchError(f"no worker took the run's first task within {PREFLIGHT_SECONDS} s (are "
+                                     "there workers?)") from None
         if problem:
             raise cluster.BatchError(problem, refused=True)
         slots = sum(client.nthreads().values())
