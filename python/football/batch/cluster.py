@@ -17,6 +17,10 @@ import sys
 import tempfile
 
 
+# Wall seconds the local cluster may take to close.
+CLOSE_SECONDS = 60
+
+
 class BatchError(Exception):
     """A run that cannot go on; `refused` when nothing ran because of what
     was asked (exit 2), else the run failed (exit 1)."""
@@ -62,17 +66,24 @@ def connect(scheduler=None, workers=None):
             # Every server of the cluster, the HTTP ones of the scheduler and
             # the workers included, listens on 127.0.0.1 alone (their HTTP
             # servers would take every address); no dashboard.
-            # The workers start in the background: the first matches play
-            # while the others are still starting. Each may use its share of
-            # the memory.
-            count = workers or default_workers()
-            cluster = LocalCluster(n_workers=0, threads_per_worker=1, processes=True, memory_limit=1.0 / count,
+            # (Started with no workers and scaled up, the first matches would
+            # play while the other workers start; but Dask 2022.12's cluster
+            # then hangs on closing once a worker has died.)
+            cluster = LocalCluster(n_workers=workers or default_workers(), threads_per_worker=1, processes=True,
                                    host="127.0.0.1", dashboard_address=None, worker_dashboard_address="127.0.0.1:0",
                                    scheduler_kwargs={"dashboard_address": "127.0.0.1:0", "dashboard": False},
                                    local_directory=space, silence_logs=logging.CRITICAL)
-        with cluster, Client(cluster) as client:
-            cluster.scale(count)
-            yield client, True
+        try:
+            with Client(cluster) as client:
+                yield client, True
+        finally:
+            # Closing is bounded: the rows are written by now, and a worker
+            # left behind ends with this process.
+            try:
+                cluster.close(timeout=CLOSE_SECONDS)
+            except Exception as e:  # Dask's own, whatever it raises
+                print(f"football.batch: the local cluster did not close cleanly ({type(e).__name__}: {e})",
+                      file=sys.stderr)
     finally:
         shutil.rmtree(space, ignore_errors=True)
 
