@@ -2,6 +2,7 @@
 
 #include "app/stats_report.h"
 #include "ball/ball_controller.h"
+#include "match/drill_rules.h"
 #include "match/game_manager.h"
 #include "match/match_clock.h"
 #include "match/match_statistics.h"
@@ -34,6 +35,8 @@ void MatchWatcher::AfterFrame(engine::Engine& eng) {
                     {"Team_B", engine::EnumName(gm->teamRecord2().inputType)}};
     events_.push_back(std::move(e));
     fullTime_ = false;
+    drillChecked_ = false;
+    drill_ = nullptr;
   }
   // A new match from the menu starts the counters again.
   if (BallController::ScoreA < lastScore_[0] || BallController::ScoreB < lastScore_[1]) {
@@ -75,6 +78,21 @@ void MatchWatcher::AfterFrame(engine::Engine& eng) {
     }
   } else {
     frozenFrames_ = 0;
+  }
+  // A drill ends the run where it ends: on a goal, a lost ball or its time.
+  if (!fullTime_ && !drillChecked_) {
+    drillChecked_ = true;
+    if (engine::Scene* scene = eng.scene())
+      for (football::DrillRules* d : scene->FindObjectsOfType<football::DrillRules>()) drill_ = d;
+  }
+  if (football::DrillRules* drill = drill_.get(); drill && drill->ended() && !fullTime_) {
+    fullTime_ = true;
+    events_.push_back({{"type", "drill_end"},
+                       {"outcome", engine::EnumName(drill->outcome())},
+                       {"frame", frame},
+                       {"game_seconds", eng.timeState().time},
+                       {"score", Score()}});
+    return;
   }
   const football::MatchClock* clock = football::MatchClock::instance.get();
   if (clock && clock->finished() && !fullTime_) {

@@ -1,13 +1,18 @@
 #pragma once
 // Watches a run after every frame and gathers the score and the events for
-// the report: goals, scene changes and full time. With nobody at the
-// controls it continues a second after each goal.
+// the report: goals, scene changes, full time and the end of a drill. With
+// nobody at the controls it continues a second after each goal.
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/object.h"
+
 namespace engine {
 class Engine;
+}
+namespace football {
+class DrillRules;
 }
 
 namespace app {
@@ -26,6 +31,9 @@ class MatchWatcher {
   int lastScore_[2] = {0, 0};
   std::string lastScene_;
   bool fullTime_ = false;
+  // The scene's drill rules, looked for once a scene.
+  bool drillChecked_ = false;
+  engine::Ref<football::DrillRules> drill_;
   nlohmann::json events_ = nlohmann::json::array();
 };
 

@@ -1,5 +1,6 @@
 #include "game/register_game.h"
 #include "match/camp_position.h"
+#include "match/drill_rules.h"
 #include "match/full_time_stats.h"
 #include "match/game_manager.h"
 #include "match/kick_off_spread.h"
@@ -39,6 +40,7 @@ void RegisterMatchTypes() {
   r.RegisterComponent<PauseControls>("PauseControls").executionOrder = -100;
   r.RegisterComponent<Score>("Score");
   r.RegisterComponent<MatchClock>("MatchClock");
+  r.RegisterComponent<DrillRules>("DrillRules");
   r.RegisterComponent<FullTimeStats>("FullTimeStats");
   r.RegisterComponent<MatchSetup>("MatchSetup");
   r.RegisterComponent<zunads>("zunads");

@@ -3,6 +3,7 @@
 #include "ai/ai_controller.h"
 #include "ball/ball_controller.h"
 #include "control/manual_controller.h"
+#include "control/player_pad.h"
 #include "match/game_manager.h"
 #include "match/game_manager_extensions.h"
 #include "match/player_team.h"
@@ -24,6 +25,14 @@ PlayerSkills* PlayerController::Skills() const {
   return playerSkills ? playerSkills.get() : GetComponent<PlayerSkills>();
 }
 
+void PlayerController::SetPad(PlayerPad* pad) {
+  const bool released = pad_ && !pad;
+  pad_ = pad;
+  // Back to the team's way: the selected player of a human team by hand,
+  // everybody else by the computer.
+  if (released) IsIA = !(GameManager::instance && GameManager::instance->IsSelectedPlayer(this));
+}
+
 void PlayerController::Awake() {
   rigidbody = GetComponent<engine::Rigidbody>();
   agent = GetComponent<engine::NavMeshAgent>();
@@ -42,7 +51,10 @@ void PlayerController::Start() {
 
 void PlayerController::Update() {
   if (!GameManager::isReady()) return;
-  if (GameManagerExtensions::GetInputType(this) == ControllerInputType::ControllerCPU) IsIA = true;
+  if (pad_)
+    IsIA = false;
+  else if (GameManagerExtensions::GetInputType(this) == ControllerInputType::ControllerCPU)
+    IsIA = true;
 
   if (agent) agent->setEnabled(IsIA);
   if (aicontroller) aicontroller->setEnabled(IsIA);

@@ -25,6 +25,7 @@ namespace football {
 
 class AIController;
 class ManualController;
+class PlayerPad;
 class PlayerSkills;
 class PlayerTeam;
 
@@ -54,6 +55,10 @@ class PlayerController : public engine::Component {
   // Hands the body to the animation, and back to the physics.
   void SetKinematic();
   void UnsetKinematic();
+  // The pad of his own that drives him by hand (a PlayerPad sets and clears
+  // itself), or none: then his team's controller slot or the computer does.
+  PlayerPad* Pad() const { return pad_.get(); }
+  void SetPad(PlayerPad* pad);
   void SetManual() { IsIA = false; }
   void SetAutomatic() { IsIA = true; }
   void SetMotionNormal() { locomotion_.motionType = LocomotionType::normal; }
@@ -112,6 +117,7 @@ class PlayerController : public engine::Component {
   engine::Ref<AIController> aicontroller;
   engine::Ref<PlayerTeam> playerTeam;
   engine::Ref<PlayerSkills> playerSkills;
+  engine::Ref<PlayerPad> pad_;
   engine::Vec3 startPos{0.0f};
 };
 

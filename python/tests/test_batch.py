@@ -15,13 +15,12 @@ import time
 
 import pytest
 
-# CTest names the build; by hand the checkout's build/ is taken.
-PYTHON_DIR = os.path.normpath(os.environ.get("FOOTBALL_PYTHON_DIR") or os.path.join(
-    os.path.dirname(os.path.abspath(__file__)), "..", "..", "build", "python"))
-BINARY = os.path.normpath(os.environ.get("FOOTBALL_BINARY") or os.path.join(PYTHON_DIR, "..", "football"))
-sys.path.insert(0, PYTHON_DIR)
+import football
+from football.batch import match
 
-from football.batch import match  # noqa: E402
+# The build the package was taken from (CTest puts it on PYTHONPATH), and its program.
+PYTHON_DIR = os.path.dirname(os.path.dirname(os.path.abspath(football.__file__)))
+BINARY = os.path.normpath(os.environ.get("FOOTBALL_BINARY") or os.path.join(PYTHON_DIR, "..", "football"))
 
 # Debian's Tornado warns of its own use of an older call, in Dask.
 pytestmark = pytest.mark.filterwarnings("ignore:make_current is deprecated:DeprecationWarning")
