@@ -422,3 +422,10 @@ def test_a_policy_that_cannot_be_found_stops_the_run_before_it_starts(policies):
                     "--out", str(out))
     assert done.returncode == 2 and "no_such_policy" in done.stderr
     assert not out.exists()
+
+
+def test_the_runner_of_the_programs_matches_loads_no_extension():
+    code = ("import sys, football.batch.cli, football.batch.commands, football.batch.match; "
+            "sys.exit('football._football' in sys.modules)")
+    done = subprocess.run([sys.executable, "-c", code], env={**os.environ, "PYTHONPATH": PYTHON_DIR}, timeout=60)
+    assert done.returncode == 0
