@@ -429,3 +429,19 @@ def test_the_runner_of_the_programs_matches_loads_no_extension():
             "sys.exit('football._football' in sys.modules)")
     done = subprocess.run([sys.executable, "-c", code], env={**os.environ, "PYTHONPATH": PYTHON_DIR}, timeout=60)
     assert done.returncode == 0
+
+
+def test_the_computers_own_policy_on_a_side_plays_the_programs_match(tmp_path):
+    pytest.importorskip("football.env", reason="the football extension is not built")
+    out = tmp_path / "matches.jsonl"
+    done = batch("matches", "--seeds", "1-2", "--seconds", "400", "--team-a", "football:computer_policy",
+                 "--workers", "2", "--out", str(out))
+    assert done.returncode == 0, done.stderr
+    for row in jsonl_rows(out):
+        with tempfile.TemporaryDirectory() as folder:
+            program = json.loads(subprocess.run(
+                [BINARY, "--headless", "--seed", str(row["seed"]), "--seconds", "400", "--report", "-",
+                 "--data-dir", folder], check=True, capture_output=True, text=True, timeout=120).stdout)
+        assert row["full_time"] is True
+        assert (row["score_a"], row["score_b"], row["position_hash"], row["frames"]) == \
+            (*program["score"], program["position_hash"], program["frames"])

@@ -57,7 +57,8 @@ def play(env, policy, seed, seconds=None):
     """One episode: its row (without the job's set-up)."""
     started = time.monotonic()
     obs, info = env.reset(seed=seed)
-    row = {"seed": seed, "outcome": "clean", "detail": "", "steps": 0, "reward": None, "truncated": False}
+    row = {"seed": seed, "outcome": "clean", "detail": "", "steps": 0, "reward": None, "terminated": False,
+           "truncated": False}
     reward_sum = None
     while True:
         try:
@@ -73,7 +74,7 @@ def play(env, policy, seed, seconds=None):
         row["steps"] += 1
         reward_sum = total(reward) if reward_sum is None else add(reward_sum, total(reward))
         if terminated or truncated:
-            row["truncated"] = bool(truncated)
+            row["terminated"], row["truncated"] = bool(terminated), bool(truncated)
             break
         if seconds is not None and info.get("game_seconds", 0) >= seconds:
             row["truncated"] = True

@@ -28,8 +28,8 @@ def match_row(config, team, policy, env_args, raw):
     for k in ("score_a", "score_b", "frames", "game_seconds", "wall_seconds", "position_hash", "host"):
         if raw.get(k) is not None:
             row[k] = raw[k]
-    if raw.get("ending") is not None or raw.get("score_a") is not None:
-        row["full_time"] = raw.get("ending") == "full_time"
+    if raw.get("outcome") == "clean":
+        row["full_time"] = bool(raw.get("terminated"))  # the match's episode ends at full time
     args = " ".join(f"{k}={v!r}" for k, v in env_args)
     row["command"] = f"python3 -m football.batch.episode: policy {policy} as {team}, " \
                      f"football.Env({args}), seed {raw['seed']}"
