@@ -75,12 +75,14 @@ def staged(args, work):
     return copy, assets, (binary, original_assets)
 
 
-def match_spec(args, staging, **more):
+def match_spec(args, staging, input_text=None, **more):
+    """The matches' spec from the options; `input_text` is an input script's
+    text given as it is (else --input-script names its file)."""
     binary, assets, origin = staging
     seconds = args.seconds if getattr(args, "seconds", None) is not None else None
     game_seconds = seconds if seconds is not None else 90.0
     timeout = args.timeout if args.timeout is not None else max(120.0, game_seconds / 10)
-    script = None
+    script = input_text
     if getattr(args, "input_script", None):
         try:
             with open(args.input_script, encoding="utf-8") as f:

@@ -36,7 +36,10 @@ class MatchSpec:
     hung; `keep` a folder (on the workers) where each match leaves its report
     and messages; with `full_time`, a match that ends before full time is not
     clean. `origin` names the program and data folder a row's command shows
-    when the run plays copies of them."""
+    when the run plays copies of them. With `analyse`, a function of a file
+    name, the match also writes its trace (the game's --trace) and the row
+    holds what analyse(trace) returns under "analysis", worked out on the
+    worker (a trace is large; its figures are small)."""
     binary: str
     assets: str | None = None
     scene: str | None = None
@@ -51,6 +54,7 @@ class MatchSpec:
     keep: str | None = None
     full_time: bool = False
     origin: tuple | None = None
+    analyse: object = None
 
     def config(self):
         """The columns that tell one run's table from another's."""
@@ -58,7 +62,7 @@ class MatchSpec:
                 "team_b": self.team_b, "level": self.level, "check": self.check,
                 "input_script": bool(self.input_script)}
 
-    def command(self, seed, report, data_dir, script=None):
+    def command(self, seed, report, data_dir, script=None, trace=None):
         cmd = [self.binary, "--headless", "--seed", str(seed)]
         if self.seconds is not None:
             cmd += ["--seconds", repr(float(self.seconds))]
@@ -71,6 +75,8 @@ class MatchSpec:
             cmd += ["--input-script", script]
         if self.check:
             cmd.append("--check")
+        if trace:
+            cmd += ["--trace", trace]
         if self.assets:
             cmd += ["--assets", self.assets]
         return cmd + ["--data-dir", data_dir, "--report", report]
@@ -83,9 +89,10 @@ class MatchSpec:
         return [names.get(part, part) if part else part for part in cmd]
 
 
-def play(spec, seed):
+def play(spec, seed, analysed=True):
     """Plays one seed of the run; returns its row (with the whole report
-    under "report" when the program wrote one)."""
+    under "report" when the program wrote one). Without `analysed` a trace
+    is written but not looked at."""
     work = tempfile.mkdtemp(prefix=f"football_match_{seed}_")
     try:
         data_dir = os.path.join(work, "data")
@@ -108,7 +115,8 @@ def play(spec, seed):
         for stale in (report_path, messages_path):
             if os.path.exists(stale):
                 os.unlink(stale)
-        cmd = spec.command(seed, report_path, data_dir, script)
+        trace = os.path.join(work, "trace.jsonl") if spec.analyse else None
+        cmd = spec.command(seed, report_path, data_dir, script, trace)
         if not (os.path.isfile(spec.binary) and os.access(spec.binary, os.X_OK)):
             return rows.failed(spec.config(), seed, "error", f"no program {spec.binary} on {socket.gethostname()}",
                                spec.shown(cmd))
@@ -123,6 +131,11 @@ def play(spec, seed):
         outcome, detail = judge(spec, code, timed_out, messages, report)
         row = rows.from_report(spec.config(), seed, outcome, detail, report, spec.shown(cmd))
         row["run_seconds"] = time.monotonic() - started
+        if spec.analyse and analysed and outcome == "clean":
+            try:
+                row["analysis"] = spec.analyse(trace)
+            except Exception as e:
+                row.update(outcome="error", detail=rows.one_line(f"analysing the trace: {type(e).__name__}: {e}"))
         return row
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -233,7 +246,7 @@ def preflight(spec):
     when it starts, else what stops it (a missing program, a bad option, an
     unknown scene)."""
     quick = dataclasses.replace(spec, seconds=0.0, check=False, keep=None, full_time=False)
-    row = play(quick, 1)
+    row = play(quick, 1, analysed=False)
     if row["outcome"] == "clean":
         return None
     return f"the game refuses this run on {row['host']}: {row['detail']} (command: {row['command']})"

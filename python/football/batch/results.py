@@ -149,8 +149,9 @@ class ResultFile:
             self.write_line(self.csv_line([cell(row.get(k)) for k in self.columns]))
         else:
             ordered = {k: row.get(k) for k in self.columns}
-            if "report" in row:
-                ordered["report"] = row["report"]
+            for extra in ("report", "analysis"):
+                if extra in row:
+                    ordered[extra] = row[extra]
             self.write_line(json.dumps(ordered, allow_nan=False, default=str) + "\n")
         self.done[seed] = row
         return True
