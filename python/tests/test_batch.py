@@ -296,7 +296,8 @@ FAKE_GAME = textwrap.dedent("""\
     (6, "crash", "ERROR: AddressSanitizer: heap-use-after-free"),
     (7, "error", "exit 0 without reaching full time"),
 ])
-def test_what_becomes_of_a_match_is_its_row(tmp_path, seed, outcome, detail):
+def test_what_becomes_of_a_match_is_its_row(tmp_path, monkeypatch, seed, outcome, detail):
+    monkeypatch.delenv("LD_PRELOAD", raising=False)  # the stand-in is no sanitizer build
     fake = tmp_path / "football"
     fake.write_text(f"#!{sys.executable}\n" + FAKE_GAME)
     fake.chmod(0o755)
@@ -386,7 +387,7 @@ def test_a_policy_that_raises_or_crashes_is_a_row_with_the_error_and_the_run_goe
     assert table[2]["outcome"] == "error"
     assert "the policy raised RuntimeError: no idea what to do" in table[2]["detail"]
     assert "policies.py" in table[2]["detail"]
-    assert table[3]["outcome"] == "crash" and "SIGSEGV" in table[3]["detail"]
+    assert table[3]["outcome"] == "crash" and "SEGV" in table[3]["detail"]  # the signal, or a sanitizer's word
     for seed in (1, 4, 5):  # the seeds after the crash played on in a new process
         assert table[seed]["outcome"] == "clean" and table[seed]["scored"] == "true"
     assert "goal rate 1.000" in done.stdout and "over 3 episodes" in done.stdout

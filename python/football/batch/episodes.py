@@ -13,7 +13,7 @@ import sys
 import tempfile
 import time
 
-from .match import guarded, read_messages, signal_name
+from .match import CRASH_MARKS, guarded, read_messages, signal_name
 
 
 def is_policy(text):
@@ -62,8 +62,13 @@ def last_message(path):
 
 
 def ended(proc, messages_path):
-    """What a process that stopped before its episode's line said."""
+    """What a process that stopped before its episode's line said: a
+    sanitizer's report first, else its signal or exit code and last line."""
     code = proc.wait()
+    messages = read_messages(messages_path)
+    crash = next((line.strip() for line in messages if any(mark in line for mark in CRASH_MARKS)), None)
+    if crash:
+        return "crash", crash
     said = last_message(messages_path)
     if code < 0:
         return "crash", f"killed by {signal_name(-code)}" + (f": {said}" if said else "")
