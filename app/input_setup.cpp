@@ -32,7 +32,9 @@ bool InstallInput(engine::Engine& engine, const Options& options, bool withDevic
   try {
     auto map = engine::InputMap::Load(engine.assets(), kInputMap, {names.buttons, names.axes});
     std::optional<engine::InputScript> script;
-    if (!options.inputScript.empty()) script = engine::InputScript::Load(options.inputScript, map);
+    // Over the network the script is the local player's, sampled like his devices.
+    if (!options.inputScript.empty() && !options.online())
+      script = engine::InputScript::Load(options.inputScript, map);
     input = std::make_unique<engine::InputSystem>(std::move(map));
     if (script) input->UseScript(std::move(*script));
   } catch (const engine::LoadError& e) {
@@ -83,7 +85,8 @@ std::string TeamsOf(football::ControllerInputType slot) {
 
 void DescribeInput(engine::Engine& eng, const Options& o, bool windowed, bool touchScreen) {
   auto* input = eng.system<engine::InputSystem>();
-  if (!input) return;
+  // A match over the network says who plays whom itself.
+  if (!input || input->devicesSeparate()) return;
   using football::ControllerInputType;
   const ControllerInputType slots[] = {ControllerInputType::Controller1, ControllerInputType::Controller2};
   const auto pads = input->controllers();

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/game_identity.h"
 #include "app/game_folders.h"
+#include "app/net_runner.h"
 #include "app/options.h"
 #include "app/replay_setup.h"
 #include "app/runners.h"
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
   football::RegisterGameTypes();
 
   engine::EngineConfig config;
+  app::NameTheGame(config);
   config.assetRoot = o.assetDir;
   if (config.assetRoot.empty()) {
     app::DataFolder data = app::FindDataFolder(app::ProgramFile(argv[0]));
@@ -80,5 +83,6 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "football: no window available; running the match headless\n");
   }
+  if (o.online()) return app::RunNetHeadless(eng, o);
   return app::RunHeadless(eng, o);
 }

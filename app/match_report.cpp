@@ -35,8 +35,23 @@ void MatchWatcher::AfterFrame(engine::Engine& eng) {
                     {"Team_B", engine::EnumName(gm->teamRecord2().inputType)}};
     events_.push_back(std::move(e));
     fullTime_ = false;
+    lastDrivers_[0] = lastDrivers_[1] = -1;
     drillChecked_ = false;
     drill_ = nullptr;
+  }
+  // Who drives a team may change in a match (the computer takes the side of
+  // a player who left).
+  if (football::GameManager* gm = football::GameManager::instance.get()) {
+    const football::GameManager::TeamManager* records[2] = {&gm->teamRecord1(), &gm->teamRecord2()};
+    for (int t = 0; t < 2; ++t) {
+      const int now = static_cast<int>(records[t]->inputType);
+      if (lastDrivers_[t] >= 0 && now != lastDrivers_[t])
+        events_.push_back({{"type", "driver"},
+                           {"team", t == 0 ? "Team_A" : "Team_B"},
+                           {"driver", engine::EnumName(records[t]->inputType)},
+                           {"frame", frame}});
+      lastDrivers_[t] = now;
+    }
   }
   // A new match from the menu starts the counters again.
   if (BallController::ScoreA < lastScore_[0] || BallController::ScoreB < lastScore_[1]) {

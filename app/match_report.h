@@ -29,6 +29,7 @@ class MatchWatcher {
  private:
   long frozenFrames_ = 0;
   int lastScore_[2] = {0, 0};
+  int lastDrivers_[2] = {-1, -1};
   std::string lastScene_;
   bool fullTime_ = false;
   // The scene's drill rules, looked for once a scene.

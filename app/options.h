@@ -28,6 +28,10 @@ struct Options {
   std::string matchPicture;       // a picture of the match, saved at the end of the run
   std::string record;             // write what makes the run to this replay file
   std::string replay;             // play this replay file back
+  std::string host;               // [ADDRESS:]PORT: wait for a guest there and play Team_A
+  std::string join;               // HOST:PORT: play Team_B in the match hosted there
+  std::string whenPeerLeaves = "cpu";  // cpu: the computer takes the other's side; end: the match ends
+  bool online() const { return !host.empty() || !join.empty(); }
 
   // How the run behaves where a live run decides by itself; a replay sets
   // them as the recorded run had them.

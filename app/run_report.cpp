@@ -77,6 +77,7 @@ int WriteRunReport(engine::Engine& eng, const MatchWatcher& watcher, const Optio
                         {"items_max", r.itemsMax},
                         {"frames", r.frames}};
   }
+  if (!s.network.is_null()) report["network"] = s.network;
   if (const auto& b = eng.invariantBreak())
     report["invariant"] = {{"kind", b->kind},     {"object", b->object},
                            {"detail", b->detail}, {"frame", b->frame},

@@ -29,7 +29,8 @@ int InstallRunSystems(engine::Engine& eng, const Options& o, RunSystems s, RunSe
       input->WindowSized(engine::Screen::width(), engine::Screen::height());
     }
     // On a touch screen the on-screen sticks and buttons are drawn over the game.
-    if (touchScreen) InstallTouchOverlay(*win);
+    if (touchScreen)
+      if (auto* input = eng.system<engine::InputSystem>()) InstallTouchOverlay(*win, *input);
   }
   InstallAdvertising(eng, win, s.adsShown);
   if (win) InstallSound(eng);

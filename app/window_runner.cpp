@@ -2,6 +2,7 @@
 // menu (or --scene), or, with --screenshot, a fixed number of frames at
 // 1/60 s and a PNG of the last.
 #include <algorithm>
+#include <memory>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "app/run_setup.h"
 #include "app/run_systems.h"
 #include "app/runners.h"
+#include "app/window_online.h"
 #include "app/window_settings.h"
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
@@ -70,14 +72,20 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   // A replay leaves the stored window settings alone.
   systems.keepWindowSettings = !screenshot && !replaying;
   RunSetup* runSetup = nullptr;
-  if (int rc = InstallRunSystems(eng, o, std::move(systems), runSetup); rc >= 0) return rc;
+  // With --host or --join a recording is the match's, made when it begins.
+  Options runOptions = o;
+  if (o.online()) runOptions.record.clear();
+  if (int rc = InstallRunSystems(eng, runOptions, std::move(systems), runSetup); rc >= 0) return rc;
   engine::RunReplayer* replayer = eng.system<engine::RunReplayer>();
+  // The "Play online" screen's lobby (a replay plays alone).
+  std::unique_ptr<WindowOnline> online;
+  if (!replayer) online = std::make_unique<WindowOnline>(eng, *win, o);
   // Edits in the inspector are not part of a replay file.
   if (replayer || !o.record.empty())
     win->inspector().SetReadOnly(replayer ? "replaying: the match is looked at, not changed"
                                           : "recording: changes would not be in the replay");
 
-  if (!LoadStartScene(eng, o, kMenuScene)) return 1;
+  if (!LoadStartScene(eng, o, o.online() ? WindowOnline::StartScene(o) : kMenuScene)) return 1;
   if (!runSetup->ok()) return 2;
 
   MatchWatcher watcher;
@@ -87,6 +95,16 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   long frames = 0;
   engine::LiveEditor& inspector = win->inspector();
   while (!eng.quitRequested() && !(replayer && frames >= replayer->frames())) {
+    // A match with another machine keeps its own time (it is not paused here).
+    if (online) {
+      if (screenshot && frames + 1 >= o.frames && !win->screenshotPending() && !win->screenshotWritten())
+        win->RequestScreenshot(o.screenshot);
+      if (online->Step(watcher, frames)) {
+        last = Clock::now();
+        if (screenshot && win->screenshotWritten()) break;
+        continue;
+      }
+    }
     // Paused in the inspector: the window lives on, the game waits for a step.
     const bool step = inspector.TakeStep();
     if (inspector.paused() && !step && !screenshot) {
@@ -110,6 +128,8 @@ int RunWindow(engine::Engine& eng, const Options& o) {
     if (screenshot && frames >= o.frames) break;
   }
 
+  // A match with another machine ends here: the other is told, its replay finished.
+  online.reset();
   int rc = RunExitCode(eng, o);
   if (screenshot) {
     if (!win->screenshotWritten()) {

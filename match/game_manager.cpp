@@ -12,9 +12,7 @@
 namespace football {
 
 const engine::EngineLocal<engine::Ref<GameManager>> GameManager::instance;
-const engine::EngineLocal<std::uint64_t> TeamManager::listChanges_;
 
-bool GameManager::isReady() { return instance.get() != nullptr && BallController::isReady(); }
 
 // ---- TeamManager -------------------------------------------------------------
 

@@ -233,6 +233,9 @@ void MatchStatistics::CountGoals() {
 }
 
 void MatchStatistics::SamplePlayers(float dt) {
+  // The match's ball and manager, found once for every player.
+  const BallController* ball = BallController::instance.get();
+  const bool managed = GameManager::instance.get() != nullptr;
   for (Tracked& t : tracked_) {
     PlayerController* p = t.player.get();
     if (!p) continue;
@@ -251,9 +254,8 @@ void MatchStatistics::SamplePlayers(float dt) {
     if (joined && !t.wasJoined) ++TeamOf(t.stats.team).holds;
     t.wasJoined = joined;
 
-    const bool teamHasBall = BallController::instance && BallController::instance->IsMyTeam(t.stats.team);
-    engine::Transform* spot =
-        GameManager::instance ? GameManagerExtensions::GetMarcationPosition(p, CampPlaceType::defense) : nullptr;
+    const bool teamHasBall = ball && ball->IsMyTeam(t.stats.team);
+    engine::Transform* spot = managed ? GameManagerExtensions::GetMarcationPosition(p, CampPlaceType::defense) : nullptr;
     if (!teamHasBall && spot && Flat(at, spot->position()) > awayDistance) {
       t.awaySeconds += dt;
       t.stats.longestAwaySeconds = std::max(t.stats.longestAwaySeconds, t.awaySeconds);

@@ -10,6 +10,7 @@
 #include "match/match_setup.h"
 #include "match/match_statistics.h"
 #include "match/menu.h"
+#include "match/online_screen.h"
 #include "match/pause.h"
 #include "match/pause_controls.h"
 #include "match/score.h"
@@ -44,6 +45,8 @@ void RegisterMatchTypes() {
   r.RegisterComponent<FullTimeStats>("FullTimeStats");
   r.RegisterComponent<MatchSetup>("MatchSetup");
   r.RegisterComponent<zunads>("zunads");
+  // Before the menu's navigation: keys typed into the address are the field's.
+  r.RegisterComponent<OnlineScreen>("OnlineScreen").executionOrder = -90;
 }
 
 }  // namespace football

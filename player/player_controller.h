@@ -24,6 +24,7 @@ class Rigidbody;
 namespace football {
 
 class AIController;
+class GameManager;
 class ManualController;
 class PlayerPad;
 class PlayerSkills;
@@ -108,6 +109,9 @@ class PlayerController : public engine::Component {
 
  private:
   bool FreeLane(float distance, const float (&headings)[3], engine::Vec3& FreePosition) const;
+  // isOk and the team's driver, with the match's manager already at hand.
+  bool IsCpuTeam(const GameManager& gm) const;
+  bool IsOkIn(const GameManager& gm) const;
   ControllerLocomotion locomotion_;
   ControllerGravity gravity_;
   engine::Ref<engine::Rigidbody> rigidbody;

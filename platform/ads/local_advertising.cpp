@@ -48,6 +48,11 @@ void LocalAdvertising::Close() {
   if (Time::timeScale() == 0.0f) Time::setTimeScale(savedTimeScale_);
 }
 
+void LocalAdvertising::SetDrawn(bool drawn) {
+  options_.drawn = drawn;
+  if (!drawn && IsShowing()) Close();
+}
+
 void LocalAdvertising::BeginFrame(Engine& /*engine*/) {
   if (!IsShowing()) return;
   InputState* input = InputState::Current();

@@ -40,7 +40,7 @@ TimeState& Time::State() {
 Engine* Engine::SetCurrent(Engine* engine) {
   Engine* before = detail::t_currentEngine;
   detail::t_currentEngine = engine;
-  detail::t_currentLocals = engine ? &engine->locals_ : nullptr;
+  detail::t_currentLocals = engine ? &engine->locals_ : &EngineLocals::None();
   return before;
 }
 
@@ -79,6 +79,16 @@ void Engine::AddSceneSystemFactory(std::function<std::unique_ptr<SceneSystem>(Sc
 }
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
+
+std::unique_ptr<EngineSystem> Engine::RemoveSystem(EngineSystem* system) {
+  for (auto it = systems_.begin(); it != systems_.end(); ++it) {
+    if (it->get() != system) continue;
+    std::unique_ptr<EngineSystem> out = std::move(*it);
+    systems_.erase(it);
+    return out;
+  }
+  return nullptr;
+}
 
 std::unique_ptr<Scene> Engine::MakeScene(const std::string& name) {
   auto s = std::make_unique<Scene>(this, name);
@@ -228,6 +238,15 @@ void Engine::Frame(float realDt) {
   }
   // 8. rendering and HUD
   for (auto& s : systems_) s->Render(*this);
+}
+
+void Engine::Restart(std::uint64_t seed) {
+  const float fixedStep = time_.fixedDeltaTime;
+  time_ = TimeState{};
+  time_.fixedDeltaTime = fixedStep;
+  fixedAccumulator_ = 0.0;
+  random_.Seed(seed);
+  config_.seed = seed;
 }
 
 InvariantChecker& Engine::EnableChecks() {

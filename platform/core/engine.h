@@ -37,10 +37,22 @@ class EngineSystem {
   virtual void Render(Engine& /*engine*/) {}
 };
 
+// What the application tells the engine, which names nothing of its own.
 struct EngineConfig {
-  std::string assetRoot = FOOTBALL_ASSET_DIR;
-  std::string dataDir;  // empty: stored settings live in memory only
+  EngineConfig() = default;
+  // The places and the seed of a run (tests and tools name nothing else).
+  EngineConfig(std::string assets, std::string data = {}, std::uint64_t seedValue = 1)
+      : assetRoot(std::move(assets)), dataDir(std::move(data)), seed(seedValue) {}
+
+  std::string assetRoot;  // the data folder (scenes, templates, data assets); empty: none
+  std::string dataDir;    // where stored settings live; empty: in memory only
   std::uint64_t seed = 1;
+  // How the application names itself: the window's title, the mark its
+  // replay files carry ({"replay": MARK, ...}), and its version (a replay
+  // plays exactly only in the version that recorded it).
+  std::string title;
+  std::string replayMark;
+  std::string version;
 };
 
 class Engine {
@@ -85,6 +97,8 @@ class Engine {
   // Facilities of every scene made from now on (physics, navigation, animation).
   void AddSceneSystemFactory(std::function<std::unique_ptr<SceneSystem>(Scene&)> factory);
   void AddSystem(std::unique_ptr<EngineSystem> system);
+  // Takes a system out (between frames); null when it is not one of ours.
+  std::unique_ptr<EngineSystem> RemoveSystem(EngineSystem* system);
   template <class T>
   T* system() const {
     for (const auto& s : systems_)
@@ -119,6 +133,12 @@ class Engine {
   // time, unscaled: frozen or slowed time counts in full (or until
   // `maxFrames` frames, or a quit request).
   long RunFor(float seconds, float frameDt, long maxFrames = -1);
+
+  // The run begins again at its first frame, as a fresh engine would: time,
+  // frame count and the random source (seeded anew). Two machines that play
+  // one match start it so, whatever each ran before. The scene stays until
+  // the next load.
+  void Restart(std::uint64_t seed);
 
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }

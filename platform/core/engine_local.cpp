@@ -6,8 +6,12 @@
 
 namespace engine {
 
+namespace {
+EngineLocals g_none;
+}  // namespace
+
 namespace detail {
-constinit thread_local EngineLocals* t_currentLocals = nullptr;
+constinit thread_local EngineLocals* t_currentLocals = &g_none;
 
 int AssignEngineLocalSlot(std::atomic<int>& slot) {
   // Slots are handed out once per name for the whole process: every engine's
@@ -49,9 +53,11 @@ EngineLocals& EngineLocals::OfThread() {
   return own;
 }
 
+EngineLocals& EngineLocals::None() { return g_none; }
+
 EngineLocals& EngineLocals::Current() {
   EngineLocals* l = detail::t_currentLocals;
-  return l ? *l : OfThread();
+  return l == &g_none ? OfThread() : *l;
 }
 
 }  // namespace engine

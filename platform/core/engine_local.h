@@ -40,6 +40,9 @@ class EngineLocals {
   static EngineLocals& Current();
   // This thread's own (for a thread without an engine).
   static EngineLocals& OfThread();
+  // The table of no engine: always empty (a lookup finds nothing and goes to
+  // the thread's own), so that the current table is never null.
+  static EngineLocals& None();
 
  private:
   void* values_[kCapacity] = {};
@@ -49,7 +52,7 @@ class EngineLocals {
 };
 
 namespace detail {
-// The current engine's locals on this thread; null when it runs none.
+// The current engine's locals on this thread; EngineLocals::None() when it runs none.
 extern constinit thread_local EngineLocals* t_currentLocals;
 // A slot number for a new EngineLocal (1..; 0 stays empty in every table).
 int AssignEngineLocalSlot(std::atomic<int>& slot);
@@ -63,13 +66,11 @@ class EngineLocal {
   EngineLocal(const EngineLocal&) = delete;
   EngineLocal& operator=(const EngineLocal&) = delete;
 
-  // The value of the engine running on this thread.
+  // The value of the engine running on this thread. (Slot 0, a name not yet
+  // numbered, is empty in every table; so is every slot of None().)
   T& value() const {
-    EngineLocals* l = detail::t_currentLocals;
-    const int s = slot_.load(std::memory_order_relaxed);
-    if (l && s)
-      if (void* v = l->Find(s)) return *static_cast<T*>(v);
-    return In(EngineLocals::Current());
+    if (void* v = detail::t_currentLocals->Find(slot_.load(std::memory_order_relaxed))) return *static_cast<T*>(v);
+    return FirstUse();
   }
   // The value of a given engine's table (an engine's own facilities, which
   // know their engine, use this: it does not depend on who is current).
@@ -118,6 +119,9 @@ class EngineLocal {
   }
 
  private:
+  // The first use of the name in this engine (or on this thread).
+  [[gnu::noinline]] T& FirstUse() const { return In(EngineLocals::Current()); }
+
   static constexpr bool kPointerLike = std::is_pointer_v<T> || requires(T& t) { t.operator->(); };
   static void* Make(const void* initial) { return new T(*static_cast<const T*>(initial)); }
   static void Destroy(void* v) { delete static_cast<T*>(v); }

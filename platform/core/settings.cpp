@@ -104,12 +104,41 @@ void Settings::Save() {
   }
 }
 
+std::map<std::string, int> Settings::values() const {
+  if (!own_) return values_;
+  std::map<std::string, int> all = borrowed_;
+  for (const auto& [k, v] : values_)
+    if (own_(k)) all[k] = v;
+  return all;
+}
+
+void Settings::Borrow(std::map<std::string, int> values, std::function<bool(const std::string&)> own) {
+  own_ = own ? std::move(own) : [](const std::string&) { return false; };
+  borrowed_.clear();
+  for (auto& [k, v] : values)
+    if (!own_(k)) borrowed_[k] = v;
+}
+
+void Settings::EndBorrow() {
+  own_ = nullptr;
+  borrowed_.clear();
+}
+
+bool Settings::HasKey(const std::string& key) const {
+  return Borrowed(key) ? borrowed_.count(key) != 0 : values_.count(key) != 0;
+}
+
 int Settings::GetInt(const std::string& key, int defaultValue) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? defaultValue : it->second;
+  const auto& from = Borrowed(key) ? borrowed_ : values_;
+  auto it = from.find(key);
+  return it == from.end() ? defaultValue : it->second;
 }
 
 void Settings::SetInt(const std::string& key, int value) {
+  if (Borrowed(key)) {
+    borrowed_[key] = value;
+    return;
+  }
   auto it = values_.find(key);
   if (it != values_.end() && it->second == value) return;
   values_[key] = value;
@@ -117,6 +146,10 @@ void Settings::SetInt(const std::string& key, int value) {
 }
 
 void Settings::DeleteKey(const std::string& key) {
+  if (Borrowed(key)) {
+    borrowed_.erase(key);
+    return;
+  }
   if (values_.erase(key)) Save();
 }
 

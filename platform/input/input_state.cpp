@@ -28,9 +28,15 @@ InputState::InputState(InputMap map)
   kCurrent.In(*home_) = this;
 }
 
+InputState::InputState(InputMap map, Aside) : InputState(std::move(map)) {
+  kCurrent.In(*home_) = previous_;
+  previous_ = nullptr;
+  current_ = false;
+}
+
 InputState::~InputState() {
   InputState*& current = kCurrent.In(*home_);
-  if (current == this) current = previous_;
+  if (current_ && current == this) current = previous_;
 }
 
 InputState* InputState::Current() { return kCurrent; }
@@ -190,7 +196,14 @@ void InputState::SetScripted(int entry, float value) {
   if (!map_.entries()[entry].isAxis) live_[entry].Set(EvaluateHeld(entry));
 }
 
+void InputState::TextTyped(std::string_view text) {
+  // A field takes a line at most; a flood of text is not kept.
+  if (textLive_.size() + text.size() <= 4096) textLive_ += text;
+}
+
 void InputState::BeginFrame() {
+  textFrame_ = std::move(textLive_);
+  textLive_.clear();
   frame_ = live_;
   for (auto& e : live_) e.down = e.up = false;
   keysFrame_ = keysLive_;
@@ -204,6 +217,7 @@ void InputState::BeginFrame() {
 }
 
 void InputState::HideFrame() {
+  textFrame_.clear();
   for (auto& e : frame_) e = Edges{};
   std::fill(axes_.begin(), axes_.end(), 0.0f);
   for (auto& k : keysFrame_) k = Edges{};

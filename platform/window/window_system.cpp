@@ -119,7 +119,8 @@ std::unique_ptr<WindowSystem> WindowSystem::Open(Engine& engine, const Options& 
   if (fit) place = FitWindow(o.width, o.height, usableRect, kTypicalFrame);
   for (bool multisample : {true, false}) {
     AskForContext(multisample);
-    w->sdl_->window = SDL_CreateWindow(o.title.c_str(), place.x, place.y, place.w, place.h, flags);
+    const std::string& title = o.title.empty() ? engine.config().title : o.title;
+    w->sdl_->window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, flags);
     if (!w->sdl_->window) continue;
     w->sdl_->context = SDL_GL_CreateContext(w->sdl_->window);
     if (w->sdl_->context) break;
@@ -264,13 +265,14 @@ void WindowSystem::PollEvents(Engine& engine) {
   Screen::SetSize(ww, wh);
 }
 
-void WindowSystem::Idle(Engine& engine) {
+void WindowSystem::Idle(Engine& engine, bool relayClicks) {
   PollEvents(engine);
   idle_ = true;
   Render(engine);
   idle_ = false;
   // A game button pressed while the game stood still does not act later.
-  hud_->TakeClicks();
+  std::vector<Ref<Button>> clicks = hud_->TakeClicks();
+  if (relayClicks && clickRelay_) clickRelay_(clicks);
 }
 
 void WindowSystem::Render(Engine& engine) {

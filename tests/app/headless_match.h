@@ -16,12 +16,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/game_identity.h"
 #include "app/match_report.h"
 #include "app/options.h"
 #include "app/run_report.h"
 #include "app/run_setup.h"
+#include "app/run_systems.h"
 #include "app/runners.h"
-#include "app/services.h"
 #include "game/register_game.h"
 #include "platform/core/engine.h"
 #include "platform/register.h"
@@ -36,14 +37,15 @@ class HeadlessMatch {
     options_.seconds = seconds;
     RegisterGameTypes();
     // Stored settings in memory: as a fresh data folder.
-    engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{FOOTBALL_ASSET_DIR, "", seed});
+    engine::EngineConfig config{FOOTBALL_ASSET_DIR, "", seed};
+    app::NameTheGame(config);
+    engine_ = std::make_unique<engine::Engine>(config);
     engine::InstallSceneSystems(*engine_);
-    ok_ = app::InstallInput(*engine_, options_, false);
-    auto setup = std::make_unique<app::RunSetup>(options_, true, false, false);
-    setup_ = setup.get();
-    engine_->AddSystem(std::move(setup));
-    app::InstallAdvertising(*engine_, nullptr, false);
-    ok_ = ok_ && app::LoadStartScene(*engine_, options_, app::kMatchScene) && setup_->ok();
+    app::RunSystems systems;  // as the headless run has them
+    systems.defaultScene = app::kMatchScene;
+    systems.computerFirst = true;
+    ok_ = app::InstallRunSystems(*engine_, options_, std::move(systems), setup_) < 0 &&
+          app::LoadStartScene(*engine_, options_, app::kMatchScene) && setup_->ok();
     engine::Engine::Scope scope(*engine_);  // the watcher starts from this match's score
     watcher_.emplace();
     totalFrames_ = std::lround(static_cast<double>(seconds) * 60.0);

@@ -12,12 +12,9 @@
 namespace football::test {
 namespace {
 
-// Long enough for goals (whose counters, flag and freeze belong to the match).
-#ifdef FOOTBALL_THREAD_SANITIZE
-constexpr float kSeconds = 25.0f;  // the sanitizer runs some ten times slower
-#else
+// Whole matches: goals (whose counters, flag and freeze belong to the match)
+// and full time.
 constexpr float kSeconds = 90.0f;
-#endif
 
 nlohmann::json Alone(std::uint64_t seed) {
   HeadlessMatch m(seed, kSeconds);

@@ -201,3 +201,29 @@ TEST_F(SettingsTest, TemporaryFilesOfKilledWritesGoAtStartButNotALiveWritersOrAn
                            "kit.json.tmp-Ab12Cd"})
     EXPECT_TRUE(fs::exists(dir / "data" / kept)) << kept;
 }
+
+TEST_F(SettingsTest, ABorrowedMatchReadsAndWritesAnotherMachinesValuesInMemoryOnly) {
+  auto own = [](const std::string& key) { return key == "Sound" || key.rfind("Key.", 0) == 0; };
+  {
+    Settings s(dir.string());
+    s.SetInt("MatchMinutes", 10);
+    s.SetInt("Level", 2);
+    s.SetInt("Sound", 0);
+    s.Borrow({{"MatchMinutes", 3}, {"Sound", 1}, {"KitA", 4}}, own);
+    EXPECT_EQ(s.GetInt("MatchMinutes"), 3);
+    EXPECT_EQ(s.GetInt("KitA"), 4);
+    EXPECT_FALSE(s.HasKey("Level")) << "a key the other machine has not is absent, not ours";
+    EXPECT_EQ(s.GetInt("Sound"), 0) << "this machine's own setting stays";
+    s.SetInt("Menu", 1);  // a goal asks for an advertisement
+    s.SetInt("Key.P1_A", 44);
+    EXPECT_EQ(s.values(), (std::map<std::string, int>{
+                              {"KitA", 4}, {"Key.P1_A", 44}, {"MatchMinutes", 3}, {"Menu", 1}, {"Sound", 0}}));
+    s.EndBorrow();
+    EXPECT_EQ(s.GetInt("MatchMinutes"), 10);
+    EXPECT_FALSE(s.HasKey("Menu"));
+  }
+  // Stored: this machine's own values and its own key, nothing borrowed.
+  Settings again(dir.string());
+  EXPECT_EQ(again.values(),
+            (std::map<std::string, int>{{"Key.P1_A", 44}, {"Level", 2}, {"MatchMinutes", 10}, {"Sound", 0}}));
+}
