@@ -120,7 +120,8 @@ def episode_spec(policy, env_args, seconds, timeout):
 
 def policy_match_job(args, config):
     """A match one side of which a Python policy plays, the other the computer."""
-    sides = [(team, who) for team, who in (("Team_A", args.team_a), ("Team_B", args.team_b)) if episodes.is_policy(who)]
+    sides = [(team, who) for team, who in (("Team_A", args.team_a), ("Team_B", args.team_b))
+             if episodes.is_policy(who)]
     others = [who for who in (args.team_a, args.team_b) if not episodes.is_policy(who)]
     if len(sides) != 1 or others != ["cpu"]:
         raise cluster.BatchError("a Python policy plays one side against the computer (cpu) on the other",
@@ -181,7 +182,8 @@ def evaluate(args, work):
     table = {r["seed"]: r for r in made}
     if out:
         table = {**{int(s): r for s, r in out.done.items()}, **table}
-    print("\n".join(policy_rows.summary(args.policy, args.scenario, args.team, [table[s] for s in seeds if s in table])))
+    played = [table[s] for s in seeds if s in table]
+    print("\n".join(policy_rows.summary(args.policy, args.scenario, args.team, played)))
     return 0
 
 
