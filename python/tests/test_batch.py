@@ -3,6 +3,7 @@ only): its rows are the game's own headless reports, a worker killed in the
 middle loses and doubles nothing, a stopped run goes on where it stopped, and
 whatever becomes of a match is a row of its own."""
 import concurrent.futures
+import contextlib
 import csv
 import json
 import os
@@ -49,12 +50,24 @@ def without_wall_time(report):
     return {k: v for k, v in report.items() if k != "wall_seconds"}
 
 
-def batch(*args, background=False):
+def batch(*args):
     env = {**os.environ, "PYTHONPATH": PYTHON_DIR}
-    cmd = [sys.executable, "-m", "football.batch", *args]
-    if background:
-        return subprocess.Popen(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    return subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=300)
+    return subprocess.run([sys.executable, "-m", "football.batch", *args], env=env, capture_output=True,
+                          text=True, timeout=300)
+
+
+@contextlib.contextmanager
+def started(*args):
+    """The runner in the background; killed at the end if still running."""
+    env = {**os.environ, "PYTHONPATH": PYTHON_DIR}
+    proc = subprocess.Popen([sys.executable, "-m", "football.batch", *args], env=env, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+    try:
+        yield proc
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
 
 
 def matches(out, seeds="1-20", *more):
@@ -150,8 +163,7 @@ def test_rows_are_the_headless_reports_of_the_same_seeds(tmp_path, reports):
 
 def test_a_worker_killed_in_the_middle_loses_and_doubles_no_row(tmp_path, reports):
     out = tmp_path / "results.jsonl"
-    proc = batch(*matches(str(out)), background=True)
-    try:
+    with started(*matches(str(out))) as proc:
         wait_for_rows(out, 3, proc)
         workers = worker_pids(proc.pid)
         assert len(workers) == 2
@@ -160,10 +172,6 @@ def test_a_worker_killed_in_the_middle_loses_and_doubles_no_row(tmp_path, report
         assert addresses and set(addresses) <= LOOPBACK, addresses
         os.kill(workers[0], signal.SIGKILL)
         _, err = proc.communicate(timeout=300)
-    finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
     assert proc.returncode == 0, err
     table = jsonl_rows(out)
     assert sorted(r["seed"] for r in table) == list(SEEDS)
@@ -218,15 +226,10 @@ def test_a_cluster_started_by_hand_plays_the_same_rows(tmp_path, reports, runnin
 
 def test_a_stopped_run_goes_on_with_the_seeds_not_yet_written(tmp_path, reports):
     out = tmp_path / "results.csv"
-    proc = batch(*matches(str(out)), background=True)
-    try:
+    with started(*matches(str(out))) as proc:
         wait_for_rows(out, 5, proc)
         proc.send_signal(signal.SIGINT)
         _, err = proc.communicate(timeout=60)
-    finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
     assert proc.returncode == 130, err
     before = out.read_bytes()
     first = len(csv_rows(out))
