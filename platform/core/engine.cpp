@@ -98,6 +98,7 @@ std::unique_ptr<Scene> Engine::MakeScene(const std::string& name) {
 }
 
 void Engine::MakeCurrent(std::unique_ptr<Scene> s) {
+  previousScene_ = scene_ ? scene_->name() : std::string();
   scene_.reset();  // the old scene says goodbye before the new one wakes
   scene_ = std::move(s);
   fixedAccumulator_ = 0.0;

@@ -173,7 +173,10 @@ TEST_F(ScreensCli, FromTheMenuToAGoalThePauseAndBackToQuit) {
   ASSERT_EQ(first.outcome.code, 0) << first.outcome.out;
   const long goal = first.FrameOf("goal");
   ASSERT_GT(goal, 110) << "no goal in three minutes: " << first.report.dump();
-  EXPECT_EQ(first.report["advertisements"]["video"], 2) << "the ones \"Play\" and the goal asked for";
+  // "Play" and the goal each asked for one; the service shows one a minute at
+  // most, and the goal came half a minute after "Play".
+  ASSERT_LT(goal - 110, 3600);
+  EXPECT_EQ(first.report["advertisements"]["video"], 1) << "the one \"Play\" asked for, the goal's paced away";
   fs::remove(dir / "data" / "settings.json");
 
   Script path = toMatch;
