@@ -1,5 +1,8 @@
 #include "game/register_game.h"
 #include "platform/assets/reflect.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/replay/run_hash.h"
 #include "ui/bilboard_canvas.h"
 #include "ui/camera_controller.h"
 #include "ui/camera_fallow.h"
@@ -56,6 +59,12 @@ void RegisterUiTypes() {
   r.RegisterComponent<UprightLayout>("UprightLayout");
   r.RegisterComponent<SelectionMarker>("SelectionMarker");
   r.RegisterComponent<GaugeCaption>("GaugeCaption");
+  // A replay's checkpoints know which button of each open screen has the focus.
+  engine::SetCheckpointPart("menus", [](engine::Engine& e, engine::Fingerprint& f) {
+    if (!e.scene()) return;
+    for (const MenuNavigation* m : e.scene()->FindObjectsOfType<MenuNavigation>())
+      f.Text(m->gameObject()->path()).Int(m->focus());
+  });
 }
 
 }  // namespace football

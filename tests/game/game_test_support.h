@@ -18,6 +18,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/register.h"
 #include "platform/render/camera.h"
@@ -107,11 +108,13 @@ struct RunningScene {
   }
   void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
   // Puts a player in place, facing a point, his body simulated (a move the
-  // computer started may have left it kinematic).
+  // computer started may have left it kinematic). Queries see the poses of
+  // the last step: he is taken in at once, as the next step would.
   static void Place(PlayerController* p, const engine::Vec3& at, const engine::Vec3& lookAt) {
     p->UnsetKinematic();
     p->transform().setPosition(at);
     p->transform().LookAt(engine::Vec3(lookAt.x, at.y, lookAt.z));
+    engine::Physics::SyncTransforms();
   }
   // A player that only the test drives: his controllers go, so that the
   // computer neither runs him about nor passes to him as a mate.

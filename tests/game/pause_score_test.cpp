@@ -166,6 +166,28 @@ TEST(MatchClockTest, TheClockShowsNinetyMinutesOverTheMatchAndCallsFullTime) {
   EXPECT_FALSE(m.Get("PausePanel")->activeSelf()) << "nothing to pause after full time";
 }
 
+TEST(MatchClockTest, AFrameThatFreezesTheGameDoesNotCountSoNoPlayComesAfterFullTime) {
+  Match m;
+  MatchClock* clock = MatchClock::instance.get();
+  // Half a frame is left when the person pauses.
+  clock->matchSeconds = static_cast<float>(clock->elapsed()) + 0.5f / 60.0f;
+  m.Press("P1_Start");
+  EXPECT_FALSE(clock->finished()) << "the frame the pause froze is not played time";
+  EXPECT_TRUE(m.Get("PausePanel")->activeSelf());
+  EXPECT_FALSE(m.Get("FullTime")->activeSelf());
+  m.Key(engine::KeyCode::Escape);
+  m.Step();
+  EXPECT_TRUE(clock->finished());
+  EXPECT_TRUE(m.Get("FullTime")->activeSelf());
+  EXPECT_FALSE(m.Get("PausePanel")->activeSelf());
+  // Nothing continues a match that is over.
+  m.pause()->ContinueGame();
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  const double elapsed = clock->elapsed();
+  m.Seconds(0.5f);
+  EXPECT_EQ(clock->elapsed(), elapsed);
+}
+
 TEST(MatchClockTest, TheStoredMatchLengthSetsTheClock) {
   test::ScreensFixture f;
   f.settings().SetInt("MatchMinutes", 5);
