@@ -252,6 +252,44 @@ def test_a_stopped_run_goes_on_with_the_seeds_not_yet_written(tmp_path, reports)
         assert row["position_hash"] == reports[int(row["seed"])]["position_hash"]
 
 
+def test_a_scripts_table_comes_back_in_its_order_each_seed_once(reports):
+    from football.batch import run_matches
+    table = run_matches([3, 1, 2, 1], seconds=SECONDS, binary=BINARY, workers=2)
+    assert [r["seed"] for r in table] == [3, 1, 2]
+    for row in table:
+        assert row["outcome"] == "clean", row["detail"]
+        assert without_wall_time(row["report"]) == without_wall_time(reports[row["seed"]])
+
+
+def test_each_matchs_trace_is_analysed_on_its_worker(reports):
+    from football.batch import run_matches
+    shown = subprocess.run([BINARY, "--help"], capture_output=True, text=True, timeout=60).stdout
+    if "--trace" not in shown:
+        pytest.skip("this build of the game writes no trace")
+
+    def samples(trace, report):
+        with open(trace) as f:
+            return {"samples": sum(1 for _ in f), "frames": report["frames"], "where": os.getpid()}
+
+    for row in run_matches([1, 2], seconds=SECONDS, binary=BINARY, workers=2, analyse=samples):
+        assert row["outcome"] == "clean", row["detail"]
+        assert row["position_hash"] == reports[row["seed"]]["position_hash"]  # the trace changes no play
+        assert row["analysis"]["frames"] == row["frames"]
+        assert row["analysis"]["samples"] >= SECONDS * 10 * 0.9  # a sample every 0.1 game s
+        assert row["analysis"]["where"] != os.getpid()
+
+
+def test_match_figures_plays_its_table_on_the_runner():
+    script = os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "match_figures")
+    env = {k: v for k, v in os.environ.items() if k != "PYTHONPATH"}  # it finds the runner by itself
+    done = subprocess.run([sys.executable, script, "--seeds", "4,2", "--seconds", "30", "--jobs", "2",
+                           "--binary", BINARY], env=env, capture_output=True, text=True, timeout=300)
+    assert done.returncode in (0, 1), done.stderr  # 1: a check failed; 2 would be a match not played
+    lines = done.stdout.splitlines()
+    assert lines[0].split()[:2] == ["seed", "score"]
+    assert [line.split()[0] for line in lines[1:3]] == ["4", "2"] and lines[3].startswith("mean")
+
+
 def test_a_run_the_game_refuses_writes_no_row(tmp_path):
     out = tmp_path / "results.csv"
     done = batch(*matches(str(out), "1-4", "--scene", "NoSuchScene"))
@@ -266,6 +304,9 @@ FAKE_GAME = textwrap.dedent("""\
     args = sys.argv[1:]
     seed = int(args[args.index("--seed") + 1])
     report = args[args.index("--report") + 1]
+    if "--trace" in args:
+        with open(args[args.index("--trace") + 1], "w") as f:
+            f.write('{"t": 0.0}\\n{"t": 0.1}\\n')
     def write(extra=None):
         with open(report, "w") as f:
             json.dump({"seed": seed, "score": [1, 0], "frames": 60, "events": [], **(extra or {})}, f)
@@ -311,6 +352,22 @@ def test_what_becomes_of_a_match_is_its_row(tmp_path, monkeypatch, seed, outcome
     assert detail in row["detail"]
     assert f"--seed {seed}" in row["command"]
     assert time.monotonic() - started < 20
+
+
+def test_an_analysis_of_the_trace_is_the_rows_and_one_that_raises_makes_it_an_error(tmp_path, monkeypatch):
+    monkeypatch.delenv("LD_PRELOAD", raising=False)
+    fake = tmp_path / "football"
+    fake.write_text(f"#!{sys.executable}\n" + FAKE_GAME)
+    fake.chmod(0o755)
+
+    def lines(trace, report):
+        with open(trace) as f:
+            return {"samples": len(f.readlines()), "score": report["score"]}
+
+    row = match.play(match.MatchSpec(binary=str(fake), analyse=lines), 1)
+    assert (row["outcome"], row["analysis"]) == ("clean", {"samples": 2, "score": [1, 0]})
+    row = match.play(match.MatchSpec(binary=str(fake), analyse=lambda trace, report: 1 / 0), 1)
+    assert row["outcome"] == "error" and "analysing the trace: ZeroDivisionError" in row["detail"]
 
 
 def test_a_task_whose_workers_keep_dying_is_a_crash_row_not_retried_for_ever():

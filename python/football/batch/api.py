@@ -17,9 +17,9 @@ def run_matches(seeds, *, seconds=None, minutes=None, scene=None, team_a="cpu", 
     """Plays a headless match a seed; returns the rows in the order of the
     seeds, each with the match's whole report under "report" (when the
     program wrote one) and, with `analyse` (a function of the trace's file
-    name, run on the worker), its result under "analysis". `input_script` is
-    the script's text. Raises cluster.BatchError when the run cannot start
-    or the cluster fails."""
+    name and the report, run on the worker), its result under "analysis".
+    `input_script` is the script's text. Raises cluster.BatchError when the
+    run cannot start or the cluster fails."""
     seeds = list(dict.fromkeys(int(s) for s in seeds))
     args = argparse.Namespace(seconds=None if seconds is None else float(seconds), minutes=minutes, scene=scene,
                               team_a=team_a, team_b=team_b, level=level, check=check, input_script=None,

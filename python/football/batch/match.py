@@ -37,9 +37,10 @@ class MatchSpec:
     and messages; with `full_time`, a match that ends before full time is not
     clean. `origin` names the program and data folder a row's command shows
     when the run plays copies of them. With `analyse`, a function of a file
-    name, the match also writes its trace (the game's --trace) and the row
-    holds what analyse(trace) returns under "analysis", worked out on the
-    worker (a trace is large; its figures are small)."""
+    name and the match's report, the match also writes its trace (the game's
+    --trace) and the row holds what analyse(trace, report) returns under
+    "analysis", worked out on the worker (a trace is large; its figures are
+    small)."""
     binary: str
     assets: str | None = None
     scene: str | None = None
@@ -133,7 +134,7 @@ def play(spec, seed, analysed=True):
         row["run_seconds"] = time.monotonic() - started
         if spec.analyse and analysed and outcome == "clean":
             try:
-                row["analysis"] = spec.analyse(trace)
+                row["analysis"] = spec.analyse(trace, report)
             except Exception as e:
                 row.update(outcome="error", detail=rows.one_line(f"analysing the trace: {type(e).__name__}: {e}"))
         return row
