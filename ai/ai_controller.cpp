@@ -78,6 +78,23 @@ void AIController::setSpeed(float value) {
   if (player) player->speed = value;
 }
 
+const char* AIController::StateName() const {
+  const ControllerLocomotion* loco = locomotion();
+  if (loco && loco->started() && (loco->inTrip())) return "down";
+  if (loco && loco->started() && loco->inStumble()) return "stumble";
+  if (waitingToPass) return "receive";
+  if (SelectedAIState && SelectedAIState->isForcedGoTo()) return "clearWay";
+  if (SelectedAIState == AIWithBall.get())
+    return SoccerAIGenericExtensions::ToWithBall(AIWithBall.get())->ToPass() ? "pass" : "carry";
+  if (SelectedAIState == AISelected.get()) return "press";
+  switch (SoccerAIGenericExtensions::ToUnSelected(AIUnselected.get())->AiState()) {
+    case SoccerAIState::goToDefaultPosition: return "toSpot";
+    case SoccerAIState::followBall: return "chase";
+    case SoccerAIState::helpTug: return "helpTug";
+    default: return "stand";
+  }
+}
+
 // ---- each frame -------------------------------------------------------------------------
 
 void AIController::Update() {

@@ -64,6 +64,10 @@ class AIController : public engine::Component {
   engine::Ref<AIController> AiToPass;
 
   ControllerLocomotion* locomotion() const;
+  // What the computer has the player do now, in a word, for traces of the
+  // match: "carry", "pass", "press", "chase", "toSpot", "stand", "helpTug",
+  // "clearWay", "receive", "stumble", "down".
+  const char* StateName() const;
   float direction() const;
   void setDirection(float value);
   float speed() const;

@@ -110,6 +110,9 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
   cli.add_option("--match-picture", o.matchPicture,
                  "at the end of the run save a PNG of the match: the pitch from above with every shot, the pass "
                  "network, each team's heat map, the score and the main statistics");
+  cli.add_option("--trace", o.trace,
+                 "write a trace of the match to a file: every 0.1 game seconds one JSON line with the ball, its "
+                 "owner and every player's place, velocity and state");
   cli.add_option("--record", o.record,
                  "write what makes the run (scene, seed, drivers, settings, each frame's step and input) to a "
                  "replay file");
@@ -177,6 +180,12 @@ bool CheckTargets(const Options& o) {
   problem = ReportTargetProblem(o.matchPicture == "-" ? "" : o.matchPicture);
   if (o.matchPicture == "-" || !problem.empty()) {
     std::fprintf(stderr, "football: cannot save the match picture to %s: %s\n", o.matchPicture.c_str(),
+                 problem.empty() ? "it needs a file" : problem.c_str());
+    return false;
+  }
+  problem = ReportTargetProblem(o.trace == "-" ? "" : o.trace);
+  if (o.trace == "-" || !problem.empty()) {
+    std::fprintf(stderr, "football: cannot write the trace to %s: %s\n", o.trace.c_str(),
                  problem.empty() ? "it needs a file" : problem.c_str());
     return false;
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/match_report.h"
 #include "app/match_picture_output.h"
@@ -46,6 +47,10 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
   const float frameDt = 1.0f / 60.0f;
   const long totalFrames = replayer ? replayer->frames() : std::lround(static_cast<double>(o.seconds) * 60.0);
   MatchWatcher watcher;
+  if (std::string why; !o.trace.empty() && !watcher.StartTrace(o.trace, &why)) {
+    std::fprintf(stderr, "football: cannot write the trace to %s: %s\n", o.trace.c_str(), why.c_str());
+    return 1;
+  }
   auto start = std::chrono::steady_clock::now();
   long played = 0;
   // A replay plays every recorded frame: its run stopped where the file ends.
@@ -68,6 +73,10 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
     } else {
       std::fprintf(stderr, "football: wrote %ld frames to %s\n", frames->written(), o.framesDir.c_str());
     }
+  }
+  if (std::string why; !watcher.FinishTrace(&why)) {
+    std::fprintf(stderr, "football: the trace %s could not be written whole: %s\n", o.trace.c_str(), why.c_str());
+    if (rc == 0) rc = 1;
   }
   rc = SaveMatchPictureIfAsked(eng, o, rc);
   return FinishRecordingAndReplay(eng, o, rc);

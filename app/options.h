@@ -26,6 +26,7 @@ struct Options {
   int frameWidth = 1280;          // their size
   int frameHeight = 720;
   std::string matchPicture;       // a picture of the match, saved at the end of the run
+  std::string trace;              // every 0.1 game s the players and the ball, as JSON lines
   std::string record;             // write what makes the run to this replay file
   std::string replay;             // play this replay file back
 
