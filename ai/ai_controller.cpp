@@ -2,16 +2,19 @@
 
 #include "ai/soccer_ai_generic.h"
 #include "ai/soccer_ai_generic_extensions.h"
+#include "ai/soccer_ai_goalkeeper.h"
 #include "ai/soccer_ai_selected.h"
 #include "ai/soccer_ai_unselected.h"
 #include "ai/soccer_ai_with_ball.h"
 #include "ball/ball_controller.h"
 #include "match/game_manager.h"
 #include "match/game_manager_extensions.h"
+#include "match/shooting_spot.h"
 #include "platform/assets/reflect.h"
 #include "platform/core/gameobject.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/colliders.h"
+#include "platform/physics/rigidbody.h"
 #include "player/controller_locomotion.h"
 #include "player/player_controller.h"
 #include "player/player_controller_extensions.h"
@@ -27,6 +30,8 @@ constexpr float kWalkAgentAngularSpeed = 1.0f;
 constexpr float kWalkAgentAcceleration = 8.0f;
 // Root motion runs this much faster while sprinting.
 constexpr float kSprintMultiplier = 1.2f;
+// A receiver reaches for a pass no higher than this.
+constexpr float kReceiveHeight = 1.0f;
 }  // namespace
 
 AIController::AIController() = default;
@@ -40,6 +45,7 @@ void AIController::Awake() {
   AIUnselected = std::make_unique<SoccerAIUnSelected>(this, player.get());
   AISelected = std::make_unique<SoccerAISelected>(this, player.get());
   AIWithBall = std::make_unique<SoccerAIwithBall>(this, player.get());
+  AIGoalkeeper = std::make_unique<SoccerAIGoalkeeper>(this, player.get());
   if (agent) {
     nvSpeed = agent->speed;
     nvAngularSpeed = agent->angularSpeed;
@@ -83,6 +89,8 @@ const char* AIController::StateName() const {
   if (loco && loco->started() && (loco->inTrip())) return "down";
   if (loco && loco->started() && loco->inStumble()) return "stumble";
   if (waitingToPass) return "receive";
+  if (SelectedAIState && SelectedAIState == AIGoalkeeper.get())
+    return SoccerAIGoalkeeper::StateName(static_cast<SoccerAIGoalkeeper*>(AIGoalkeeper.get())->State());
   if (SelectedAIState && SelectedAIState->isForcedGoTo()) return "clearWay";
   if (SelectedAIState == AIWithBall.get())
     return SoccerAIGenericExtensions::ToWithBall(AIWithBall.get())->ToPass() ? "pass" : "carry";
@@ -105,23 +113,46 @@ void AIController::Update() {
     loco->SetSpeedMultiplies(kSprintMultiplier);
   else
     loco->ResetSpeedMultiples();
-  if (!waitingToPass) {
+  if (!waitingToPass)
     UpdateAiStates();
-    return;
+  else
+    RunWaitingToReceive();
+  // Where he stands for the next entry into the shooting spot he attacks.
+  if (!shootFromSpot) {
+    engine::Transform* goal = GameManagerExtensions::GetEnemyGoalPosition(player.get());
+    if (!spot_ && goal) spot_ = ShootingSpot::InFrontOf(scene(), goal);
+    inSpotBefore_ = spot_ && spot_->Contains(player->transform().position());
   }
-  RunWaitingToReceive();
 }
 
 void AIController::RunWaitingToReceive() {
   ControllerLocomotion* loco = player->Locomotion();
   loco->motionType = LocomotionType::strafe;
-  engine::Vec3 ball = BallController::GetPosition();
-  ball.y = player->transform().position().y;
-  agent->SetDestination(ball);
+  BallController* b = BallController::instance.get();
+  const engine::Vec3 at = player->transform().position();
+  engine::Vec3 ball = b->transform().position();
+  ball.y = at.y;
+  engine::Vec3 to = ball;
+  if (meetThePass && b->rigidbody && !b->HasMyOwner()) {
+    // To the ball's way, where it will pass nearest him, rather than after it.
+    engine::Vec3 v = b->rigidbody->velocity();
+    v.y = 0.0f;
+    const float speed = engine::math::Length(v);
+    if (speed > 1.0f) {
+      const engine::Vec3 dir = v / speed;
+      const float along = engine::math::Dot(at - ball, dir);
+      if (along > 0.0f) to = ball + dir * along;
+    }
+  }
+  agent->SetDestination(to);
   player->transform().LookAt(ball);
   engine::Vec2 drive = loco->GetDirectionAI();
   player->dir = drive.x;
   player->speed = drive.y;
+  // A ball that comes within his reach, low enough for a foot, is his.
+  if (receiveReach > 0.0f && !b->HasMyOwner() && b->transform().position().y <= kReceiveHeight &&
+      UtilityExtensions::Distance(player.get(), b->transform().position()) <= receiveReach)
+    BallController::SetOwner(player.get());
 }
 
 void AIController::UpdateNavMeshAgent() {
@@ -143,7 +174,10 @@ void AIController::Activate(SoccerAIGeneric* behaviour) {
 }
 
 void AIController::UpdateAiStates() {
-  if (BallControllerExtensions::IsMyBall(player.get())) {
+  if (goalkeeper) {
+    // The keeper keeps goal whether he has the ball or not.
+    Activate(AIGoalkeeper.get());
+  } else if (BallControllerExtensions::IsMyBall(player.get())) {
     Activate(AIWithBall.get());
     SoccerAIwithBall* carrier = SoccerAIGenericExtensions::ToWithBall(AIWithBall.get());
     carrier->checkTimeToDrible = timeTodrible;
@@ -200,8 +234,21 @@ void AIController::OnBallSetOwner(PlayerController* owner, PlayerController* las
 void AIController::OnBallRemoveOwner(PlayerController* /*lasOwner*/) {}
 
 void AIController::OnTriggerEnter(engine::Collider* other) {
-  // A shooting spot: a carrier running into it shoots at once.
-  if (other && other->gameObject()->CompareTag("DD")) EvLongKickOk();
+  // A shooting spot: a carrier running into it shoots at once, unless the
+  // carrier's own shot rule decides when he shoots.
+  if (other && other->gameObject()->CompareTag("DD") && !shootFromSpot) KickOnSpotEntry(other);
+}
+
+void AIController::KickOnSpotEntry(engine::Collider* volume) {
+  if (const ShootingSpot* spot = volume->GetComponent<ShootingSpot>()) {
+    // Only at the goal he attacks: a defender who took the ball in front of
+    // his own goal kicked it into his own net.
+    if (spot->goal.get() != GameManagerExtensions::GetEnemyGoalPosition(player.get())) return;
+    // A volume is told again whenever his colliders come back on after a
+    // move: he stood inside it already, so this is no entry.
+    if (inSpotBefore_) return;
+  }
+  EvLongKickOk();
 }
 
 void AIController::Reflect(engine::TypeBuilder<AIController>& b) {
@@ -210,7 +257,34 @@ void AIController::Reflect(engine::TypeBuilder<AIController>& b) {
       .Field("distanceToDrible", &AIController::distanceToDrible)
       .Field("distanceToPass", &AIController::distanceToPass)
       .Field("timeTodrible", &AIController::timeTodrible)
-      .Field("FovBallTryger", &AIController::FovBallTryger);
+      .Field("FovBallTryger", &AIController::FovBallTryger)
+      .Field("shootFromSpot", &AIController::shootFromSpot)
+      .Field("shotCone", &AIController::shotCone)
+      .Field("shotPostMargin", &AIController::shotPostMargin)
+      .Field("shotSpread", &AIController::shotSpread)
+      .Field("longShotDistance", &AIController::longShotDistance)
+      .Field("longShotChance", &AIController::longShotChance)
+      .Field("goalkeeper", &AIController::goalkeeper)
+      .Field("keeperSaveReach", &AIController::keeperSaveReach)
+      .Field("keeperReaction", &AIController::keeperReaction)
+      .Field("keeperParryShare", &AIController::keeperParryShare)
+      .Field("keeperBoxDepth", &AIController::keeperBoxDepth)
+      .Field("keeperBoxHalfWidth", &AIController::keeperBoxHalfWidth)
+      .Field("lookAheadDistance", &AIController::lookAheadDistance)
+      .Field("carrierSprintDistance", &AIController::carrierSprintDistance)
+      .Field("pressedPassDistance", &AIController::pressedPassDistance)
+      .Field("protectPassWindUp", &AIController::protectPassWindUp)
+      .Field("passTurnCone", &AIController::passTurnCone)
+      .Field("passLaneAlongPass", &AIController::passLaneAlongPass)
+      .Field("passLaneWidth", &AIController::passLaneWidth)
+      .Field("passLeadSeconds", &AIController::passLeadSeconds)
+      .Field("passStrengthMax", &AIController::passStrengthMax)
+      .Field("passError", &AIController::passError)
+      .Field("keepPhaseWhenLoose", &AIController::keepPhaseWhenLoose)
+      .Field("meetThePass", &AIController::meetThePass)
+      .Field("receiveReach", &AIController::receiveReach)
+      .Field("pressSprintDistance", &AIController::pressSprintDistance)
+      .Field("pressReaction", &AIController::pressReaction);
 }
 
 }  // namespace football

@@ -63,6 +63,7 @@ nlohmann::json MatchEventToJson(const football::MatchEvent& e, const std::vector
     case MatchEventType::pass: {
       j["from"] = e.player;
       j["to"] = NameOrNull(e.to);
+      if (!e.intended.empty()) j["intended"] = e.intended;
       j["start"] = Place(e.at);
       j["end"] = e.ended ? Place(e.end) : nlohmann::json(nullptr);
       j["completed"] = e.completed;

@@ -16,6 +16,7 @@ void BallController::SetmeKick() {
   PlayerController* o = owner.get();
   if (!o) return;
   onSendMyBall.Raise(o, BallSend::kick);
+  NoteSent(o);
   UnsetmeOwner();
   Impulse(rigidbody.get(), o->transform().forward() * 20.0f);
   Impulse(rigidbody.get(), o->transform().up() * 8.0f);
@@ -25,6 +26,7 @@ void BallController::SetmePass(float distance) {
   PlayerController* o = owner.get();
   if (!o) return;
   onSendMyBall.Raise(o, BallSend::pass);
+  NoteSent(o);
   SetBallDesprotectTo();
   UnsetmeOwner();
   Impulse(rigidbody.get(), o->transform().forward() * distance);
@@ -39,6 +41,11 @@ void BallController::ChangemeDirection() {
   // Up and back past the turning player.
   Impulse(rigidbody.get(), o->transform().up() * 3.5f);
   Impulse(rigidbody.get(), -o->transform().forward() * 2.0f);
+}
+
+void BallController::NoteSent(PlayerController* by) {
+  sender_ = by;
+  sinceSent_ = 0.0f;
 }
 
 void BallController::Reset_ball() { transform().setPosition(engine::Vec3(0.0f)); }

@@ -25,6 +25,7 @@ void BallController::SetmeOwner(PlayerController* player) {
   const ControllerLocomotion* loco = player->Locomotion();
   if (loco->inTrip() || loco->inStumble()) return;
   if (timeToSetOwner <= kRetakeDelay) return;
+  if (player == sender_.get() && sinceSent_ < senderRetakeDelay) return;
   // Subscribers hear of the change before it happens.
   onSetMyOwner.Raise(player, owner.get());
   lastOwner = owner;
@@ -144,6 +145,7 @@ void BallController::Update() {
   }
   if (o) KeepOutOfScenery(o);
   timeToSetOwner += dt;
+  sinceSent_ += dt;
   // A touch is told once: a player the ball touched while he could not take
   // it (takes refused just after another, a team mate carrying it past him,
   // a stumble) would hear nothing more while it lies at his feet. So a loose

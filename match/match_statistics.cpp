@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/ai_controller.h"
 #include "ball/ball_controller.h"
 #include "match/game_manager.h"
 #include "match/game_manager_extensions.h"
@@ -211,7 +212,9 @@ void MatchStatistics::OnBallSent(PlayerController* by, BallSend how) {
       passInFlight_ = static_cast<int>(passes_.size());
       passes_.push_back({TeamOfPlayer(by), by->gameObject()->name(), "", false});
       passEvent_ = static_cast<int>(events_.size());
-      AddEvent(MatchEventType::pass, TeamOfPlayer(by), by->gameObject()->name(), lastRelease_);
+      MatchEvent& e = AddEvent(MatchEventType::pass, TeamOfPlayer(by), by->gameObject()->name(), lastRelease_);
+      if (const AIController* ai = PlayerControllerExtensions::GetAiControlelr(by))
+        if (const AIController* to = ai->AiToPass.get(); to && to->player) e.intended = to->player->gameObject()->name();
       return;
     }
     case BallSend::kick: CountKick(by); return;
@@ -370,9 +373,10 @@ void MatchStatistics::SamplePlayers(float dt) {
     t.wasJoined = joined;
 
     const bool teamHasBall = BallController::instance && BallController::instance->IsMyTeam(t.stats.team);
-    engine::Transform* spot =
-        GameManager::instance ? GameManagerExtensions::GetMarcationPosition(p, CampPlaceType::defense) : nullptr;
-    if (!teamHasBall && spot && Flat(at, spot->position()) > awayDistance) {
+    // His defence spot, where the team's shape has moved it with the ball.
+    engine::Vec3 spot(0.0f);
+    const bool hasSpot = GameManager::instance && GameManagerExtensions::GetFieldSpot(p, CampPlaceType::defense, spot);
+    if (!teamHasBall && hasSpot && Flat(at, spot) > awayDistance) {
       t.awaySeconds += dt;
       t.stats.longestAwaySeconds = std::max(t.stats.longestAwaySeconds, t.awaySeconds);
     } else {

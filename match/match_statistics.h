@@ -120,6 +120,7 @@ struct MatchEvent {
   engine::Vec2 at{0.0f};            // where (x, z)
   // A pass: the next owner and where he took it (`ended` once somebody did).
   std::string to;
+  std::string intended;  // the mate a computer passer played it to ("" when not known)
   bool ended = false;
   engine::Vec2 end{0.0f};
   bool completed = false;

@@ -33,6 +33,11 @@ bool PlayerControllerExtensions::IsGoalkeeper(const PlayerController* player) {
   return t && t->PlaceMarcation() == CampPlaceMarcation::marcation_0;
 }
 
+bool PlayerControllerExtensions::KeepsGoal(const PlayerController* player) {
+  const AIController* ai = GetAiControlelr(player);
+  return ai && ai->goalkeeper && player->IsIA;
+}
+
 float PlayerControllerExtensions::LeftRightDir(const PlayerController* player, const engine::Vec3& position) {
   const engine::Transform& t = player->transform();
   engine::Vec3 c = engine::math::Cross(t.forward(), position - t.position());

@@ -22,6 +22,9 @@ struct PlayerControllerExtensions {
   static CampPlaceMarcation GetPlaceMarcation(const PlayerController* player);
   // The player keeps goal: he holds his team's first marking slot.
   static bool IsGoalkeeper(const PlayerController* player);
+  // The computer keeps goal with him: his AIController plays the keeper's
+  // behaviour and drives him now (a person's selected keeper does not).
+  static bool KeepsGoal(const PlayerController* player);
   // Sibling components, or none.
   static AIController* GetAiControlelr(const PlayerController* player);
   static PlayerAnimatorEvents* GetAnimatorEvents(const PlayerController* player);

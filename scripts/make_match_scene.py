@@ -15,22 +15,30 @@ from scene_parts import (BUTTON, DIM, HALF_L, HALF_W, KIT_A, KIT_B, KITS, KITS_A
 GOAL_WIDTH, GOAL_HEIGHT, GOAL_DEPTH = 7.32, 2.44, 2.0
 
 # Field positions of the left side (attacking +x); the right side mirrors x.
-# slot: (role line, defence spot (x, z), attack spot (x, z)). 4-4-2. The block
-# moves up 10 m (defenders) to 18 m (forwards) when the team has the ball, so
-# that players are back in shape soon after the ball changes hands.
+# slot: (role line, defence spot (x, z), attack spot (x, z)). 4-4-2, about 30 m
+# from the back line to the forwards, the full backs and wide midfielders on the
+# flanks when the team has the ball. The block moves up 12 to 18 m when the team
+# has the ball, and moves with the ball besides (FormationShift below).
 SLOTS = {
     0: ("deffender", (-50.0, 0.0), (-44.0, 0.0)),
-    1: ("deffender", (-34.0, -22.0), (-24.0, -26.0)),
-    2: ("deffender", (-37.0, -8.0), (-27.0, -9.0)),
-    3: ("deffender", (-37.0, 8.0), (-27.0, 9.0)),
-    4: ("deffender", (-34.0, 22.0), (-24.0, 26.0)),
-    5: ("middle", (-20.0, -22.0), (-6.0, -26.0)),
-    6: ("middle", (-22.0, -8.0), (-8.0, -10.0)),
-    7: ("middle", (-22.0, 8.0), (-8.0, 10.0)),
-    8: ("middle", (-20.0, 22.0), (-6.0, 26.0)),
-    9: ("attack", (-4.0, -8.0), (14.0, -10.0)),
-    10: ("attack", (-4.0, 8.0), (14.0, 10.0)),
+    1: ("deffender", (-34.0, -19.0), (-21.0, -25.0)),
+    2: ("deffender", (-36.0, -6.5), (-24.0, -8.0)),
+    3: ("deffender", (-36.0, 6.5), (-24.0, 8.0)),
+    4: ("deffender", (-34.0, 19.0), (-21.0, 25.0)),
+    5: ("middle", (-22.0, -20.0), (-4.0, -25.0)),
+    6: ("middle", (-24.0, -6.0), (-10.0, -8.0)),
+    7: ("middle", (-24.0, 6.0), (-10.0, 8.0)),
+    8: ("middle", (-22.0, 20.0), (-4.0, 25.0)),
+    9: ("attack", (-8.0, -6.0), (10.0, -7.0)),
+    10: ("attack", (-8.0, 6.0), (10.0, 7.0)),
 }
+
+# The block moves with the ball (FormationShift): along the pitch by this share of the ball's
+# distance from halfway, at most so far back (a defending team holds its line) and forward (an
+# attacking one follows its carrier up), across by this share of its distance from the middle;
+# the two mates nearest the carrier offer him a pass 12 m away.
+FORMATION_SHIFT = {"along": 0.6, "alongBack": 8.0, "alongForward": 26.0, "across": 0.35, "acrossLimit": 10.0,
+                   "inside": [50.0, 32.0], "supportMates": 2, "supportDistance": 12.0}
 
 TEAMS = [
     # name, side, mirror sign, facing (degrees about up), object prefix
@@ -73,6 +81,7 @@ def players():
                 "rotation": vec(0.0, facing, 0.0),
                 "set": {"PlayerTeam": {"team": team, "placeAction": role,
                                         "placeMarcation": f"marcation_{slot}"},
+                        "AIController": {"goalkeeper": slot == 0},
                         "PlayerSkills": {"perfil": profile(slot, role)},
                         "FigureRenderer": figure(team, slot, len(out))},
             })
@@ -99,9 +108,16 @@ BOARD_THICKNESS = 0.4
 FENCE_HEIGHT = 12.0   # with the (undrawn) net above them, for a ball kicked high (one cleared 7 m)
 # A computer carrier shoots as he runs into one of these volumes in front of each goal:
 # centred SHOOT_OUT from the goal line, SHOOT_DEPTH deep along the pitch, SHOOT_WIDTH across
-# (6 to 14 m out: from farther the shot died before the goal).
-SHOOT_OUT, SHOOT_DEPTH, SHOOT_WIDTH = 10.0, 8.0, 16.0
+# (up to 18 m out and 20 m wide: a carrier who got the ball close in, or came from the side, shoots
+# too, rather than walking it in; farther out he shoots now and then when the way is clear).
+SHOOT_OUT, SHOOT_DEPTH, SHOOT_WIDTH = 9.0, 18.0, 20.0
 BALL_RADIUS = 0.11
+# 1.5 kg: a long kick leaves at 13 m/s and rises to 1.5 m (under the bar from anywhere); at 2 kg
+# a shot from 20 m took two seconds and every keeper got to it.
+BALL_MASS = 1.5
+# The kicker or passer cannot take his own ball back for this long (he took it back in the frame he
+# kicked it, the ball still in his pick-up volume).
+SENDER_RETAKE_DELAY = 0.4
 PICKUP_RADIUS = 0.15  # a touch beyond the ball: noticed just before the body meets a player
 
 
@@ -160,6 +176,33 @@ def boards():
                             {"type": "MeshRenderer", "shape": "Box", "size": vec(sx, WALL_HEIGHT, sz),
                              "color": [0.92, 0.92, 0.95, 1]}]}
             for n, (x, z), (sx, sz) in walls]
+
+
+def goal_line_boards():
+    """Boards along each goal line beside the goal, and an undrawn net above
+    the goal's mouth: the ball comes back into play instead of lying behind a
+    goal line, and nobody plays behind one. The run-off behind the goals is
+    closed off (two players no longer need to pass each other there)."""
+    t = BOARD_THICKNESS
+    post = 0.12
+    inner = GOAL_WIDTH / 2 + post          # the outside of a post
+    outer = HALF_W + MARGIN - t / 2        # the side boards' inner face
+    length = outer - inner
+    out = []
+    for end, sign in (("West", -1.0), ("East", 1.0)):
+        x = sign * (HALF_L + t / 2)        # the inner face on the goal line
+        for side, zs in (("South", -1.0), ("North", 1.0)):
+            z = zs * (inner + length / 2)
+            out.append({"name": f"GoalLine{end}{side}", "position": vec(x, WALL_HEIGHT / 2, z),
+                        "components": [box((t, FENCE_HEIGHT, length), center=(0.0, (FENCE_HEIGHT - WALL_HEIGHT) / 2, 0.0)),
+                                       {"type": "NavMeshObstacle", "size": [t, length]},
+                                       {"type": "MeshRenderer", "shape": "Box", "size": vec(t, WALL_HEIGHT, length),
+                                        "color": [0.92, 0.92, 0.95, 1]}]})
+        above = FENCE_HEIGHT - (GOAL_HEIGHT + post)
+        out.append({"name": f"GoalLine{end}Above",
+                    "position": vec(x, GOAL_HEIGHT + post + above / 2, 0.0),
+                    "components": [box((t, above, 2 * inner))]})
+    return out
 
 
 # ---- what is drawn -----------------------------------------------------------
@@ -312,10 +355,13 @@ def scene():
         goal("GoalLeft", -1.0, "GoalB"),
         goal("GoalRight", 1.0, "GoalA"),
         # Shooting spots in front of each goal for computer ball carriers.
+        # Each names the goal it is in front of: a carrier shoots only from the spot before the goal he attacks.
         {"name": "ShootingSpotLeft", "tag": "DD", "position": vec(-(HALF_L - SHOOT_OUT), 1.0, 0.0),
-         "components": [box((SHOOT_DEPTH, 2.0, SHOOT_WIDTH), trigger=True)]},
+         "components": [box((SHOOT_DEPTH, 2.0, SHOOT_WIDTH), trigger=True),
+                        {"type": "ShootingSpot", "goal": "GoalLeft"}]},
         {"name": "ShootingSpotRight", "tag": "DD", "position": vec(HALF_L - SHOOT_OUT, 1.0, 0.0),
-         "components": [box((SHOOT_DEPTH, 2.0, SHOOT_WIDTH), trigger=True)]},
+         "components": [box((SHOOT_DEPTH, 2.0, SHOOT_WIDTH), trigger=True),
+                        {"type": "ShootingSpot", "goal": "GoalRight"}]},
         {"name": "MidCamp", "position": vec(0, 0, 0)},
         # Mass and drag are tuned so that a pass of strength twice the distance reaches a
         # mate 5-10 m away, and a shot from a shooting spot stays under the bar and keeps
@@ -323,9 +369,10 @@ def scene():
         # onto his own shot and walked the ball into the net).
         {"name": "Ball", "layer": "SoccerBall", "position": vec(0, BALL_RADIUS, 0),
          "components": [
-             {"type": "Rigidbody", "mass": 2.0, "drag": 0.1, "angularDrag": 0.5},
+             {"type": "Rigidbody", "mass": BALL_MASS, "drag": 0.1, "angularDrag": 0.5},
              {"type": "SphereCollider", "radius": BALL_RADIUS, "bounciness": 0.4},
-             {"type": "BallController", "Pasueimage2": "GoalPicture", "fovTriger": "Ball/PickUp"}],
+             {"type": "BallController", "Pasueimage2": "GoalPicture", "fovTriger": "Ball/PickUp",
+              "senderRetakeDelay": SENDER_RETAKE_DELAY}],
          "children": [
              # The pick-up trigger the players' pick-up volumes notice; protection switches it
              # off while the body's own collider keeps the ball on the pitch.
@@ -368,7 +415,8 @@ def scene():
               "color": [0.25, 1.0, 0.35, 1], "unlit": True, "castShadows": False}]}]},
         {"name": "FieldPositions",
          "components": [{"type": "CampPositionsManager", "LeftSide": "FieldPositions/Left",
-                         "RightSide": "FieldPositions/Right"}],
+                         "RightSide": "FieldPositions/Right"},
+                        dict({"type": "FormationShift"}, **FORMATION_SHIFT)],
          "children": [
              {"name": "Left", "active": False, "children": markers("left", 1.0)},
              {"name": "Right", "active": False, "children": markers("right", -1.0)},
@@ -388,7 +436,7 @@ def scene():
         goal_picture(),
         pause_panel(),
         full_time_panel(),
-    ] + venues() + boards() + players()
+    ] + venues() + boards() + goal_line_boards() + players()
     return {
         "name": "MathController",
         "description": "The match: two teams of eleven on a 105 x 68 m pitch. Generated by "

@@ -1,0 +1,46 @@
+#include "match/formation_shift.h"
+
+#include <algorithm>
+
+#include "platform/assets/reflect.h"
+
+namespace football {
+namespace {
+// A supporting mate goes this much forward of the line from the carrier to his own spot.
+constexpr float kSupportAhead = 0.6f;
+}  // namespace
+
+engine::Vec3 FormationShift::Inside(engine::Vec3 at) const {
+  at.x = std::clamp(at.x, -inside.x, inside.x);
+  at.z = std::clamp(at.z, -inside.y, inside.y);
+  return at;
+}
+
+engine::Vec3 FormationShift::Shifted(const engine::Vec3& spot, float forward, const engine::Vec3& ball) const {
+  const float up = std::clamp(along * forward * ball.x, -alongBack, alongForward);
+  const float side = std::clamp(across * ball.z, -acrossLimit, acrossLimit);
+  return Inside(spot + engine::Vec3(forward * up, 0.0f, side));
+}
+
+engine::Vec3 FormationShift::Support(const engine::Vec3& carrier, const engine::Vec3& spot, float forward) const {
+  engine::Vec3 away = spot - carrier;
+  away.y = 0.0f;
+  engine::Vec3 dir = engine::math::Normalized(engine::math::Normalized(away) + engine::Vec3(forward * kSupportAhead, 0, 0));
+  if (engine::math::Length(dir) < 0.5f) dir = engine::Vec3(forward, 0.0f, 0.0f);
+  engine::Vec3 at = carrier + dir * supportDistance;
+  at.y = spot.y;
+  return Inside(at);
+}
+
+void FormationShift::Reflect(engine::TypeBuilder<FormationShift>& b) {
+  b.Field("along", &FormationShift::along)
+      .Field("alongBack", &FormationShift::alongBack)
+      .Field("alongForward", &FormationShift::alongForward)
+      .Field("across", &FormationShift::across)
+      .Field("acrossLimit", &FormationShift::acrossLimit)
+      .Field("inside", &FormationShift::inside)
+      .Field("supportMates", &FormationShift::supportMates)
+      .Field("supportDistance", &FormationShift::supportDistance);
+}
+
+}  // namespace football

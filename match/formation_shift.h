@@ -1,0 +1,48 @@
+#pragma once
+// The shape of a team that moves with the ball. Each field spot (a marker of
+// the phase of play) is moved along the pitch by `along` times the ball's
+// distance from the halfway line, seen from the team (up is toward the goal
+// it attacks), at most `alongBack` toward its own goal and `alongForward`
+// toward the other; and across by `across` times the ball's distance from
+// the middle, at most `acrossLimit` either way. Every spot of a team moves
+// alike, so the lines keep their distances; a moved spot stays inside the
+// pitch (`inside`: half length and half width). With the ball with his team,
+// the `supportMates` outfield players nearest the carrier leave their spots
+// to offer him a pass `supportDistance` away, on their own side of him and a
+// little ahead. All zero: the spots stand where their markers are.
+//
+// On the field positions' object (the game manager's `placesManager`).
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
+
+namespace football {
+
+class FormationShift : public engine::Component {
+ public:
+  float along = 0.0f;
+  float alongBack = 0.0f;
+  float alongForward = 0.0f;
+  float across = 0.0f;
+  float acrossLimit = 0.0f;
+  engine::Vec2 inside{50.0f, 32.0f};
+  int supportMates = 0;
+  float supportDistance = 12.0f;
+
+  // `spot` moved for the ball at `ball`, for a team attacking toward
+  // `forward` (+1: +x, -1: -x).
+  engine::Vec3 Shifted(const engine::Vec3& spot, float forward, const engine::Vec3& ball) const;
+  // Where a supporting mate offers the carrier at `carrier` a pass, from his
+  // own (moved) spot `spot`.
+  engine::Vec3 Support(const engine::Vec3& carrier, const engine::Vec3& spot, float forward) const;
+  // Inside the pitch by `inside`.
+  engine::Vec3 Inside(engine::Vec3 at) const;
+
+  static void Reflect(engine::TypeBuilder<FormationShift>& b);
+};
+
+}  // namespace football
