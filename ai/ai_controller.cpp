@@ -275,6 +275,7 @@ void AIController::Reflect(engine::TypeBuilder<AIController>& b) {
       .Field("pressedPassDistance", &AIController::pressedPassDistance)
       .Field("protectPassWindUp", &AIController::protectPassWindUp)
       .Field("passTurnCone", &AIController::passTurnCone)
+      .Field("passRankUpfield", &AIController::passRankUpfield)
       .Field("passLaneAlongPass", &AIController::passLaneAlongPass)
       .Field("passLaneWidth", &AIController::passLaneWidth)
       .Field("passLeadSeconds", &AIController::passLeadSeconds)

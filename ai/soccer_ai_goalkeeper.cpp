@@ -34,6 +34,9 @@ constexpr float kReachHeight = 2.5f;
 // out, a twelfth of the ball's distance from the goal.
 constexpr float kLineGap = 0.8f;
 constexpr float kNearest = 1.0f, kFarthest = 5.0f, kOutPerMetre = 1.0f / 12.0f;
+// He comes out for a ball no nearer his line than this (the ball nearer is
+// taken as it comes to him).
+constexpr float kRushLineGap = 1.5f;
 // A loose ball moving toward his goal at least this fast is a shot to deal with.
 constexpr float kShotSpeed = 3.0f;
 // A shot that will pass within the posts and this much beside them, within
@@ -54,9 +57,9 @@ constexpr float kParryStrength = 9.0f;
 // With the ball he waits this long for his mates to move; an opponent this
 // near then makes him kick it clear rather than pass.
 constexpr float kHoldSeconds = 0.6f;
-constexpr float kPressedDistance = 5.0f;
+constexpr float kPressedDistance = 3.0f;
 // Mates this far from the ball are looked at for his pass.
-constexpr float kPassReach = 30.0f;
+constexpr float kPassReach = 45.0f;
 // A mate within this of the line from an opposing carrier to the goal stands between them.
 constexpr float kCoverWidth = 6.0f;
 // He runs rather than sidesteps to a spot this far away.
@@ -213,9 +216,10 @@ bool SoccerAIGoalkeeper::Save() {
   to.y = p->transform().position().y;
   const Vec3 at = p->transform().position();
   if (!diving_ && std::abs(crossing.z - at.z) > kDiveBeyond && seconds < 0.45f) {
-    // The dive: the slide, toward where the ball will pass.
-    const Vec3 d = Flat(to - at);
-    if (engine::math::Length(d) > 0.1f) p->transform().setRotation(engine::math::LookRotation(d));
+    // The dive: the slide, sideways toward where the ball will pass (never
+    // toward his own goal).
+    const Vec3 d = Vec3(0.0f, 0.0f, crossing.z > at.z ? 1.0f : -1.0f) + Out() * 0.3f;
+    p->transform().setRotation(engine::math::LookRotation(d));
     const SkillVar* slide = PlayerSkillsExtensions::GetSkill_BasicActionTwo(p);
     if (slide && slide->IsReady()) ArmActionTwoMove(&ControllerLocomotion::TriggerActionTwo);
     diving_ = true;
@@ -226,6 +230,9 @@ bool SoccerAIGoalkeeper::Save() {
   if (passing && wide <= reach && crossing.y <= kReachHeight) {
     const float speed = engine::math::Length(Flat(ball->rigidbody->velocity()));
     BallController::SetOwner(p);
+    // He gathers it facing out of his goal: a ball held facing the net
+    // would be carried in.
+    if (BallControllerExtensions::IsMyBall(p)) p->transform().setRotation(engine::math::LookRotation(Out()));
     if (BallControllerExtensions::IsMyBall(p) && wide > kStride && speed > 8.0f) {
       engine::Engine* e = engine::Engine::Current();
       if (e && e->random().Value() < Owner()->keeperParryShare) {
@@ -275,6 +282,8 @@ bool SoccerAIGoalkeeper::RushOut() {
   Vec3 to = b;
   const float depth = engine::math::Dot(Flat(to - g), out);
   if (depth > Owner()->keeperBoxDepth) to -= out * (depth - Owner()->keeperBoxDepth);
+  // Nor onto his line at a sprint: he ran on into his own net.
+  if (depth < kRushLineGap) to += out * (kRushLineGap - depth);
   to.y = p->transform().position().y;
   SprintOnStamina();
   Move(to);
@@ -283,6 +292,10 @@ bool SoccerAIGoalkeeper::RushOut() {
 
 void SoccerAIGoalkeeper::PlayTheBall() {
   PlayerController* p = Player();
+  if (state_ != KeeperState::keeperBall) {
+    // However he came to have it (a save, a back pass), he turns out of his goal.
+    p->transform().setRotation(engine::math::LookRotation(Out()));
+  }
   state_ = KeeperState::keeperBall;
   heldFor_ += engine::Time::deltaTime();
   motionType = LocomotionType::normal;

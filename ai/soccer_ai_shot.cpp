@@ -33,6 +33,10 @@ constexpr float kGoalHalfWidth = 3.66f;
 // A keeper this near the middle of his goal leaves both sides alike: the
 // shooter takes the far post.
 constexpr float kCentred = 0.25f;
+// Close in, facing the goal means a way ahead that crosses the goal mouth this far inside a post.
+constexpr float kInsidePost = 0.3f;
+// A carrier this near his own goal line, in front of the goal, clears the ball.
+constexpr float kOwnLine = 3.0f;
 // The lane's width grows by this much for each metre along it (an opponent
 // farther away has longer to get across).
 constexpr float kLaneGrowth = 0.1f;
@@ -86,8 +90,24 @@ Vec3 SoccerAIwithBall::ShotAim(const Vec3& goal) const {
     side = 1.0f;
   else
     side = p->transform().position().z > goal.z ? -1.0f : 1.0f;  // the far post
-  const float inside = std::max(kGoalHalfWidth - Owner()->shotPostMargin, 0.0f);
+  // Close in, nearer the middle: the aim stays within 45 degrees of the goal's middle.
+  const float out = std::abs(goal.x - p->transform().position().x);
+  const float inside = std::min(std::max(kGoalHalfWidth - Owner()->shotPostMargin, 0.0f), out);
   return Vec3(goal.x, p->transform().position().y, goal.z + side * inside);
+}
+
+bool SoccerAIwithBall::ClearOffTheLine() {
+  AIController* ai = Owner();
+  PlayerController* p = Player();
+  if (!ai || !ai->shootFromSpot || !p->isOk()) return false;
+  engine::Transform* own = GameManagerExtensions::GetTeamGoalPosition(p);
+  if (!own) return false;
+  const Vec3 at = p->transform().position(), g = own->position();
+  if (std::abs(at.x - g.x) > kOwnLine || std::abs(at.z - g.z) > kGoalHalfWidth + 1.0f) return false;
+  const Vec3 out(g.x > 0.0f ? -1.0f : 1.0f, 0.0f, at.z >= g.z ? 0.5f : -0.5f);
+  p->transform().setRotation(engine::math::LookRotation(out));
+  ai->EvLongKickOk();
+  return true;
 }
 
 bool SoccerAIwithBall::TakeShot() {
@@ -102,15 +122,24 @@ bool SoccerAIwithBall::TakeShot() {
   }
   const Vec3 at = p->transform().position(), goal = goalMarker->position();
   const Vec3 aim = ShotAim(goal);
-  const float off = engine::math::Angle(Flat(p->transform().forward()), Flat(aim - at));
+  const Vec3 forward = Flat(p->transform().forward());
+  const float off = engine::math::Angle(forward, Flat(aim - at));
+  // Facing the goal: within the cone of his aim, or (close in, where the
+  // posts lie wide of it) his way ahead crosses the goal mouth.
+  bool facing = off <= ai->shotCone;
+  const float along = goal.x - at.x;
+  if (!facing && std::abs(forward.x) > 1e-3f && along / forward.x > 0.0f) {
+    const float z = at.z + forward.z * (along / forward.x);
+    facing = std::abs(z - goal.z) <= kGoalHalfWidth - kInsidePost;
+  }
   const bool inSpot = spot_ && spot_->Contains(at);
   if (!inSpot) {
     // From farther out: facing the goal, the way clear, now and then.
-    if (ai->longShotDistance <= 0.0f || off > ai->shotCone) return false;
+    if (ai->longShotDistance <= 0.0f || !facing) return false;
     if (engine::math::Length(Flat(goal - at)) > ai->longShotDistance) return false;
     if (Random01() >= ai->longShotChance * engine::Time::deltaTime()) return false;
     if (!LaneOpen(aim, true)) return false;
-  } else if (off > ai->shotCone) {
+  } else if (!facing) {
     // In the spot but turned away: he turns to the goal where he stands
     // (running at the aim he carried the ball into the net), then shoots.
     motionType = LocomotionType::normal;
@@ -118,8 +147,14 @@ bool SoccerAIwithBall::TakeShot() {
     Lookat(aim);
     return true;
   }
+  // At the aim, or as far round toward it as the cone goes; then the spread.
+  Vec3 dir = Flat(aim - at);
+  if (off > ai->shotCone && engine::math::Length(forward) > 1e-3f) {
+    const float turn = engine::math::Cross(forward, dir).y >= 0.0f ? ai->shotCone : -ai->shotCone;
+    dir = engine::math::AngleAxis(turn, engine::math::kUp) * forward;
+  }
   const float spread = (2.0f * Random01() - 1.0f) * ai->shotSpread;
-  const Vec3 dir = engine::math::AngleAxis(spread, engine::math::kUp) * Flat(aim - at);
+  dir = engine::math::AngleAxis(spread, engine::math::kUp) * dir;
   if (engine::math::Length(dir) > 1e-3f) p->transform().setRotation(engine::math::LookRotation(dir));
   ai->EvLongKickOk();
   return true;

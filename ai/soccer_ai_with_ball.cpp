@@ -104,7 +104,7 @@ void SoccerAIwithBall::Handlle_NothingState() {
   timeToDrible += dt;
   timeToGoal += dt;
 
-  if (TakeShot()) {
+  if (ClearOffTheLine() || TakeShot()) {
     toPass = nullptr;
     return;
   }

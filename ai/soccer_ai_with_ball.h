@@ -64,6 +64,10 @@ class SoccerAIwithBall : public SoccerAIGeneric {
   // The shot of the frame, when there is one: true when he shot, or turns to
   // the goal to shoot, this frame.
   bool TakeShot();
+  // With the ball on his own goal line (AIController::shootFromSpot), he
+  // kicks it clear upfield at once: turning with it there, he carried it into
+  // his own net. True when he did.
+  bool ClearOffTheLine();
   // Where he aims at `goal`: inside the post on the side away from the keeper.
   engine::Vec3 ShotAim(const engine::Vec3& goal) const;
   // No able opponent (keepers aside when `butKeepers`) stands in the ball's way

@@ -190,7 +190,8 @@ bool GameManagerExtensions::GetFieldSpot(const PlayerController* c, CampPlaceTyp
   if (!marker) return false;
   spot = marker->position();
   const FormationShift* shift = GetFormationShift();
-  if (shift && BallController::instance) spot = shift->Shifted(spot, AttackDirection(c), BallController::GetPosition());
+  if (shift && BallController::instance)
+    spot = shift->Shifted(spot, AttackDirection(c), BallController::GetPosition(), t == CampPlaceType::attack);
   return true;
 }
 

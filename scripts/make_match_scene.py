@@ -15,30 +15,33 @@ from scene_parts import (BUTTON, DIM, HALF_L, HALF_W, KIT_A, KIT_B, KITS, KITS_A
 GOAL_WIDTH, GOAL_HEIGHT, GOAL_DEPTH = 7.32, 2.44, 2.0
 
 # Field positions of the left side (attacking +x); the right side mirrors x.
-# slot: (role line, defence spot (x, z), attack spot (x, z)). 4-4-2, about 30 m
-# from the back line to the forwards, the full backs and wide midfielders on the
-# flanks when the team has the ball. The block moves up 12 to 18 m when the team
-# has the ball, and moves with the ball besides (FormationShift below).
+# slot: (role line, defence spot (x, z), attack spot (x, z)). A 4-4-2 whose wide
+# midfielders play as wingers (forwards, so that passes go out to them), about
+# 28 m from the back line to the forwards when defending; with the ball the
+# block moves up 12 to 20 m, the full backs and wingers out on the flanks. The
+# block also moves with the ball (FormationShift below).
 SLOTS = {
     0: ("deffender", (-50.0, 0.0), (-44.0, 0.0)),
-    1: ("deffender", (-34.0, -19.0), (-21.0, -25.0)),
-    2: ("deffender", (-36.0, -6.5), (-24.0, -8.0)),
-    3: ("deffender", (-36.0, 6.5), (-24.0, 8.0)),
-    4: ("deffender", (-34.0, 19.0), (-21.0, 25.0)),
-    5: ("middle", (-22.0, -20.0), (-4.0, -25.0)),
-    6: ("middle", (-24.0, -6.0), (-10.0, -8.0)),
-    7: ("middle", (-24.0, 6.0), (-10.0, 8.0)),
-    8: ("middle", (-22.0, 20.0), (-4.0, 25.0)),
-    9: ("attack", (-8.0, -6.0), (10.0, -7.0)),
-    10: ("attack", (-8.0, 6.0), (10.0, 7.0)),
+    1: ("deffender", (-30.0, -19.0), (-21.0, -25.0)),
+    2: ("deffender", (-32.0, -6.5), (-24.0, -8.0)),
+    3: ("deffender", (-32.0, 6.5), (-24.0, 8.0)),
+    4: ("deffender", (-30.0, 19.0), (-21.0, 25.0)),
+    5: ("attack", (-18.0, -20.0), (-4.0, -25.0)),
+    6: ("middle", (-20.0, -6.0), (-10.0, -8.0)),
+    7: ("middle", (-20.0, 6.0), (-10.0, 8.0)),
+    8: ("attack", (-18.0, 20.0), (-4.0, 25.0)),
+    9: ("attack", (-4.0, -6.0), (16.0, -7.0)),
+    10: ("attack", (-4.0, 6.0), (16.0, 7.0)),
 }
 
 # The block moves with the ball (FormationShift): along the pitch by this share of the ball's
 # distance from halfway, at most so far back (a defending team holds its line) and forward (an
-# attacking one follows its carrier up), across by this share of its distance from the middle;
-# the two mates nearest the carrier offer him a pass 12 m away.
-FORMATION_SHIFT = {"along": 0.6, "alongBack": 8.0, "alongForward": 26.0, "across": 0.35, "acrossLimit": 10.0,
-                   "inside": [50.0, 32.0], "supportMates": 2, "supportDistance": 12.0}
+# attacking one follows its carrier up), across by this share of its distance from the middle; a
+# team with the ball also comes a quarter of the way toward it; the two mates nearest the carrier
+# offer him a pass 12 m away, as far ahead as out to their side.
+FORMATION_SHIFT = {"along": 0.8, "alongBack": 5.0, "alongForward": 28.0, "across": 0.35, "acrossLimit": 10.0,
+                   "pullDefending": 0.0, "pullAttacking": 0.25, "inside": [50.0, 32.0], "supportMates": 2,
+                   "supportDistance": 12.0, "supportAhead": 1.0}
 
 TEAMS = [
     # name, side, mirror sign, facing (degrees about up), object prefix
@@ -66,7 +69,8 @@ PROFILES = {"deffender": "defender", "middle": "midfielder", "attack": "forward"
 
 
 def profile(slot, role):
-    name = "goalkeeper" if slot == 0 else PROFILES[role]
+    # The wingers keep a midfielder's legs.
+    name = "goalkeeper" if slot == 0 else "midfielder" if slot in (5, 8) else PROFILES[role]
     return f"skills/profiles/{name}.json"
 
 
