@@ -285,7 +285,11 @@ bool SoccerAIGoalkeeper::RushOut() {
   // Nor onto his line at a sprint: he ran on into his own net.
   if (depth < kRushLineGap) to += out * (kRushLineGap - depth);
   to.y = p->transform().position().y;
-  SprintOnStamina();
+  // A sprint only when it is far: near his line he would run on over it.
+  if (engine::math::Length(Flat(to - p->transform().position())) > kRunBeyond * 2.0f)
+    SprintOnStamina();
+  else
+    motionType = LocomotionType::normal;
   Move(to);
   return true;
 }

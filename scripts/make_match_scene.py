@@ -18,30 +18,31 @@ GOAL_WIDTH, GOAL_HEIGHT, GOAL_DEPTH = 7.32, 2.44, 2.0
 # slot: (role line, defence spot (x, z), attack spot (x, z)). A 4-4-2 whose wide
 # midfielders play as wingers (forwards, so that passes go out to them), about
 # 28 m from the back line to the forwards when defending; with the ball the
-# block moves up 12 to 20 m, the full backs and wingers out on the flanks. The
-# block also moves with the ball (FormationShift below).
+# block moves up 8 to 32 m (the wingers up level with the forwards), the full
+# backs and wingers out on the flanks. The block also moves with the ball
+# (FormationShift below).
 SLOTS = {
     0: ("deffender", (-50.0, 0.0), (-44.0, 0.0)),
     1: ("deffender", (-30.0, -19.0), (-21.0, -25.0)),
     2: ("deffender", (-32.0, -6.5), (-24.0, -8.0)),
     3: ("deffender", (-32.0, 6.5), (-24.0, 8.0)),
     4: ("deffender", (-30.0, 19.0), (-21.0, 25.0)),
-    5: ("attack", (-18.0, -20.0), (-4.0, -25.0)),
+    5: ("attack", (-18.0, -20.0), (14.0, -26.0)),
     6: ("middle", (-20.0, -6.0), (-10.0, -8.0)),
     7: ("middle", (-20.0, 6.0), (-10.0, 8.0)),
-    8: ("attack", (-18.0, 20.0), (-4.0, 25.0)),
-    9: ("attack", (-4.0, -6.0), (16.0, -7.0)),
-    10: ("attack", (-4.0, 6.0), (16.0, 7.0)),
+    8: ("attack", (-18.0, 20.0), (14.0, 26.0)),
+    9: ("attack", (-4.0, -6.0), (14.0, -7.0)),
+    10: ("attack", (-4.0, 6.0), (14.0, 7.0)),
 }
 
 # The block moves with the ball (FormationShift): along the pitch by this share of the ball's
 # distance from halfway, at most so far back (a defending team holds its line) and forward (an
 # attacking one follows its carrier up), across by this share of its distance from the middle; a
 # team with the ball also comes a quarter of the way toward it; the two mates nearest the carrier
-# offer him a pass 12 m away, as far ahead as out to their side.
+# offer him a pass 14 m away, as far ahead as out to their side.
 FORMATION_SHIFT = {"along": 0.8, "alongBack": 5.0, "alongForward": 28.0, "across": 0.35, "acrossLimit": 10.0,
                    "pullDefending": 0.0, "pullAttacking": 0.25, "inside": [50.0, 32.0], "supportMates": 2,
-                   "supportDistance": 12.0, "supportAhead": 1.0}
+                   "supportDistance": 14.0, "supportAhead": 1.0}
 
 TEAMS = [
     # name, side, mirror sign, facing (degrees about up), object prefix
