@@ -60,9 +60,6 @@ bool AmongNearest(const PlayerController* p, const PlayerController* carrier, in
   return true;
 }
 
-// A destination moving with the ball is asked again once it has moved this far.
-constexpr float kRetarget = 1.0f;
-
 }  // namespace
 
 bool SoccerAIUnSelected::KeepsPhase() const { return Owner() && Owner()->keepPhaseWhenLoose; }
@@ -78,11 +75,11 @@ bool SoccerAIUnSelected::AttackPhase() const {
 bool SoccerAIUnSelected::Target(engine::Vec3& spot) const {
   const PlayerController* p = Player();
   const bool ours = AttackPhase();
-  if (!GME::GetFieldSpot(p, ours ? CampPlaceType::attack : CampPlaceType::defense, spot)) return false;
-  const FormationShift* shift = GME::GetFormationShift();
+  if (!spots_.Spot(p, ours ? CampPlaceType::attack : CampPlaceType::defense, spot)) return false;
+  const FormationShift* shift = spots_.Shift(p);
   PlayerController* carrier = BallController::GetOwner();
   if (carrier && ours && shift && AmongNearest(p, carrier, shift->supportMates))
-    spot = shift->Support(carrier->transform().position(), spot, GME::AttackDirection(p));
+    spot = shift->Support(carrier->transform().position(), spot, spots_.Forward(p));
   return true;
 }
 
@@ -116,7 +113,8 @@ void SoccerAIUnSelected::Handlle_NothingState() {
     return;
   }
   engine::Vec3 spot;
-  const bool atSpot = Target(spot) && UtilityExtensions::Distance(p, spot) <= 1.5f;
+  const FormationShift* shift = spots_.Shift(p);
+  const bool atSpot = Target(spot) && UtilityExtensions::Distance(p, spot) <= (shift ? shift->arrive : 1.5f);
   if (atSpot || GME::IsSelected(p) || (!BallController::HasOwner() && !KeepsPhase())) {
     Lookat(BallController::GetPosition());
     return;
@@ -150,8 +148,9 @@ void SoccerAIUnSelected::Handle_GoToDefaultState() {
   // metre: not a new path every frame.
   engine::NavMeshAgent* agent = Agent();
   const engine::Vec3 d = agent ? agent->destination() - target : engine::Vec3(0.0f);
-  if (!GME::GetFormationShift() || !agent || !agent->hasPath() || d.x * d.x + d.z * d.z > kRetarget * kRetarget)
-    SetDestination(target);
+  const FormationShift* shift = spots_.Shift(p);
+  const float retarget = shift ? shift->retarget : 0.0f;
+  if (!shift || !agent || !agent->hasPath() || d.x * d.x + d.z * d.z > retarget * retarget) SetDestination(target);
   if (Locomotion()->IsAgentDone()) {
     Stop();
     aiState = SoccerAIState::nothing;

@@ -5,6 +5,7 @@
 // ball his team does not have chases it, and the nearest with a ready slide
 // helps a selected mate who holds an opponent.
 #include "ai/soccer_ai_generic.h"
+#include "match/field_spots.h"
 
 namespace football {
 
@@ -34,6 +35,7 @@ class SoccerAIUnSelected : public SoccerAIGeneric {
 
  private:
   SoccerAIState aiState = SoccerAIState::nothing;
+  mutable FieldSpots spots_;
 };
 
 }  // namespace football

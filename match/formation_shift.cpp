@@ -40,6 +40,8 @@ void FormationShift::Reflect(engine::TypeBuilder<FormationShift>& b) {
       .Field("pullDefending", &FormationShift::pullDefending)
       .Field("pullAttacking", &FormationShift::pullAttacking)
       .Field("inside", &FormationShift::inside)
+      .Field("arrive", &FormationShift::arrive)
+      .Field("retarget", &FormationShift::retarget)
       .Field("supportMates", &FormationShift::supportMates)
       .Field("supportDistance", &FormationShift::supportDistance)
       .Field("supportAhead", &FormationShift::supportAhead);

@@ -35,6 +35,10 @@ class FormationShift : public engine::Component {
   float pullDefending = 0.0f;
   float pullAttacking = 0.0f;
   engine::Vec2 inside{50.0f, 32.0f};
+  // A player stands once within `arrive` metres of his (moving) spot, and
+  // his way there is planned again once the spot has moved `retarget` metres.
+  float arrive = 1.5f;
+  float retarget = 1.0f;
   int supportMates = 0;
   float supportDistance = 12.0f;
   // How far ahead of the line from the carrier to his own spot a supporting

@@ -375,7 +375,7 @@ void MatchStatistics::SamplePlayers(float dt) {
     const bool teamHasBall = BallController::instance && BallController::instance->IsMyTeam(t.stats.team);
     // His defence spot, where the team's shape has moved it with the ball.
     engine::Vec3 spot(0.0f);
-    const bool hasSpot = GameManager::instance && GameManagerExtensions::GetFieldSpot(p, CampPlaceType::defense, spot);
+    const bool hasSpot = GameManager::instance && t.spots.Spot(p, CampPlaceType::defense, spot);
     if (!teamHasBall && hasSpot && Flat(at, spot) > awayDistance) {
       t.awaySeconds += dt;
       t.stats.longestAwaySeconds = std::max(t.stats.longestAwaySeconds, t.awaySeconds);

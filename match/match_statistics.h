@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "match/field_spots.h"
 #include "match/match_types.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -219,6 +220,7 @@ class MatchStatistics : public engine::Component {
     bool wasJoined = false;
     engine::Vec3 placeSum{0.0f};  // positions weighted by seconds
     double placeSeconds = 0.0;
+    FieldSpots spots;
   };
 
   void Subscribe();
