@@ -118,7 +118,7 @@ void AIController::Update() {
   else
     RunWaitingToReceive();
   // Where he stands for the next entry into the shooting spot he attacks.
-  if (!shootFromSpot) {
+  if (!rules.shootFromSpot) {
     engine::Transform* goal = GameManagerExtensions::GetEnemyGoalPosition(player.get());
     if (!spot_ && goal) spot_ = ShootingSpot::InFrontOf(scene(), goal);
     inSpotBefore_ = spot_ && spot_->Contains(player->transform().position());
@@ -133,7 +133,7 @@ void AIController::RunWaitingToReceive() {
   engine::Vec3 ball = b->transform().position();
   ball.y = at.y;
   engine::Vec3 to = ball;
-  if (meetThePass && b->rigidbody && !b->HasMyOwner()) {
+  if (rules.meetThePass && b->rigidbody && !b->HasMyOwner()) {
     // To the ball's way, where it will pass nearest him, rather than after it.
     engine::Vec3 v = b->rigidbody->velocity();
     v.y = 0.0f;
@@ -150,8 +150,8 @@ void AIController::RunWaitingToReceive() {
   player->dir = drive.x;
   player->speed = drive.y;
   // A ball that comes within his reach, low enough for a foot, is his.
-  if (receiveReach > 0.0f && !b->HasMyOwner() && b->transform().position().y <= kReceiveHeight &&
-      UtilityExtensions::Distance(player.get(), b->transform().position()) <= receiveReach)
+  if (rules.receiveReach > 0.0f && !b->HasMyOwner() && b->transform().position().y <= kReceiveHeight &&
+      UtilityExtensions::Distance(player.get(), b->transform().position()) <= rules.receiveReach)
     BallController::SetOwner(player.get());
 }
 
@@ -236,7 +236,7 @@ void AIController::OnBallRemoveOwner(PlayerController* /*lasOwner*/) {}
 void AIController::OnTriggerEnter(engine::Collider* other) {
   // A shooting spot: a carrier running into it shoots at once, unless the
   // carrier's own shot rule decides when he shoots.
-  if (other && other->gameObject()->CompareTag("DD") && !shootFromSpot) KickOnSpotEntry(other);
+  if (other && other->gameObject()->CompareTag("DD") && !rules.shootFromSpot) KickOnSpotEntry(other);
 }
 
 void AIController::KickOnSpotEntry(engine::Collider* volume) {
@@ -258,34 +258,39 @@ void AIController::Reflect(engine::TypeBuilder<AIController>& b) {
       .Field("distanceToPass", &AIController::distanceToPass)
       .Field("timeTodrible", &AIController::timeTodrible)
       .Field("FovBallTryger", &AIController::FovBallTryger)
-      .Field("shootFromSpot", &AIController::shootFromSpot)
-      .Field("shotCone", &AIController::shotCone)
-      .Field("shotPostMargin", &AIController::shotPostMargin)
-      .Field("shotSpread", &AIController::shotSpread)
-      .Field("longShotDistance", &AIController::longShotDistance)
-      .Field("longShotChance", &AIController::longShotChance)
       .Field("goalkeeper", &AIController::goalkeeper)
-      .Field("keeperSaveReach", &AIController::keeperSaveReach)
-      .Field("keeperReaction", &AIController::keeperReaction)
-      .Field("keeperParryShare", &AIController::keeperParryShare)
-      .Field("keeperBoxDepth", &AIController::keeperBoxDepth)
-      .Field("keeperBoxHalfWidth", &AIController::keeperBoxHalfWidth)
-      .Field("lookAheadDistance", &AIController::lookAheadDistance)
-      .Field("carrierSprintDistance", &AIController::carrierSprintDistance)
-      .Field("pressedPassDistance", &AIController::pressedPassDistance)
-      .Field("protectPassWindUp", &AIController::protectPassWindUp)
-      .Field("passTurnCone", &AIController::passTurnCone)
-      .Field("passRankUpfield", &AIController::passRankUpfield)
-      .Field("passLaneAlongPass", &AIController::passLaneAlongPass)
-      .Field("passLaneWidth", &AIController::passLaneWidth)
-      .Field("passLeadSeconds", &AIController::passLeadSeconds)
-      .Field("passStrengthMax", &AIController::passStrengthMax)
-      .Field("passError", &AIController::passError)
-      .Field("keepPhaseWhenLoose", &AIController::keepPhaseWhenLoose)
-      .Field("meetThePass", &AIController::meetThePass)
-      .Field("receiveReach", &AIController::receiveReach)
-      .Field("pressSprintDistance", &AIController::pressSprintDistance)
-      .Field("pressReaction", &AIController::pressReaction);
+      .Field("rules", &AIController::rules);
+}
+
+void AIRules::Reflect(engine::TypeBuilder<AIRules>& b) {
+  b.Field("shootFromSpot", &AIRules::shootFromSpot)
+      .Field("shotCone", &AIRules::shotCone)
+      .Field("shotPostMargin", &AIRules::shotPostMargin)
+      .Field("shotSpread", &AIRules::shotSpread)
+      .Field("longShotDistance", &AIRules::longShotDistance)
+      .Field("longShotChance", &AIRules::longShotChance)
+      .Field("keeperSaveReach", &AIRules::keeperSaveReach)
+      .Field("keeperReaction", &AIRules::keeperReaction)
+      .Field("keeperParryShare", &AIRules::keeperParryShare)
+      .Field("keeperBoxDepth", &AIRules::keeperBoxDepth)
+      .Field("keeperBoxHalfWidth", &AIRules::keeperBoxHalfWidth)
+      .Field("lookAheadDistance", &AIRules::lookAheadDistance)
+      .Field("carrierSprintDistance", &AIRules::carrierSprintDistance)
+      .Field("pressedPassDistance", &AIRules::pressedPassDistance)
+      .Field("protectPassWindUp", &AIRules::protectPassWindUp)
+      .Field("passTurnCone", &AIRules::passTurnCone)
+      .Field("passRankUpfield", &AIRules::passRankUpfield)
+      .Field("passLaneAlongPass", &AIRules::passLaneAlongPass)
+      .Field("passLaneWidth", &AIRules::passLaneWidth)
+      .Field("passLeadSeconds", &AIRules::passLeadSeconds)
+      .Field("passStrengthMax", &AIRules::passStrengthMax)
+      .Field("passError", &AIRules::passError)
+      .Field("keepPhaseWhenLoose", &AIRules::keepPhaseWhenLoose)
+      .Field("meetThePass", &AIRules::meetThePass)
+      .Field("receiveReach", &AIRules::receiveReach)
+      .Field("pressSprintDistance", &AIRules::pressSprintDistance)
+      .Field("pressReaction", &AIRules::pressReaction);
 }
 
 }  // namespace football
+

@@ -174,7 +174,7 @@ bool AIController::FaceReceiver(engine::Vec3* pass) {
   PlayerController* to = receiver ? receiver->player.get() : nullptr;
   if (!to) return false;
   engine::Vec3 target = to->transform().position();
-  if (passLeadSeconds > 0.0f) {
+  if (rules.passLeadSeconds > 0.0f) {
     // Into his run: where he will be a moment from now, not at his feet.
     engine::Vec3 v(0.0f);
     if (to->IsIA && receiver->agent)
@@ -182,7 +182,7 @@ bool AIController::FaceReceiver(engine::Vec3* pass) {
     else if (to->Body())
       v = to->Body()->velocity();
     v.y = 0.0f;
-    engine::Vec3 lead = v * passLeadSeconds;
+    engine::Vec3 lead = v * rules.passLeadSeconds;
     const float length = engine::math::Length(lead);
     if (length > kLongestLead) lead *= kLongestLead / length;
     target += lead;
@@ -195,7 +195,7 @@ bool AIController::FaceReceiver(engine::Vec3* pass) {
 }
 
 bool AIController::LaneStillOpen() {
-  if (!passLaneAlongPass || !AiToPass || !AiToPass->player) return true;
+  if (!rules.passLaneAlongPass || !AiToPass || !AiToPass->player) return true;
   auto* carrier = SoccerAIGenericExtensions::ToWithBall(AIWithBall.get());
   if (!carrier || carrier->LaneOpen(AiToPass->player->transform().position())) return true;
   // Another mate with the lane free, else none.
@@ -209,7 +209,7 @@ bool AIController::LaneStillOpen() {
 
 void AIController::EvShortPassStart() {
   // As a person's pass does: nobody takes the ball off him while he winds up.
-  if (protectPassWindUp && OwnsBall(player.get()) && player->isOk()) Protect(player.get());
+  if (rules.protectPassWindUp && OwnsBall(player.get()) && player->isOk()) Protect(player.get());
   player->SetKinematic();
   FaceReceiver();
 }
@@ -228,12 +228,12 @@ void AIController::EvShortPassOk() {
       FaceReceiver(&target);
       receiver->waitingToPass = true;
       if (receiver->SelectedAIState) receiver->SelectedAIState->StopHandleStates();
-      distance = passLeadSeconds > 0.0f ? 2.0f * UtilityExtensions::Distance(player.get(), target)
+      distance = rules.passLeadSeconds > 0.0f ? 2.0f * UtilityExtensions::Distance(player.get(), target)
                                         : 2.0f * UtilityExtensions::Distance(receiver->player.get(), player.get());
-      if (passStrengthMax > 0.0f) distance = std::min(distance, passStrengthMax);
-      if (passError > 0.0f) {
+      if (rules.passStrengthMax > 0.0f) distance = std::min(distance, rules.passStrengthMax);
+      if (rules.passError > 0.0f) {
         engine::Engine* e = engine::Engine::Current();
-        const float turn = e ? (2.0f * e->random().Value() - 1.0f) * passError : 0.0f;
+        const float turn = e ? (2.0f * e->random().Value() - 1.0f) * rules.passError : 0.0f;
         player->transform().setRotation(engine::math::AngleAxis(turn, engine::math::kUp) *
                                         player->transform().rotation());
       }
@@ -244,7 +244,7 @@ void AIController::EvShortPassOk() {
 }
 
 void AIController::EvShortPassFinish() {
-  if (protectPassWindUp) Unprotect(player.get());
+  if (rules.protectPassWindUp) Unprotect(player.get());
   player->UnsetKinematic();
   player->Locomotion()->ResetTrip();
 }

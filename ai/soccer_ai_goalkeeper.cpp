@@ -96,7 +96,7 @@ Vec3 SoccerAIGoalkeeper::Out() const { return Vec3(Goal().x > 0.0f ? -1.0f : 1.0
 bool SoccerAIGoalkeeper::InHisBox(const Vec3& position) const {
   const Vec3 g = Goal();
   const float depth = engine::math::Dot(Flat(position - g), Out());
-  return depth >= 0.0f && depth <= Owner()->keeperBoxDepth && std::abs(position.z - g.z) <= Owner()->keeperBoxHalfWidth;
+  return depth >= 0.0f && depth <= Owner()->rules.keeperBoxDepth && std::abs(position.z - g.z) <= Owner()->rules.keeperBoxHalfWidth;
 }
 
 Vec3 SoccerAIGoalkeeper::KeepingSpot(const Vec3& ball) const {
@@ -203,14 +203,14 @@ bool SoccerAIGoalkeeper::Save() {
   }
   shotSeen_ = ball->SinceSent();
   state_ = KeeperState::save;
-  const float reaction = Owner()->keeperReaction;
+  const float reaction = Owner()->rules.keeperReaction;
   if (shotSeen_ < reaction) {
     GoFacingBall(KeepingSpot(ball->transform().position()), false);
     return true;
   }
   // Where he was when he saw it decides what he can reach: a stride, and what
   // he covers sideways since he reacted.
-  const float reach = std::min(Owner()->keeperSaveReach, kStride + kDiveSpeed * (shotSeen_ - reaction));
+  const float reach = std::min(Owner()->rules.keeperSaveReach, kStride + kDiveSpeed * (shotSeen_ - reaction));
   const float wide = std::abs(crossing.z - shotFrom_.z);
   Vec3 to = crossing;
   to.y = p->transform().position().y;
@@ -235,7 +235,7 @@ bool SoccerAIGoalkeeper::Save() {
     if (BallControllerExtensions::IsMyBall(p)) p->transform().setRotation(engine::math::LookRotation(Out()));
     if (BallControllerExtensions::IsMyBall(p) && wide > kStride && speed > 8.0f) {
       engine::Engine* e = engine::Engine::Current();
-      if (e && e->random().Value() < Owner()->keeperParryShare) {
+      if (e && e->random().Value() < Owner()->rules.keeperParryShare) {
         // Pushed away to the side it came, out of the goal's way.
         const float side = crossing.z >= Goal().z ? 1.0f : -1.0f;
         p->transform().setRotation(engine::math::LookRotation(Out() + Vec3(0.0f, 0.0f, 1.6f * side)));
@@ -281,7 +281,7 @@ bool SoccerAIGoalkeeper::RushOut() {
   const Vec3 g = Goal(), out = Out();
   Vec3 to = b;
   const float depth = engine::math::Dot(Flat(to - g), out);
-  if (depth > Owner()->keeperBoxDepth) to -= out * (depth - Owner()->keeperBoxDepth);
+  if (depth > Owner()->rules.keeperBoxDepth) to -= out * (depth - Owner()->rules.keeperBoxDepth);
   // Nor onto his line at a sprint: he ran on into his own net.
   if (depth < kRushLineGap) to += out * (kRushLineGap - depth);
   to.y = p->transform().position().y;

@@ -52,7 +52,7 @@ bool SoccerAIwithBall::GetToPass(PlayerController*& playerPassed) {
   GameManager::instance->GetPlayersNearBall(PlayerControllerExtensions::GetCampTeam(carrier), checkDistanceToPass,
                                             candidates_);
   PlayerController* lastOwner = BallController::GetLastOwner();
-  const bool alongPass = Owner() && Owner()->passLaneAlongPass;
+  const bool alongPass = Owner() && Owner()->rules.passLaneAlongPass;
   auto unfit = [&](PlayerController* c) {
     // The cheap tests first: the lane tests are a box cast and a walk over the opponents.
     if (c == carrier || c == lastOwner || !c->isOk()) return true;
@@ -69,7 +69,7 @@ bool SoccerAIwithBall::GetToPass(PlayerController*& playerPassed) {
   // How far up the pitch (toward the goal the carrier attacks) a mate stands.
   const float up = GameManagerExtensions::AttackDirection(carrier);
   auto upfield = [up](const PlayerController* c) { return up * c->transform().position().x; };
-  const bool byUpfield = Owner() && Owner()->passRankUpfield;
+  const bool byUpfield = Owner() && Owner()->rules.passRankUpfield;
   const CampActionAttribute attack = CampActionAttribute::attack, middle = CampActionAttribute::middle;
   PlayerController* forward = byUpfield ? Extreme(candidates_, &attack, true, upfield)
                                         : Extreme(candidates_, &attack, true, fromCarrier);

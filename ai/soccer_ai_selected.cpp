@@ -53,7 +53,7 @@ void SoccerAISelected::Handle_FollowBallState() {
   }
   // He looks where the ball is every `pressReaction` seconds (every frame at 0).
   sinceLook_ += engine::Time::deltaTime();
-  if (sinceLook_ >= Owner()->pressReaction || !looked_) {
+  if (sinceLook_ >= Owner()->rules.pressReaction || !looked_) {
     seen_ = BallController::GetPosition();
     sinceLook_ = 0.0f;
     looked_ = true;
@@ -68,7 +68,7 @@ void SoccerAISelected::Handle_FollowBallState() {
 }
 
 void SoccerAISelected::ChooseMotion(float ballDistance) {
-  if (ballDistance > Owner()->pressSprintDistance && Player()->isOk())
+  if (ballDistance > Owner()->rules.pressSprintDistance && Player()->isOk())
     SprintOnStamina();
   else
     motionType = LocomotionType::normal;

@@ -62,7 +62,7 @@ bool SoccerAIwithBall::LaneOpen(const Vec3& to, bool butKeepers) const {
   const float length = engine::math::Length(line);
   if (length < 0.1f) return true;
   const Vec3 dir = line / length;
-  const float width = ai ? ai->passLaneWidth : 1.0f;
+  const float width = ai ? ai->rules.passLaneWidth : 1.0f;
   const CampTeam enemy = CampPositionExtensions::Enemy(PCE::GetCampTeam(p));
   const TeamManager* opponents = GameManager::instance->GetTeamManager(enemy);
   if (!opponents) return true;
@@ -92,14 +92,14 @@ Vec3 SoccerAIwithBall::ShotAim(const Vec3& goal) const {
     side = p->transform().position().z > goal.z ? -1.0f : 1.0f;  // the far post
   // Close in, nearer the middle: the aim stays within 45 degrees of the goal's middle.
   const float out = std::abs(goal.x - p->transform().position().x);
-  const float inside = std::min(std::max(kGoalHalfWidth - Owner()->shotPostMargin, 0.0f), out);
+  const float inside = std::min(std::max(kGoalHalfWidth - Owner()->rules.shotPostMargin, 0.0f), out);
   return Vec3(goal.x, p->transform().position().y, goal.z + side * inside);
 }
 
 bool SoccerAIwithBall::ClearOffTheLine() {
   AIController* ai = Owner();
   PlayerController* p = Player();
-  if (!ai || !ai->shootFromSpot || !p->isOk()) return false;
+  if (!ai || !ai->rules.shootFromSpot || !p->isOk()) return false;
   engine::Transform* own = GameManagerExtensions::GetTeamGoalPosition(p);
   if (!own) return false;
   const Vec3 at = p->transform().position(), g = own->position();
@@ -113,7 +113,7 @@ bool SoccerAIwithBall::ClearOffTheLine() {
 bool SoccerAIwithBall::TakeShot() {
   AIController* ai = Owner();
   PlayerController* p = Player();
-  if (!ai || !ai->shootFromSpot || !p->isOk() || !GameManager::instance) return false;
+  if (!ai || !ai->rules.shootFromSpot || !p->isOk() || !GameManager::instance) return false;
   engine::Transform* goalMarker = GameManagerExtensions::GetEnemyGoalPosition(p);
   if (!goalMarker) return false;
   if (!spotLooked_) {
@@ -126,7 +126,7 @@ bool SoccerAIwithBall::TakeShot() {
   const float off = engine::math::Angle(forward, Flat(aim - at));
   // Facing the goal: within the cone of his aim, or (close in, where the
   // posts lie wide of it) his way ahead crosses the goal mouth.
-  bool facing = off <= ai->shotCone;
+  bool facing = off <= ai->rules.shotCone;
   const float along = goal.x - at.x;
   if (!facing && std::abs(forward.x) > 1e-3f && along / forward.x > 0.0f) {
     const float z = at.z + forward.z * (along / forward.x);
@@ -135,9 +135,9 @@ bool SoccerAIwithBall::TakeShot() {
   const bool inSpot = spot_ && spot_->Contains(at);
   if (!inSpot) {
     // From farther out: facing the goal, the way clear, now and then.
-    if (ai->longShotDistance <= 0.0f || !facing) return false;
-    if (engine::math::Length(Flat(goal - at)) > ai->longShotDistance) return false;
-    if (Random01() >= ai->longShotChance * engine::Time::deltaTime()) return false;
+    if (ai->rules.longShotDistance <= 0.0f || !facing) return false;
+    if (engine::math::Length(Flat(goal - at)) > ai->rules.longShotDistance) return false;
+    if (Random01() >= ai->rules.longShotChance * engine::Time::deltaTime()) return false;
     if (!LaneOpen(aim, true)) return false;
   } else if (!facing) {
     // In the spot but turned away: he turns to the goal where he stands
@@ -149,11 +149,11 @@ bool SoccerAIwithBall::TakeShot() {
   }
   // At the aim, or as far round toward it as the cone goes; then the spread.
   Vec3 dir = Flat(aim - at);
-  if (off > ai->shotCone && engine::math::Length(forward) > 1e-3f) {
-    const float turn = engine::math::Cross(forward, dir).y >= 0.0f ? ai->shotCone : -ai->shotCone;
+  if (off > ai->rules.shotCone && engine::math::Length(forward) > 1e-3f) {
+    const float turn = engine::math::Cross(forward, dir).y >= 0.0f ? ai->rules.shotCone : -ai->rules.shotCone;
     dir = engine::math::AngleAxis(turn, engine::math::kUp) * forward;
   }
-  const float spread = (2.0f * Random01() - 1.0f) * ai->shotSpread;
+  const float spread = (2.0f * Random01() - 1.0f) * ai->rules.shotSpread;
   dir = engine::math::AngleAxis(spread, engine::math::kUp) * dir;
   if (engine::math::Length(dir) > 1e-3f) p->transform().setRotation(engine::math::LookRotation(dir));
   ai->EvLongKickOk();

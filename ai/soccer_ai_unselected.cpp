@@ -62,7 +62,7 @@ bool AmongNearest(const PlayerController* p, const PlayerController* carrier, in
 
 }  // namespace
 
-bool SoccerAIUnSelected::KeepsPhase() const { return Owner() && Owner()->keepPhaseWhenLoose; }
+bool SoccerAIUnSelected::KeepsPhase() const { return Owner() && Owner()->rules.keepPhaseWhenLoose; }
 
 bool SoccerAIUnSelected::AttackPhase() const {
   const PlayerController* p = Player();
@@ -114,8 +114,13 @@ void SoccerAIUnSelected::Handlle_NothingState() {
   }
   engine::Vec3 spot;
   const FormationShift* shift = spots_.Shift(p);
-  const bool atSpot = Target(spot) && UtilityExtensions::Distance(p, spot) <= (shift ? shift->arrive : 1.5f);
-  if (atSpot || GME::IsSelected(p) || (!BallController::HasOwner() && !KeepsPhase())) {
+  const bool hasSpot = Target(spot);
+  // Seen from above: a player in the air over his spot is on it.
+  const engine::Vec3 off = spot - p->transform().position();
+  const float arrive = shift ? shift->arrive : 1.5f;
+  const bool atSpot = hasSpot && off.x * off.x + off.z * off.z <= arrive * arrive;
+  // No spot to go to (no field markers) is standing on it too.
+  if (atSpot || !hasSpot || GME::IsSelected(p) || (!BallController::HasOwner() && !KeepsPhase())) {
     Lookat(BallController::GetPosition());
     return;
   }

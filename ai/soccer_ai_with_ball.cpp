@@ -120,7 +120,7 @@ void SoccerAIwithBall::Handlle_NothingState() {
   bool toGoalStep = true;
   // The look-ahead reaches as far as the pass candidates unless the scene
   // gives it a reach of its own.
-  const float ahead = Owner()->lookAheadDistance > 0.0f ? Owner()->lookAheadDistance : checkDistanceToPass;
+  const float ahead = Owner()->rules.lookAheadDistance > 0.0f ? Owner()->rules.lookAheadDistance : checkDistanceToPass;
   if (p->IsHitForwad(ahead, hit)) {
     timeToDrible = 0.0f;
     inGoalDir = false;
@@ -143,9 +143,9 @@ void SoccerAIwithBall::ContinuePass() {
   toGo = toPass->transform().position();
   // Still turning toward him: facing him (the scene may let him play it
   // from farther round; the pass's start turns him the rest of the way).
-  const float cone = Owner()->passTurnCone;
+  const float cone = Owner()->rules.passTurnCone;
   if (cone > 0.0f ? engine::math::Angle(FlatForward(p), FlatTo(p, toGo)) > cone : !PCE::IsLookAt(p, toGo)) return;
-  const bool laneShut = Owner()->passLaneAlongPass && !LaneOpen(toGo);
+  const bool laneShut = Owner()->rules.passLaneAlongPass && !LaneOpen(toGo);
   if (laneShut || p->IsHitBetween(toPass.get()) || !BallControllerExtensions::IsMyBall(p)) {
     toPass = nullptr;  // somebody stepped into the lane: think again next frame
     return;
@@ -159,7 +159,7 @@ void SoccerAIwithBall::ContinuePass() {
 
 void SoccerAIwithBall::ChooseMotion(PlayerController* e) {
   PlayerController* p = Player();
-  const bool pressed = e && UtilityExtensions::Distance(e, p) <= Owner()->carrierSprintDistance &&
+  const bool pressed = e && UtilityExtensions::Distance(e, p) <= Owner()->rules.carrierSprintDistance &&
                        GameManagerExtensions::IsSelected(e) && p->isOk();
   if (pressed)
     SprintOnStamina();
@@ -199,7 +199,7 @@ bool SoccerAIwithBall::DecideInTheOpen(PlayerController* e) {
   PlayerController* r = nullptr;
   const bool presserIsSelected = GameManagerExtensions::IsSelected(e);
   // Away from the presser: wherever he is, or only once he is this near.
-  const float pressedAt = Owner()->pressedPassDistance;
+  const float pressedAt = Owner()->rules.pressedPassDistance;
   const bool pressed = presserIsSelected && (pressedAt <= 0.0f || UtilityExtensions::Distance(e, p) <= pressedAt);
   if (pressed && GetToPass(r) && PassReady()) {
     if (p->IsHitBetween(r)) return true;

@@ -25,12 +25,16 @@ bool FieldSpots::Spot(const PlayerController* p, CampPlaceType type, engine::Vec
   engine::Transform* marker = markers_[static_cast<int>(type)].get();
   if (!marker) return false;
   spot = marker->position();
-  if (const FormationShift* shift = shift_.get(); shift && BallController::instance)
+  if (const FormationShift* shift = Shift(p); shift && BallController::instance)
     spot = shift->Shifted(spot, forward_, BallController::GetPosition(), type == CampPlaceType::attack);
   return true;
 }
 
-const FormationShift* FieldSpots::Shift(const PlayerController* p) { return Find(p) ? shift_.get() : nullptr; }
+const FormationShift* FieldSpots::Shift(const PlayerController* p) {
+  // A shift switched off leaves the spots where their markers are.
+  const FormationShift* shift = Find(p) ? shift_.get() : nullptr;
+  return shift && shift->enabled() ? shift : nullptr;
+}
 
 float FieldSpots::Forward(const PlayerController* p) { return Find(p) ? forward_ : 1.0f; }
 

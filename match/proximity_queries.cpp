@@ -177,7 +177,8 @@ engine::Transform* GameManagerExtensions::GetMarcationPosition(const PlayerContr
 
 FormationShift* GameManagerExtensions::GetFormationShift() {
   CampPositionsManager* places = GameManager::instance ? GM().PlacesManager() : nullptr;
-  return places ? places->GetComponent<FormationShift>() : nullptr;
+  FormationShift* shift = places ? places->GetComponent<FormationShift>() : nullptr;
+  return shift && shift->enabled() ? shift : nullptr;
 }
 
 float GameManagerExtensions::AttackDirection(const PlayerController* c) {

@@ -170,7 +170,10 @@ TEST_F(MatchStatisticsTest, AShotIsCountedOnlyFromTheOpponentsHalfAndEndsAtTheFi
     ASSERT_EQ(stats->Shots().size(), before + (c.shot ? 1u : 0u));
     shots += c.shot;
     EXPECT_EQ(A(stats->Snapshot()).shots, shots);
-    if (!c.shot) continue;
+    if (!c.shot) {
+      Step(40);  // a kicker takes his own kick back only after a while
+      continue;
+    }
     EXPECT_EQ(stats->Shots().back().onTarget, c.onTarget);
     EXPECT_EQ(stats->Shots().back().outcome, ShotOutcome::pending);
     const Vec3 at = stats->Shots().back().from;
@@ -238,7 +241,7 @@ TEST_F(MatchStatisticsTest, DistancesCountRunningNotPlacingAndTimeAwayOnlyWithou
   PlayerController* a6 = P("A_6");
   engine::Transform* spot = GameManagerExtensions::GetMarcationPosition(a6, CampPlaceType::defense);
   ASSERT_NE(spot, nullptr);
-  Vec3 start = spot->position() + Vec3(0, 0, 12);  // 12 m from his spot
+  Vec3 start = spot->position() + Vec3(6, 0, 10);  // 11.7 m from his spot, clear of his mates
   Place(a6, start, start + Vec3(1, 0, 0));
   Step();
   double before = stats->Snapshot().teams[0].distanceMetres;

@@ -19,6 +19,7 @@ class Selection : public ::testing::Test, public test::MatchPitch {
  protected:
   void SetUp() override {
     test::KeepKickOffMarks(*scene);  // the ties below are those of the authored marks
+    test::UseFirstRules(*scene);     // players held still stay still
     Step(1);
     gm = GameManager::instance.get();
   }
