@@ -33,7 +33,10 @@ constexpr float kGoalHalfWidth = 3.66f;
 // A keeper this near the middle of his goal leaves both sides alike: the
 // shooter takes the far post.
 constexpr float kCentred = 0.25f;
-// Close in, facing the goal means a way ahead that crosses the goal mouth this far inside a post.
+// Close in (this near the goal line) facing the goal means a way ahead that
+// crosses the goal mouth this far inside a post: there the post he aims at
+// lies wide of any cone.
+constexpr float kCloseIn = 6.0f;
 constexpr float kInsidePost = 0.3f;
 // A carrier this near his own goal line, in front of the goal, clears the ball.
 constexpr float kOwnLine = 3.0f;
@@ -128,7 +131,7 @@ bool SoccerAIwithBall::TakeShot() {
   // posts lie wide of it) his way ahead crosses the goal mouth.
   bool facing = off <= ai->rules.shotCone;
   const float along = goal.x - at.x;
-  if (!facing && std::abs(forward.x) > 1e-3f && along / forward.x > 0.0f) {
+  if (!facing && std::abs(along) <= kCloseIn && std::abs(forward.x) > 1e-3f && along / forward.x > 0.0f) {
     const float z = at.z + forward.z * (along / forward.x);
     facing = std::abs(z - goal.z) <= kGoalHalfWidth - kInsidePost;
   }
@@ -147,8 +150,9 @@ bool SoccerAIwithBall::TakeShot() {
     Lookat(aim);
     return true;
   }
-  // At the aim, or as far round toward it as the cone goes; then the spread.
-  Vec3 dir = Flat(aim - at);
+  // At the aim (from where the ball is), or as far round toward it as the
+  // cone goes; then the spread.
+  Vec3 dir = Flat(aim - BallController::GetPosition());
   if (off > ai->rules.shotCone && engine::math::Length(forward) > 1e-3f) {
     const float turn = engine::math::Cross(forward, dir).y >= 0.0f ? ai->rules.shotCone : -ai->rules.shotCone;
     dir = engine::math::AngleAxis(turn, engine::math::kUp) * forward;
