@@ -107,36 +107,31 @@ TEST_F(ShootingTest, NeverAtHisOwnGoalAndOnlyOnceForOneStayInTheSpot) {
   const MatchEvent* own = KickFrom({-42, 0, 2}, {-52.5f, 0, 2}, 0.8f);
   EXPECT_TRUE(own == nullptr || own->goalAngle <= 90.0f) << "a kick toward his own goal";
 
-  // The first rule (a kick as he enters a spot): only the spot before the
-  // goal he attacks, and only a real entry.
+  // The first rule (a kick as he enters a spot): never in the spot before
+  // his own goal, and only on a real entry into the one he attacks, not when
+  // the volume is told again as his colliders come back on after a move.
   ai->rules = AIRules{};
-  struct Case {
-    const char* what;
-    Vec3 from, to;
-    bool kicks;
-  } runs[] = {{"running into his own spot", {-30, 0, 0}, {-44, 0, 0}, false},
-              {"running into the spot he attacks", {30, 0, 0}, {44, 0, 0}, true}};
-  for (const Case& c : runs) {
-    SCOPED_TRACE(c.what);
-    const MatchEvent* kick = KickFrom(c.from, c.to, 4.0f);
-    EXPECT_EQ(kick != nullptr, c.kicks);
-    match.Step(60);
-  }
-  // Standing in the spot with the ball, his colliders going off and on again
-  // (a move): the volume is told again, and he does not kick again.
   test::MatchScene::Place(match.P("B_0"), {50, 0, 20}, {0, 0, 0});
-  ai->rules.shootFromSpot = false;
-  ASSERT_EQ(KickFrom({30, 0, 0}, {44, 0, 0}, 4.0f) != nullptr, true);
+  auto shotsAfterAMove = [&](Vec3 at, Vec3 toward) {
+    engine::Time::setTimeScale(1.0f);
+    test::MatchScene::Place(shooter, at, toward);
+    test::MatchScene::Give(shooter);
+    match.Step(5);
+    const std::size_t before = Stats().Events().size();
+    shooter->SetKinematic();  // a move's start switches his colliders off...
+    match.Step(2);
+    shooter->UnsetKinematic();  // ...and its end on again
+    match.Step(10);
+    int kicks = 0;
+    for (std::size_t k = before; k < Stats().Events().size(); ++k)
+      kicks += Stats().Events()[k].type == MatchEventType::kick || Stats().Events()[k].type == MatchEventType::shot;
+    return kicks;
+  };
+  EXPECT_EQ(shotsAfterAMove({-44, 0, 0}, {-60, 0, 0}), 0) << "in his own spot, facing his own goal";
+  match.Step(60);
+  ASSERT_NE(KickFrom({30, 0, 0}, {44, 0, 0}, 4.0f), nullptr) << "running into the spot he attacks";
   match.Step(90);
-  test::MatchScene::Place(shooter, {44, 0, 0}, {60, 0, 0});
-  test::MatchScene::Give(shooter);
-  match.Step(5);
-  const std::size_t shots = Stats().Shots().size();
-  shooter->SetKinematic();
-  match.Step(2);
-  shooter->UnsetKinematic();
-  match.Step(10);
-  EXPECT_EQ(Stats().Shots().size(), shots) << "no second kick from the same stay";
+  EXPECT_EQ(shotsAfterAMove({44, 0, 0}, {60, 0, 0}), 0) << "standing in the spot he attacks";
 }
 
 TEST_F(ShootingTest, FromFartherOutOnlyFacingTheGoalWithTheWayClear) {

@@ -181,6 +181,38 @@ TEST_F(BallTest, APassOfEightPushesAlongTheFacingAndALittleUp) {
   EXPECT_TRUE(heard.empty());
 }
 
+TEST_F(BallTest, AKickerOrPasserCannotTakeHisOwnBallBackForAWhileAnybodyElseCan) {
+  Freeze();
+  ball->senderRetakeDelay = 0.4f;
+  pitch.Step(31);
+  for (auto send : {+[] { BallController::SetKick(); }, +[] { BallController::SetPass(10.0f); }}) {
+    ball->timeToSetOwner = 1.0f;
+    BallController::SetOwner(a1);
+    ASSERT_TRUE(BallController::IsOwner(a1));
+    ball->timeToSetOwner = 1.0f;  // the half second since the take is over
+    send();
+    ball->SetmeOwner(a1);
+    EXPECT_FALSE(BallController::HasOwner()) << "the sender, at once";
+    pitch.Step(18);  // 0.3 s
+    ball->SetmeOwner(a1);
+    EXPECT_FALSE(BallController::HasOwner()) << "the sender, 0.3 s later";
+    pitch.Step(6);  // 0.4 s
+    ball->SetmeOwner(a1);
+    EXPECT_TRUE(BallController::IsOwner(a1)) << "the sender, 0.4 s later";
+    ball->timeToSetOwner = 1.0f;
+    send();
+    ball->SetmeOwner(a2);
+    EXPECT_TRUE(BallController::IsOwner(a2)) << "a mate, at once";
+    // The turn's flick is no send: the turning player takes it again.
+    ball->timeToSetOwner = 1.0f;
+    BallController::ChangeDirection();
+    ball->SetmeOwner(a2);
+    EXPECT_TRUE(BallController::IsOwner(a2));
+    BallController::UnsetOwner();
+    pitch.Step(30);
+  }
+}
+
 TEST_F(BallTest, ADirectionChangePopsTheBallUpAndBackAndLeavesItFree) {
   Freeze();
   pitch.Step(31);
