@@ -289,7 +289,9 @@ void AIRules::Reflect(engine::TypeBuilder<AIRules>& b) {
       .Field("meetThePass", &AIRules::meetThePass)
       .Field("receiveReach", &AIRules::receiveReach)
       .Field("pressSprintDistance", &AIRules::pressSprintDistance)
-      .Field("pressReaction", &AIRules::pressReaction);
+      .Field("pressReaction", &AIRules::pressReaction)
+      .Field("pressTackles", &AIRules::pressTackles)
+      .Field("pressStandOff", &AIRules::pressStandOff);
 }
 
 }  // namespace football

@@ -82,6 +82,11 @@ struct AIRules {
   // and looks where the ball is every `pressReaction` seconds (0: every frame).
   float pressSprintDistance = 5.0f;
   float pressReaction = 0.0f;
+  // `pressTackles` lets him slide in and grab (off: he only closes the
+  // carrier down); with `pressStandOff` he stays that far from an opposing
+  // carrier's ball rather than running into it (0: he runs at it).
+  bool pressTackles = true;
+  float pressStandOff = 0.0f;
 
 
   static constexpr const char* kTypeName = "AIRules";

@@ -58,8 +58,10 @@ constexpr float kParryStrength = 9.0f;
 // near then makes him kick it clear rather than pass.
 constexpr float kHoldSeconds = 0.6f;
 constexpr float kPressedDistance = 3.0f;
-// Mates this far from the ball are looked at for his pass.
-constexpr float kPassReach = 45.0f;
+// He rolls the ball out to a mate nearer than this (and not right beside him)
+// with no opponent within kMarked of him.
+constexpr float kPassReach = 30.0f;
+constexpr float kMarked = 5.0f;
 // A mate within this of the line from an opposing carrier to the goal stands between them.
 constexpr float kCoverWidth = 6.0f;
 // He runs rather than sidesteps to a spot this far away.
@@ -316,21 +318,35 @@ void SoccerAIGoalkeeper::PlayTheBall() {
     Clear(near);
     return;
   }
-  // A free mate: the carrier's own choice of receiver, over a longer reach.
-  if (SoccerAIwithBall* carrier = SoccerAIGenericExtensions::ToWithBall(Owner()->AIWithBall.get())) {
-    const float reach = carrier->checkDistanceToPass;
-    carrier->checkDistanceToPass = kPassReach;
-    PlayerController* to = nullptr;
-    const bool found = carrier->GetToPass(to) && carrier->LaneOpen(to->transform().position());
-    carrier->checkDistanceToPass = reach;
-    if (found) {
-      const Vec3 d = Flat(to->transform().position() - p->transform().position());
-      if (engine::math::Length(d) > 0.1f) p->transform().setRotation(engine::math::LookRotation(d));
-      Owner()->TriggerPass(to);
-      return;
-    }
+  // The nearest free mate, with nobody in the ball's way: rolled out to him.
+  if (PlayerController* to = FreeMate()) {
+    const Vec3 d = Flat(to->transform().position() - p->transform().position());
+    if (engine::math::Length(d) > 0.1f) p->transform().setRotation(engine::math::LookRotation(d));
+    Owner()->TriggerPass(to);
+    return;
   }
   Clear(near);
+}
+
+PlayerController* SoccerAIGoalkeeper::FreeMate() {
+  PlayerController* p = Player();
+  auto* carrier = SoccerAIGenericExtensions::ToWithBall(Owner()->AIWithBall.get());
+  if (!carrier) return nullptr;
+  const CampTeam team = PCE::GetCampTeam(p), enemy = CampPositionExtensions::Enemy(team);
+  PlayerController* best = nullptr;
+  float bestDistance = kPassReach;
+  for (PlayerController* m : GameManagerExtensions::GetPlayers(team)) {
+    if (m == p || !m->isOk() || PCE::KeepsGoal(m)) continue;
+    const float d = UtilityExtensions::Distance(m, p);
+    if (d >= bestDistance || d < 5.0f) continue;
+    // Free: no opponent near him, and nobody in the ball's way.
+    PlayerController* marker = GameManager::instance->GetPlayerNear(m, enemy);
+    if (marker && UtilityExtensions::Distance(marker, m) < kMarked) continue;
+    if (!carrier->LaneOpen(m->transform().position())) continue;
+    best = m;
+    bestDistance = d;
+  }
+  return best;
 }
 
 void SoccerAIGoalkeeper::Clear(const PlayerController* near) {

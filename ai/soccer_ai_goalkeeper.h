@@ -55,6 +55,8 @@ class SoccerAIGoalkeeper : public SoccerAIGeneric {
   bool RushOut();
   bool Save();
   void PlayTheBall();
+  // The nearest free mate to roll the ball out to, or none.
+  PlayerController* FreeMate();
   // A long kick upfield.
   void Clear(const PlayerController* nearestOpponent);
   void HandOverSelection();

@@ -61,7 +61,16 @@ void SoccerAISelected::Handle_FollowBallState() {
   engine::Vec3 target = seen_;
   const float d = UtilityExtensions::Distance(*BallController::instance->gameObject(), *p->gameObject());
   ChooseMotion(d);
-  Tackle(target);
+  const AIRules& rules = Owner()->rules;
+  if (rules.pressTackles) Tackle(target);
+  // Standing off an opposing carrier: he closes him down to this far and no nearer.
+  PlayerController* owner = BallController::GetOwner();
+  if (rules.pressStandOff > 0.0f && owner && !PlayerControllerExtensions::IsMyTeaM(owner, p)) {
+    engine::Vec3 away = p->transform().position() - target;
+    away.y = 0.0f;
+    const float length = engine::math::Length(away);
+    if (length > 1e-3f) target += away * (rules.pressStandOff / length);
+  }
   HandOver(d);
   SetDestination(target);
   SteerByAgent();

@@ -37,6 +37,7 @@ constexpr float kCentred = 0.25f;
 // crosses the goal mouth this far inside a post: there the post he aims at
 // lies wide of any cone.
 constexpr float kCloseIn = 6.0f;
+constexpr float kOnTheLine = 1.5f;
 constexpr float kInsidePost = 0.3f;
 // A carrier this near his own goal line, in front of the goal, clears the ball.
 constexpr float kOwnLine = 3.0f;
@@ -159,6 +160,8 @@ bool SoccerAIwithBall::TakeShot() {
   }
   const float spread = (2.0f * Random01() - 1.0f) * ai->rules.shotSpread;
   dir = engine::math::AngleAxis(spread, engine::math::kUp) * dir;
+  // On the goal line, in the mouth: straight in.
+  if (std::abs(along) < kOnTheLine && std::abs(at.z - goal.z) < kGoalHalfWidth) dir = Vec3(along > 0.0f ? 1.0f : -1.0f, 0, 0);
   if (engine::math::Length(dir) > 1e-3f) p->transform().setRotation(engine::math::LookRotation(dir));
   ai->EvLongKickOk();
   return true;

@@ -86,6 +86,8 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
   cli.add_option("--seed", o.seed, "random seed (a whole number from 0)")->check(SeedValue());
   cli.add_option("--team-a", o.teamA, "who drives team A")->check(CLI::IsMember({"cpu", "p1", "p2"}));
   cli.add_option("--team-b", o.teamB, "who drives team B")->check(CLI::IsMember({"cpu", "p1", "p2"}));
+  cli.add_option("--level", o.level, "how well the computer plays in every match of the run (default: the stored choice)")
+      ->check(CLI::IsMember({"easy", "normal", "hard"}));
   cli.add_option("--input-script", o.inputScript, "drive the named inputs from a file instead of devices")
       ->check(CLI::ExistingFile);
   cli.add_option("--report", o.report,
@@ -136,7 +138,7 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
   }
   if (!o.replay.empty()) {
     // The file says how the run goes; nothing may change it.
-    for (const char* other : {"--scene", "--seconds", "--seed", "--team-a", "--team-b", "--input-script",
+    for (const char* other : {"--scene", "--seconds", "--seed", "--team-a", "--team-b", "--level", "--input-script",
                               "--record", "--screenshot", "--frames"}) {
       if (cli.count(other) == 0) continue;
       std::fprintf(stderr,

@@ -13,6 +13,7 @@ struct Options {
   std::uint64_t seed = 1;
   std::string teamA;              // cpu | p1 | p2 | empty (as the scene says)
   std::string teamB;
+  std::string level;              // easy | normal | hard | empty (the stored choice)
   std::string inputScript;        // drive the named inputs from this file
   std::string report;             // JSON report file, "-" for standard output
   std::string screenshot;         // render frames in a window and save a PNG

@@ -37,6 +37,8 @@ inline constexpr const char* kWindowHeight = "WindowHeight";
 inline constexpr const char* kAdsReady = "AdsReady";
 // Real minutes a match lasts.
 inline constexpr const char* kMatchMinutes = "MatchMinutes";
+// How well the computer plays: 0 easy, 1 normal (absent: normal), 2 hard.
+inline constexpr const char* kLevel = "Level";
 // The key bound to a named input ("Key.P1_A"), as a keyboard scancode.
 std::string KeyBinding(const std::string& inputName);
 

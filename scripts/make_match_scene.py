@@ -44,6 +44,21 @@ FORMATION_SHIFT = {"along": 0.8, "alongBack": 5.0, "alongForward": 28.0, "across
                    "pullDefending": 0.0, "pullAttacking": 0.25, "inside": [50.0, 32.0], "supportMates": 2,
                    "supportDistance": 14.0, "supportAhead": 1.0}
 
+# The computer's levels of play: how wide it shoots and passes, how far and how quickly its keeper
+# reaches for a shot, how hard it presses (the presser sprints beyond this distance of the ball and
+# looks where the ball is this often) and how far its players reach for a pass. Normal is the play
+# the match figures describe; easy lets a person win (its presser closes a carrier down without
+# tackling him), hard makes him play well.
+LEVELS = {
+    "easyRules": {"shotSpread": 24, "passError": 10, "keeperSaveReach": 1.5, "keeperReaction": 0.4,
+                  "pressSprintDistance": 1000, "pressReaction": 0.6, "receiveReach": 0.8,
+                  "pressTackles": False, "pressStandOff": 2.5},
+    "normalRules": {"shotSpread": 15, "passError": 0, "keeperSaveReach": 2.4, "keeperReaction": 0.2,
+                    "pressSprintDistance": 5, "pressReaction": 0, "receiveReach": 1.3},
+    "hardRules": {"shotSpread": 11, "passError": 0, "keeperSaveReach": 2.8, "keeperReaction": 0.12,
+                  "pressSprintDistance": 3, "pressReaction": 0, "receiveReach": 1.5},
+}
+
 TEAMS = [
     # name, side, mirror sign, facing (degrees about up), object prefix
     ("Team_A", "left", 1.0, 90.0, "A"),
@@ -404,14 +419,17 @@ def scene():
                       round(2 * (HALF_W + MARGIN - BOARD_THICKNESS / 2), 3)],
              "floor": -0.5, "ceiling": 3.0},
             {"type": "StuckCheck", "stuckSeconds": 10.0, "moveDistance": 0.5, "arrivedDistance": 1.0}]},
+        # How well the computer plays (the stored "Level", or --level): what each level changes.
+        {"name": "Level", "components": [dict({"type": "LevelOfPlay"}, **LEVELS)]},
         # Counts the match for the report and the end-of-match panel.
         {"name": "Statistics", "components": [{"type": "MatchStatistics"}]},
+        # The keepers keep goal for the computer on both sides: never selected.
         {"name": "SelectionA", "components": [{
             "type": "MultiSelection", "gameMananger": "GameManager", "team": "Team_A",
-            "selectorPrefab": "templates/Selector.json"}]},
+            "selectorPrefab": "templates/Selector.json", "skipKeepers": True}]},
         {"name": "SelectionB", "components": [{
             "type": "MultiSelection", "gameMananger": "GameManager", "team": "Team_B",
-            "selectorPrefab": "templates/Selector.json"}]},
+            "selectorPrefab": "templates/Selector.json", "skipKeepers": True}]},
         # The arrow is shown while a pass is aimed at the player it floats over (the game
         # manager hides the whole indicator until then).
         {"name": "Indicator", "components": [{"type": "PlayerIndicator", "offset": vec(0, 2.4, 0)}],

@@ -161,6 +161,9 @@ def options():
         choice("Length", "Match length", ["MatchMinutes"], [[2], [3], [5], [10]],
                ["2 minutes", "3 minutes", "5 minutes", "10 minutes"],
                rect((0.5, 0.5), pos=(220, 128), size=(420, 46)), default=1, size=22),
+        # How well the computer plays (0 easy, 1 normal, 2 hard).
+        choice("Level", "Computer", ["Level"], [[0], [1], [2]], ["Easy", "Normal", "Hard"],
+               rect((0.5, 0.5), pos=(0, 232), size=(420, 46)), default=1, size=22),
     ]
     items += settings_rows
     items += [label("KeysP1", "Player 1 keys", rect((0.5, 0.5), pos=(-220, 80), size=(380, 30)), size=22, color=FOCUS),
@@ -172,9 +175,9 @@ def options():
             keys.append(f"Key{player}_{i}")
     items.append(button("Back", "Back", "Menu", "BackToMenu", rect((0, 1), pos=(40, -40), size=(200, 50),
                                                                  pivot=(0, 1))))
-    ui = screen(items, ["Sound", "FullScreen", "WindowSize", "Length"] + keys + ["Back"], back="Back")
+    ui = screen(items, ["Level", "Sound", "FullScreen", "WindowSize", "Length"] + keys + ["Back"], back="Back")
     dim = canvas("Dim", [node("Shade", fill([0.02, 0.03, 0.06, 0.55]))], order=-1)
-    return scene("Options", "Sound, screen, match length and keys.",
+    return scene("Options", "The computer's level, sound, screen, match length and keys.",
                  backdrop((-72.0, 30.0, -62.0), (20.0, 48.0, 0.0)) + [menu_object(), ads(), dim, ui])
 
 
