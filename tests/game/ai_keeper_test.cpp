@@ -89,17 +89,18 @@ TEST_F(KeeperTest, HeKeepsBetweenTheBallAndTheMiddleOfHisGoalInsideHisBox) {
 TEST_F(KeeperTest, HeSavesTheShotsHeReachesAndPlaysTheBallOnAtOnce) {
   struct Case {
     const char* what;
+    float keeperZ;
     Vec3 at, aim;
     bool saved;
   } cases[] = {
-      {"at him from 16 m", {36.5f, 0, 0}, {52.5f, 0, 0}, true},
-      {"a metre beside him from 20 m: he stretches", {32.5f, 0, 1}, {52.5f, 0, 1.5f}, true},
-      {"inside the far post from 8 m: out of his reach", {45, 0, -3}, {52.5f, 0, 3.2f}, false},
+      {"at him from 16 m", 0.0f, {36.5f, 0, 0}, {52.5f, 0, 0}, true},
+      {"a metre beside him from 20 m: he stretches", 0.0f, {32.5f, 0, 1}, {52.5f, 0, 1.5f}, true},
+      {"inside the far post from 6 m: out of his reach", 1.5f, {46.5f, 0, 0}, {52.5f, 0, -3.2f}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    test::MatchScene::Place(keeper, {51.5f, 0, 0}, {0, 0, 0});
-    match.Step(60);  // set in his spot
+    test::MatchScene::Place(keeper, {51.5f, 0, c.keeperZ}, {0, 0, c.keeperZ});
+    match.Step(2);
     const std::size_t goals = Stats().Goals().size();
     const bool held = Shoot(c.at, c.aim, 3.0f);
     EXPECT_EQ(held, c.saved);

@@ -113,6 +113,13 @@ TEST_F(Selection, AMateWhoReceivesAPassBecomesSelectedAndAnOpponentsBallChangesN
   EXPECT_EQ(Selected(CampTeam::Team_A), mate);
   EXPECT_EQ(Selected(CampTeam::Team_B), P("B_3"));
   EXPECT_NE(selectedB, P("B_3"));
+
+  // The keeper keeps goal for the computer: taking the ball he is not selected.
+  P("A_0")->GetComponent<AIController>()->goalkeeper = true;
+  Step(40);
+  GiveBall(P("A_0"));
+  EXPECT_EQ(Selected(CampTeam::Team_A), mate);
+  EXPECT_TRUE(P("A_0")->IsIA);
 }
 
 TEST_F(Selection, TheButtonOfAManualTeamMovesTheSelectionToTheNearestAbleMate) {
