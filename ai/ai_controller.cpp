@@ -291,7 +291,9 @@ void AIRules::Reflect(engine::TypeBuilder<AIRules>& b) {
       .Field("pressSprintDistance", &AIRules::pressSprintDistance)
       .Field("pressReaction", &AIRules::pressReaction)
       .Field("pressTackles", &AIRules::pressTackles)
-      .Field("pressStandOff", &AIRules::pressStandOff);
+      .Field("pressStandOff", &AIRules::pressStandOff)
+      .Field("touchTackles", &AIRules::touchTackles)
+      .Field("letFastBallsBy", &AIRules::letFastBallsBy);
 }
 
 }  // namespace football

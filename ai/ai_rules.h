@@ -87,6 +87,11 @@ struct AIRules {
   // carrier's ball rather than running into it (0: he runs at it).
   bool pressTackles = true;
   float pressStandOff = 0.0f;
+  // `touchTackles` off: running into an opponent's ball he does not take it
+  // (a loose ball he still does); with `letFastBallsBy` he lets a loose ball
+  // go by that moves faster than so many metres a second (0: he takes any).
+  bool touchTackles = true;
+  float letFastBallsBy = 0.0f;
 
 
   static constexpr const char* kTypeName = "AIRules";

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ai/ai_controller.h"
+#include "control/manual_controller.h"
 #include "match/game_manager.h"
 #include "match/game_settings.h"
 #include "platform/assets/reflect.h"
@@ -23,6 +24,9 @@ void LevelRules::ApplyTo(AIController& ai) const {
   r.receiveReach = receiveReach;
   r.pressTackles = pressTackles;
   r.pressStandOff = pressStandOff;
+  r.touchTackles = touchTackles;
+  r.passLaneAlongPass = passLaneAlongPass;
+  r.letFastBallsBy = letFastBallsBy;
 }
 
 void LevelRules::Reflect(engine::TypeBuilder<LevelRules>& b) {
@@ -34,7 +38,11 @@ void LevelRules::Reflect(engine::TypeBuilder<LevelRules>& b) {
       .Field("pressReaction", &LevelRules::pressReaction)
       .Field("receiveReach", &LevelRules::receiveReach)
       .Field("pressTackles", &LevelRules::pressTackles)
-      .Field("pressStandOff", &LevelRules::pressStandOff);
+      .Field("pressStandOff", &LevelRules::pressStandOff)
+      .Field("touchTackles", &LevelRules::touchTackles)
+      .Field("passLaneAlongPass", &LevelRules::passLaneAlongPass)
+      .Field("letFastBallsBy", &LevelRules::letFastBallsBy)
+      .Field("personShotAssist", &LevelRules::personShotAssist);
 }
 
 int LevelFromName(const char* name) {
@@ -60,6 +68,8 @@ void LevelOfPlay::Apply() {
     PlayerController* p = ai->player ? ai->player.get() : ai->GetComponent<PlayerController>();
     const bool computersTeam = gm && p && gm->IsIA(PlayerControllerExtensions::GetCampTeam(p));
     RulesOf(computersTeam ? Chosen() : normal).ApplyTo(*ai);
+    if (ManualController* person = ai->GetComponent<ManualController>())
+      person->shotAssist = computersTeam ? 0.0f : RulesOf(Chosen()).personShotAssist;
   }
 }
 

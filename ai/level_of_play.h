@@ -5,7 +5,8 @@
 // keeper to a shot), how true they pass and shoot, how far the keeper
 // reaches and how hard they press. At the start of a match the component
 // writes the chosen level into every player of a team the computer drives;
-// a person's team's computer players play at normal. The level is the stored
+// a person's team's computer players play at normal, and the level's help
+// for a person's shots goes to his players. The level is the stored
 // setting "Level" (0 easy, 1 normal, 2 hard; normal when never chosen), or
 // `level` when a run sets it (the command line's --level).
 #include "platform/core/component.h"
@@ -30,6 +31,12 @@ struct LevelRules {
   float receiveReach = 1.3f;
   bool pressTackles = true;
   float pressStandOff = 0.0f;
+  bool touchTackles = true;
+  bool passLaneAlongPass = true;
+  float letFastBallsBy = 0.0f;
+  // A person's kick that leaves within this many degrees of the computer's
+  // goal goes between its posts (his players' ManualController::shotAssist).
+  float personShotAssist = 0.0f;
 
   // Writes these into `ai`'s rules.
   void ApplyTo(AIController& ai) const;

@@ -336,7 +336,8 @@ PlayerController* SoccerAIGoalkeeper::FreeMate() {
   PlayerController* best = nullptr;
   float bestDistance = kPassReach;
   for (PlayerController* m : GameManagerExtensions::GetPlayers(team)) {
-    if (m == p || !m->isOk() || PCE::KeepsGoal(m)) continue;
+    // Not a person's player: he may be running anywhere.
+    if (m == p || !m->isOk() || PCE::KeepsGoal(m) || !m->IsIA) continue;
     const float d = UtilityExtensions::Distance(m, p);
     if (d >= bestDistance || d < 5.0f) continue;
     // Free: no opponent near him, and nobody in the ball's way.

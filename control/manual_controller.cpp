@@ -260,7 +260,8 @@ void ManualController::ReadButtons() {
 
 void ManualController::Reflect(engine::TypeBuilder<ManualController>& b) {
   b.Field("distanceToEntry", &ManualController::distanceToEntry)
-      .Field("distanceToDrop", &ManualController::distanceToDrop);
+      .Field("distanceToDrop", &ManualController::distanceToDrop)
+      .Field("shotAssist", &ManualController::shotAssist);
 }
 
 }  // namespace football

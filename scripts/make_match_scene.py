@@ -47,14 +47,17 @@ FORMATION_SHIFT = {"along": 0.8, "alongBack": 5.0, "alongForward": 28.0, "across
 # The computer's levels of play: how wide it shoots and passes, how far and how quickly its keeper
 # reaches for a shot, how hard it presses (the presser sprints beyond this distance of the ball and
 # looks where the ball is this often) and how far its players reach for a pass. Normal is the play
-# the match figures describe; easy lets a person win (its presser closes a carrier down without
-# tackling him), hard makes him play well.
+# the match figures describe; easy lets a person win (its players close a carrier down without
+# tackling him or taking his ball by running into it, and pass without looking along the pass), hard
+# makes him play well. A person's kick near the computer's goal is helped between the posts, the
+# more the easier.
 LEVELS = {
-    "easyRules": {"shotSpread": 24, "passError": 10, "keeperSaveReach": 1.5, "keeperReaction": 0.4,
-                  "pressSprintDistance": 1000, "pressReaction": 0.6, "receiveReach": 0.8,
-                  "pressTackles": False, "pressStandOff": 2.5},
+    "easyRules": {"shotSpread": 26, "passError": 15, "keeperSaveReach": 1.0, "keeperReaction": 0.6,
+                  "pressSprintDistance": 1000, "pressReaction": 0.6, "receiveReach": 0.6,
+                  "pressTackles": False, "pressStandOff": 2.5, "touchTackles": False, "passLaneAlongPass": False,
+                  "letFastBallsBy": 7.0, "personShotAssist": 40},
     "normalRules": {"shotSpread": 15, "passError": 0, "keeperSaveReach": 2.4, "keeperReaction": 0.2,
-                    "pressSprintDistance": 5, "pressReaction": 0, "receiveReach": 1.3},
+                    "pressSprintDistance": 5, "pressReaction": 0, "receiveReach": 1.3, "personShotAssist": 15},
     "hardRules": {"shotSpread": 11, "passError": 0, "keeperSaveReach": 2.8, "keeperReaction": 0.12,
                   "pressSprintDistance": 3, "pressReaction": 0, "receiveReach": 1.5},
 }
