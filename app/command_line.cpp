@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/run_report.h"
+#include "platform/net/net_transport.h"
 
 namespace app {
 namespace {
@@ -95,8 +97,8 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
   cli.add_option("--screenshot", o.screenshot, "render --frames frames in a window, save a PNG, exit");
   cli.add_option("--frames", o.frames, "frames to render for --screenshot (default 120)")
       ->check(Within(1, kMaxFrames, true, "a number of frames"));
-  cli.add_option("--data-dir", o.dataDir, "where stored settings live (default $XDG_DATA_HOME/football)");
-  cli.add_option("--assets", o.assetDir, "the game's data folder (default: the one next to the program)");
+  cli.add_option("--data-dir", o.dataDir, "where stored settings live (default $XDG_CONFIG_HOME/football, else ~/.config/football)");
+  cli.add_option("--assets", o.assetDir, "the game's data folder (default: ../share/football from the program's folder, else assets/ beside it)");
   cli.add_flag("--verbose", o.verbose, "informational log lines too");
   cli.add_flag("--check", o.check,
                "check every frame that everything is finite, on the pitch, not inside another body and not stuck; "
@@ -120,6 +122,15 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
                  "replay file");
   cli.add_option("--replay", o.replay,
                  "play a replay file back, headless or in a window: the same run as recorded");
+  cli.add_option("--host", o.host,
+                 "network play: wait for one guest on [ADDRESS:]PORT (port 0: any free one, said on standard error) "
+                 "and play Team_A with this machine's devices; the match's seed, length and settings are this "
+                 "machine's");
+  cli.add_option("--join", o.join, "network play: join the match hosted at HOST:PORT and play Team_B");
+  cli.add_option("--when-peer-leaves", o.whenPeerLeaves,
+                 "network play: when the other player leaves, the computer takes his side (cpu, the default) or "
+                 "the match ends (end)")
+      ->check(CLI::IsMember({"cpu", "end"}));
   cli.set_version_flag("--version", std::string("football ") + FOOTBALL_VERSION);
   try {
     cli.parse(argc, argv);
@@ -135,6 +146,26 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
       return 2;
     }
     o.headless = true;
+  }
+  if (o.online()) {
+    std::string host, problem;
+    std::uint16_t port = 0;
+    const bool ok = o.join.empty() ? engine::net::ParseListenAddress(o.host, host, port, problem)
+                                   : engine::net::ParseAddress(o.join, host, port, problem);
+    if (!ok) {
+      std::fprintf(stderr, "football: %s: %s\n", o.join.empty() ? "--host" : "--join", problem.c_str());
+      return 2;
+    }
+    // Who plays which team is the network's; the guest plays the host's match.
+    std::vector<const char*> fixed = {"--team-a", "--team-b", "--scene", "--replay"};
+    if (!o.join.empty()) fixed.insert(fixed.end(), {"--seed", "--seconds", "--host"});
+    for (const char* other : fixed) {
+      if (cli.count(other) == 0) continue;
+      std::fprintf(stderr,
+                   "football: %s plays %s; %s cannot change it (leave it out)\n", o.join.empty() ? "--host" : "--join",
+                   o.join.empty() ? "Team_A against the guest's Team_B" : "the host's match, as Team_B", other);
+      return 2;
+    }
   }
   if (!o.replay.empty()) {
     // The file says how the run goes; nothing may change it.

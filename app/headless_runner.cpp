@@ -1,7 +1,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -10,8 +9,8 @@
 #include "app/replay_setup.h"
 #include "app/run_report.h"
 #include "app/run_setup.h"
+#include "app/run_systems.h"
 #include "app/runners.h"
-#include "app/services.h"
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
 #include "platform/hud/offscreen_frames.h"
@@ -24,22 +23,21 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
   // line says otherwise; one reached through the menus as chosen there.
   // A replay behaves as the run it recorded, which may have had a window.
   const bool computerFirst = o.recorded.set ? o.recorded.computerFirst : true;
-  auto setup = std::make_unique<RunSetup>(o, computerFirst, false, false);
-  RunSetup* runSetup = setup.get();
-  eng.AddSystem(std::move(setup));
-  InstallAdvertising(eng, nullptr, o.recorded.set && o.recorded.window);
-  if (!StartRecording(eng, o, kMatchScene, false, computerFirst)) return 1;
-  engine::OffscreenFrames* frames = nullptr;
+  RunSystems systems;
+  systems.defaultScene = kMatchScene;
+  systems.computerFirst = computerFirst;
+  systems.adsShown = o.recorded.set && o.recorded.window;
   if (!o.framesDir.empty()) {
     std::string why;
-    auto f = engine::OffscreenFrames::Create(eng, {o.framesDir, o.frameEvery, o.frameWidth, o.frameHeight}, &why);
-    if (!f) {
+    systems.frames = engine::OffscreenFrames::Create(eng, {o.framesDir, o.frameEvery, o.frameWidth, o.frameHeight}, &why);
+    if (!systems.frames) {
       std::fprintf(stderr, "football: cannot draw frames without a display: %s\n", why.c_str());
       return 1;
     }
-    frames = f.get();
-    eng.AddSystem(std::move(f));
   }
+  engine::OffscreenFrames* frames = systems.frames.get();
+  RunSetup* runSetup = nullptr;
+  if (int rc = InstallRunSystems(eng, o, std::move(systems), runSetup); rc >= 0) return rc;
   if (!LoadStartScene(eng, o, kMatchScene)) return 1;
   if (!runSetup->ok()) return 2;
 

@@ -19,6 +19,8 @@ namespace app {
 inline constexpr const char* kInputMap = "input/input_map.json";
 
 bool InstallInput(engine::Engine& engine, const Options& options, bool withDevices) {
+  // The input state and the stored key bindings are the engine's.
+  engine::Engine::Scope scope(engine);
   // A second call (the window could not open after all) keeps what the first
   // one set up.
   if (auto* existing = engine.system<engine::InputSystem>()) {
@@ -30,7 +32,9 @@ bool InstallInput(engine::Engine& engine, const Options& options, bool withDevic
   try {
     auto map = engine::InputMap::Load(engine.assets(), kInputMap, {names.buttons, names.axes});
     std::optional<engine::InputScript> script;
-    if (!options.inputScript.empty()) script = engine::InputScript::Load(options.inputScript, map);
+    // Over the network the script is the local player's, sampled like his devices.
+    if (!options.inputScript.empty() && !options.online())
+      script = engine::InputScript::Load(options.inputScript, map);
     input = std::make_unique<engine::InputSystem>(std::move(map));
     if (script) input->UseScript(std::move(*script));
   } catch (const engine::LoadError& e) {
@@ -81,7 +85,8 @@ std::string TeamsOf(football::ControllerInputType slot) {
 
 void DescribeInput(engine::Engine& eng, const Options& o, bool windowed, bool touchScreen) {
   auto* input = eng.system<engine::InputSystem>();
-  if (!input) return;
+  // A match over the network says who plays whom itself.
+  if (!input || input->devicesSeparate()) return;
   using football::ControllerInputType;
   const ControllerInputType slots[] = {ControllerInputType::Controller1, ControllerInputType::Controller2};
   const auto pads = input->controllers();

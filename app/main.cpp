@@ -2,10 +2,12 @@
 // display (or with --headless) simulates a match and prints the result.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/game_identity.h"
+#include "app/game_folders.h"
+#include "app/net_runner.h"
 #include "app/options.h"
 #include "app/replay_setup.h"
 #include "app/runners.h"
@@ -26,19 +28,6 @@ bool HasDisplay() {
   return (x && *x) || (w && *w);
 }
 
-// The asset folder: --assets, else next to the program, else the source tree's.
-std::string FindAssets(const std::string& given, const char* argv0) {
-  namespace fs = std::filesystem;
-  if (!given.empty()) return given;
-  std::error_code ec;
-  fs::path exe = fs::canonical(fs::path(argv0), ec);
-  if (!ec) {
-    for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
-      if (fs::is_directory(p / "scenes", ec)) return p.string();
-  }
-  return FOOTBALL_ASSET_DIR;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,12 +39,29 @@ int main(int argc, char** argv) {
   football::RegisterGameTypes();
 
   engine::EngineConfig config;
-  config.assetRoot = FindAssets(o.assetDir, argv[0]);
+  app::NameTheGame(config);
+  config.assetRoot = o.assetDir;
+  if (config.assetRoot.empty()) {
+    app::DataFolder data = app::FindDataFolder(app::ProgramFile(argv[0]));
+    if (data.path.empty()) {
+      std::string tried;
+      for (const auto& t : data.tried) tried += "\n  " + t;
+      std::fprintf(stderr, "football: cannot find the game's data (a folder holding scenes/); looked in:%s\n"
+                   "Give its place with --assets DIR.\n", tried.empty() ? " (the program's own place is unknown)" : tried.c_str());
+      return 2;
+    }
+    config.assetRoot = data.path;
+  }
   engine::Replay replay;
   const bool replaying = !o.replay.empty();
   if (replaying && !app::ReadReplay(o, config.assetRoot, replay)) return 2;
   // A replay plays with the settings it recorded and stores nothing.
-  config.dataDir = replaying ? "" : o.dataDir.empty() ? engine::Settings::DefaultDataDir() : o.dataDir;
+  if (!replaying) {
+    config.dataDir = o.dataDir.empty() ? app::SettingsFolder() : o.dataDir;
+    if (config.dataDir.empty())
+      std::fprintf(stderr, "football: there is no folder to store settings in (XDG_CONFIG_HOME and HOME are not set "
+                   "to absolute paths); settings changed in this run last until it ends\n");
+  }
   config.seed = o.seed;
   engine::Engine eng(config);
   engine::InstallSceneSystems(eng);
@@ -69,7 +75,6 @@ int main(int argc, char** argv) {
   if (!o.headless && !windowed) std::fprintf(stderr, "football: no display found; running the match headless\n");
 
   if (windowed) {
-    // The window runner installs the input once its window exists.
     int rc = app::RunWindow(eng, o);
     if (rc >= 0) return rc;
     if (!o.screenshot.empty()) {
@@ -78,6 +83,6 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "football: no window available; running the match headless\n");
   }
-  if (!app::InstallInput(eng, o, false)) return 2;
+  if (o.online()) return app::RunNetHeadless(eng, o);
   return app::RunHeadless(eng, o);
 }

@@ -6,6 +6,7 @@
 #include "app/match_trace.h"
 #include "app/stats_report.h"
 #include "ball/ball_controller.h"
+#include "match/drill_rules.h"
 #include "match/game_manager.h"
 #include "match/match_clock.h"
 #include "match/match_statistics.h"
@@ -15,6 +16,11 @@
 namespace app {
 namespace {
 constexpr long kGoalPauseFrames = 60;
+
+// The goal counters of the engine current on the thread.
+nlohmann::json Score() {
+  return {static_cast<int>(football::BallController::ScoreA), static_cast<int>(football::BallController::ScoreB)};
+}
 
 // The events of a match's statistics, as the report writes them.
 std::vector<nlohmann::json> EventsOf(const football::MatchStatistics& stats) {
@@ -28,7 +34,7 @@ std::vector<nlohmann::json> EventsOf(const football::MatchStatistics& stats) {
 // start first, then the match's own events, then a goal or full time.
 int Rank(const nlohmann::json& e) {
   const std::string type = e.value("type", "");
-  return type == "scene" ? 0 : type == "goal" || type == "full_time" ? 2 : 1;
+  return type == "scene" ? 0 : type == "goal" || type == "full_time" || type == "drill_end" ? 2 : 1;
 }
 }  // namespace
 
@@ -60,6 +66,7 @@ void MatchWatcher::Archive(const football::MatchStatistics& stats) {
 
 void MatchWatcher::AfterFrame(engine::Engine& eng) {
   using football::BallController;
+  engine::Engine::Scope scope(eng);
   const long frame = eng.timeState().frameCount;
   Follow(football::MatchStatistics::instance.get());
   if (trace_) trace_->AfterFrame(eng);
@@ -72,6 +79,23 @@ void MatchWatcher::AfterFrame(engine::Engine& eng) {
                     {"Team_B", engine::EnumName(gm->teamRecord2().inputType)}};
     events_.push_back(std::move(e));
     fullTime_ = false;
+    lastDrivers_[0] = lastDrivers_[1] = -1;
+    drillChecked_ = false;
+    drill_ = nullptr;
+  }
+  // Who drives a team may change in a match (the computer takes the side of
+  // a player who left).
+  if (football::GameManager* gm = football::GameManager::instance.get()) {
+    const football::GameManager::TeamManager* records[2] = {&gm->teamRecord1(), &gm->teamRecord2()};
+    for (int t = 0; t < 2; ++t) {
+      const int now = static_cast<int>(records[t]->inputType);
+      if (lastDrivers_[t] >= 0 && now != lastDrivers_[t])
+        events_.push_back({{"type", "driver"},
+                           {"team", t == 0 ? "Team_A" : "Team_B"},
+                           {"driver", engine::EnumName(records[t]->inputType)},
+                           {"frame", frame}});
+      lastDrivers_[t] = now;
+    }
   }
   // A new match from the menu starts the counters again.
   if (BallController::ScoreA < lastScore_[0] || BallController::ScoreB < lastScore_[1]) {
@@ -84,7 +108,7 @@ void MatchWatcher::AfterFrame(engine::Engine& eng) {
                            {"team", team},
                            {"frame", frame},
                            {"game_seconds", eng.timeState().time},
-                           {"score", {BallController::ScoreA, BallController::ScoreB}}};
+                           {"score", Score()}};
     // The statistics know who scored.
     if (const football::MatchStatistics* stats = football::MatchStatistics::instance.get()) {
       if (!stats->Goals().empty()) AddGoalDetails(goal, stats->Goals().back());
@@ -110,19 +134,35 @@ void MatchWatcher::AfterFrame(engine::Engine& eng) {
   } else {
     frozenFrames_ = 0;
   }
+  // A drill ends the run where it ends: on a goal, a lost ball or its time.
+  if (!fullTime_ && !drillChecked_) {
+    drillChecked_ = true;
+    if (engine::Scene* scene = eng.scene())
+      for (football::DrillRules* d : scene->FindObjectsOfType<football::DrillRules>()) drill_ = d;
+  }
+  if (football::DrillRules* drill = drill_.get(); drill && drill->ended() && !fullTime_) {
+    fullTime_ = true;
+    events_.push_back({{"type", "drill_end"},
+                       {"outcome", engine::EnumName(drill->outcome())},
+                       {"frame", frame},
+                       {"game_seconds", eng.timeState().time},
+                       {"score", Score()}});
+    return;
+  }
   const football::MatchClock* clock = football::MatchClock::instance.get();
   if (clock && clock->finished() && !fullTime_) {
     fullTime_ = true;
     events_.push_back({{"type", "full_time"},
                        {"frame", frame},
                        {"game_seconds", eng.timeState().time},
-                       {"score", {BallController::ScoreA, BallController::ScoreB}}});
+                       {"score", Score()}});
   }
 }
 
-nlohmann::json MatchWatcher::Report(engine::Engine& /*eng*/) const {
+nlohmann::json MatchWatcher::Report(engine::Engine& eng) const {
+  engine::Engine::Scope scope(eng);
   nlohmann::json r;
-  r["score"] = {football::BallController::ScoreA, football::BallController::ScoreB};
+  r["score"] = Score();
   // The watcher's own events and the matches', in the order they happened.
   std::vector<nlohmann::json> all = archived_;
   const football::MatchStatistics* stats = football::MatchStatistics::instance.get();

@@ -1,8 +1,8 @@
 #pragma once
 // Watches a run after every frame and gathers the score and the events for
-// the report: goals, scene changes and full time, and from each match's
-// statistics every change of owner, pass, long kick and shot. With nobody at
-// the controls it continues a second after each goal.
+// the report: goals, scene changes, full time and the end of a drill, and
+// from each match's statistics every change of owner, pass, long kick and
+// shot. With nobody at the controls it continues a second after each goal.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,10 +14,10 @@
 namespace engine {
 class Engine;
 }
-
 namespace football {
+class DrillRules;
 class MatchStatistics;
-}
+}  // namespace football
 
 namespace app {
 
@@ -50,8 +50,12 @@ class MatchWatcher {
   // The match events of the matches that are over, as the report writes them.
   std::vector<nlohmann::json> archived_;
   int lastScore_[2] = {0, 0};
+  int lastDrivers_[2] = {-1, -1};
   std::string lastScene_;
   bool fullTime_ = false;
+  // The scene's drill rules, looked for once a scene.
+  bool drillChecked_ = false;
+  engine::Ref<football::DrillRules> drill_;
   nlohmann::json events_ = nlohmann::json::array();
 };
 

@@ -30,6 +30,10 @@ struct Options {
   std::string trace;              // every 0.1 game s the players and the ball, as JSON lines
   std::string record;             // write what makes the run to this replay file
   std::string replay;             // play this replay file back
+  std::string host;               // [ADDRESS:]PORT: wait for a guest there and play Team_A
+  std::string join;               // HOST:PORT: play Team_B in the match hosted there
+  std::string whenPeerLeaves = "cpu";  // cpu: the computer takes the other's side; end: the match ends
+  bool online() const { return !host.empty() || !join.empty(); }
 
   // How the run behaves where a live run decides by itself; a replay sets
   // them as the recorded run had them.

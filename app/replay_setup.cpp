@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/game_identity.h"
+#include "app/runners.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/replay/replay_file.h"
@@ -37,7 +39,7 @@ bool Level(const nlohmann::json& run, std::string& out) {
 
 bool ReadReplay(Options& o, const std::string& assetRoot, engine::Replay& replay) {
   std::string error;
-  if (!engine::LoadReplay(o.replay, replay, error)) {
+  if (!engine::LoadReplay(o.replay, GameReplays(), replay, error)) {
     std::fprintf(stderr, "football: cannot play the replay: %s\n", error.c_str());
     return false;
   }
@@ -69,6 +71,19 @@ bool ReadReplay(Options& o, const std::string& assetRoot, engine::Replay& replay
                  o.replay.c_str());
     return false;
   }
+  // The drivers changed on the way (the computer took a side whose player left).
+  for (const engine::ReplayRunChange& c : replay.runChanges) {
+    std::string a, b;
+    bool ok = c.run.is_object() && !c.run.empty() && Driver(c.run, "team_a", a) && Driver(c.run, "team_b", b);
+    for (auto it = c.run.begin(); ok && it != c.run.end(); ++it) ok = it.key() == "team_a" || it.key() == "team_b";
+    if (!ok) {
+      std::fprintf(stderr,
+                   "football: cannot play the replay %s: its change of frame %ld is not this game's (team_a or "
+                   "team_b, each \"cpu\", \"p1\" or \"p2\")\n",
+                   o.replay.c_str(), c.frame);
+      return false;
+    }
+  }
   o.recorded = rec;
   o.scene = h.scene;
   o.seed = h.seed;
@@ -77,13 +92,27 @@ bool ReadReplay(Options& o, const std::string& assetRoot, engine::Replay& replay
 
 void InstallReplayer(engine::Engine& eng, engine::Replay replay) {
   for (const auto& [key, value] : replay.header.settings) eng.settings().SetInt(key, value);
-  eng.AddSystem(std::make_unique<engine::RunReplayer>(std::move(replay)));
+  auto replayer = std::make_unique<engine::RunReplayer>(std::move(replay));
+  replayer->SetRunChangeHandler([&eng](const nlohmann::json& run) {
+    Options drivers;
+    Driver(run, "team_a", drivers.teamA);
+    Driver(run, "team_b", drivers.teamB);
+    ApplyTeamOverrides(eng, drivers, false);
+  });
+  eng.AddSystem(std::move(replayer));
+}
+
+engine::ReplayHeader ProgramReplayHeader(const engine::Engine& eng) {
+  engine::ReplayHeader h;
+  h.mark = eng.config().replayMark;
+  h.game = eng.config().version;
+  return h;
 }
 
 bool StartRecording(engine::Engine& eng, const Options& o, const char* defaultScene, bool windowed,
                     bool computerFirst) {
   if (o.record.empty()) return true;
-  engine::ReplayHeader h;
+  engine::ReplayHeader h = ProgramReplayHeader(eng);
   h.scene = o.scene.empty() ? defaultScene : o.scene;
   h.seed = o.seed;
   h.settings = eng.settings().values();

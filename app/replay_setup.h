@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "platform/replay/replay_file.h"
 
 namespace engine {
 class Engine;
@@ -24,6 +25,9 @@ void InstallReplayer(engine::Engine& engine, engine::Replay replay);
 
 // Starts --record (after the input is installed, as the last of the run's
 // systems): false with the message printed when the file cannot be made.
+// A replay header marked as this engine's program and version records them.
+engine::ReplayHeader ProgramReplayHeader(const engine::Engine& engine);
+
 bool StartRecording(engine::Engine& engine, const Options& options, const char* defaultScene, bool windowed,
                     bool computerFirst);
 

@@ -57,6 +57,7 @@ int RunExitCode(const engine::Engine& eng, const Options& o) {
 
 int WriteRunReport(engine::Engine& eng, const MatchWatcher& watcher, const Options& o, const RunSummary& s,
                    bool printScore) {
+  engine::Engine::Scope scope(eng);
   nlohmann::json report = watcher.Report(eng);
   report["scene"] = eng.scene() ? eng.scene()->name() : s.sceneName;
   report["frames"] = s.frames;
@@ -76,6 +77,7 @@ int WriteRunReport(engine::Engine& eng, const MatchWatcher& watcher, const Optio
                         {"items_max", r.itemsMax},
                         {"frames", r.frames}};
   }
+  if (!s.network.is_null()) report["network"] = s.network;
   if (const auto& b = eng.invariantBreak())
     report["invariant"] = {{"kind", b->kind},     {"object", b->object},
                            {"detail", b->detail}, {"frame", b->frame},

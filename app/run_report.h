@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/match_report.h"
 #include "app/options.h"
 
@@ -30,6 +32,8 @@ struct RunSummary {
   long frames = 0;
   double wallSeconds = 0.0;
   std::optional<RenderFigures> render;
+  // A match with another machine: the link's figures (null otherwise).
+  nlohmann::json network;
 };
 
 // Why the report could not be written to `target` ("" when it can, or when

@@ -4,6 +4,7 @@
 #include "app/runners.h"
 #include "platform/core/scene.h"
 #include "match/game_manager.h"
+#include "platform/input/input_system.h"
 
 namespace app {
 
@@ -14,6 +15,8 @@ void RunSetup::SceneChanged(engine::Engine& engine, engine::Scene& scene) {
   const bool first = firstScene_;
   firstScene_ = false;
   if (!football::GameManager::instance) return;  // not a match
+  // A match with another machine: who drives whom is the network's.
+  if (auto* input = engine.system<engine::InputSystem>(); input && input->devicesSeparate()) return;
   if (!ApplyTeamOverrides(engine, options_, computerFirst_ && first)) {
     ok_ = false;
     return;

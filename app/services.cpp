@@ -28,6 +28,7 @@ void InstallAdvertising(engine::Engine& eng, engine::WindowSystem* window, bool 
 }
 
 void InstallSound(engine::Engine& eng) {
+  engine::Engine::Scope scope(eng);  // the mixer becomes the engine's
   engine::AudioSystem::Options o;
   o.soundSetting = football::settings::kSound;
   std::string why;

@@ -2,19 +2,21 @@
 
 #include "platform/hud/hud_layer.h"
 #include "platform/input/input.h"
+#include "platform/input/input_state.h"
+#include "platform/input/input_system.h"
 #include "platform/window/window_system.h"
 
 namespace app {
 namespace {
 
-void DrawTouchControls(engine::OverlayPainter& p) {
+void DrawTouchControls(engine::OverlayPainter& p, engine::InputState& state) {
   using engine::TouchControlView;
   using engine::Vec2;
   using engine::Vec4;
-  if (!engine::Input::touchControlsEnabled()) return;
+  if (!state.touchControls().enabled()) return;
   const Vec2 size = p.size();
   const Vec4 rim(1.0f, 1.0f, 1.0f, 0.45f);
-  for (const TouchControlView& c : engine::Input::touchControls()) {
+  for (const TouchControlView& c : state.touchControls().views()) {
     Vec2 at = c.center * size;
     float r = c.radius * size.y;
     if (c.kind == TouchControlView::Kind::Stick) {
@@ -33,6 +35,8 @@ void DrawTouchControls(engine::OverlayPainter& p) {
 
 }  // namespace
 
-void InstallTouchOverlay(engine::WindowSystem& window) { window.hud().AddOverlay(DrawTouchControls); }
+void InstallTouchOverlay(engine::WindowSystem& window, engine::InputSystem& input) {
+  window.hud().AddOverlay([&input](engine::OverlayPainter& p) { DrawTouchControls(p, input.devices()); });
+}
 
 }  // namespace app

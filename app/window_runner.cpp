@@ -2,6 +2,7 @@
 // menu (or --scene), or, with --screenshot, a fixed number of frames at
 // 1/60 s and a PNG of the last.
 #include <algorithm>
+#include <memory>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -12,20 +13,16 @@
 #include "app/replay_setup.h"
 #include "app/run_report.h"
 #include "app/run_setup.h"
+#include "app/run_systems.h"
 #include "app/runners.h"
-#include "app/services.h"
-#include "app/touch_overlay.h"
+#include "app/window_online.h"
 #include "app/window_settings.h"
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/hud/live_editor.h"
-#include "platform/input/input_system.h"
-#include "platform/replay/run_recorder.h"
 #include "platform/replay/run_replayer.h"
-#include "platform/ui/ui_components.h"
 #include "platform/render/fonts.h"
-#include "platform/render/screen.h"
 #include "platform/window/window_system.h"
 
 namespace app {
@@ -34,6 +31,9 @@ namespace {
 // The longest step a slow frame may take, so that a stall does not throw
 // the players across the pitch.
 constexpr float kMaxFrameStep = 0.1f;
+
+// The game's icon among its data (the desktop's copies come from the same script).
+constexpr const char* kWindowIcon = "icons/football_64.png";
 
 }  // namespace
 
@@ -49,6 +49,7 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   engine::WindowSystem::Options wo;
   wo.vsync = !screenshot;
   wo.allowOffscreen = screenshot;
+  wo.icon = kWindowIcon;
   // The window opens as it was left (a screenshot in a window, never full screen).
   wo = StoredWindowOptions(eng.settings(), wo);
   if (screenshot) wo.fullscreen = false;
@@ -60,43 +61,32 @@ int RunWindow(engine::Engine& eng, const Options& o) {
     return -1;
   }
   engine::WindowSystem* win = window.get();
-  eng.AddSystem(std::move(window));
-  // The input system comes after the window among the engine's systems, so
-  // that the events the window polls count in the same frame.
-  if (!InstallInput(eng, o, true)) return 2;
-  if (auto* input = eng.system<engine::InputSystem>()) {
-    win->AddEventListener([input](const SDL_Event& e) { input->HandleSdlEvent(e); });
-    // The on-screen controls are laid out for the window as it opened.
-    input->WindowSized(engine::Screen::width(), engine::Screen::height());
-  }
-  // On a touch screen the on-screen sticks and buttons are drawn over the game.
-  if (win->hasTouchScreen()) InstallTouchOverlay(*win);
-  engine::RunReplayer* replayer = eng.system<engine::RunReplayer>();
-  // A replay behaves as the run it recorded, which may have been headless.
-  InstallAdvertising(eng, win, o.recorded.set ? o.recorded.window : true);
-  InstallSound(eng);
-  // A replay leaves the stored window settings alone.
-  if (!screenshot && !replayer) eng.AddSystem(std::make_unique<WindowSettingsKeeper>(*win));
+  const bool replaying = eng.system<engine::RunReplayer>() != nullptr;
+  RunSystems systems;
+  systems.window = std::move(window);
+  systems.defaultScene = kMenuScene;
   // A screenshot run without a script has nobody at the controls: a match it
   // starts in is played by the computer on both sides.
-  const bool computerFirst = o.recorded.set ? o.recorded.computerFirst : screenshot && o.inputScript.empty();
-  auto setup = std::make_unique<RunSetup>(o, computerFirst, true, win->hasTouchScreen());
-  RunSetup* runSetup = setup.get();
-  eng.AddSystem(std::move(setup));
-  if (!StartRecording(eng, o, kMenuScene, true, computerFirst)) return 1;
-  if (auto* recorder = eng.system<engine::RunRecorder>()) {
-    win->SetClickRelay([recorder](std::vector<engine::Ref<engine::Button>>& clicks) {
-      for (const auto& b : clicks)
-        if (b && b->isActiveAndEnabled()) recorder->NoteClick(*b);
-    });
-  }
-  if (replayer) win->SetClickRelay(engine::RunReplayer::DropLiveClicks);
+  systems.computerFirst = o.recorded.set ? o.recorded.computerFirst : screenshot && o.inputScript.empty();
+  // A replay behaves as the run it recorded, which may have been headless.
+  systems.adsShown = o.recorded.set ? o.recorded.window : true;
+  // A replay leaves the stored window settings alone.
+  systems.keepWindowSettings = !screenshot && !replaying;
+  RunSetup* runSetup = nullptr;
+  // With --host or --join a recording is the match's, made when it begins.
+  Options runOptions = o;
+  if (o.online()) runOptions.record.clear();
+  if (int rc = InstallRunSystems(eng, runOptions, std::move(systems), runSetup); rc >= 0) return rc;
+  engine::RunReplayer* replayer = eng.system<engine::RunReplayer>();
+  // The "Play online" screen's lobby (a replay plays alone).
+  std::unique_ptr<WindowOnline> online;
+  if (!replayer) online = std::make_unique<WindowOnline>(eng, *win, o);
   // Edits in the inspector are not part of a replay file.
   if (replayer || !o.record.empty())
     win->inspector().SetReadOnly(replayer ? "replaying: the match is looked at, not changed"
                                           : "recording: changes would not be in the replay");
 
-  if (!LoadStartScene(eng, o, kMenuScene)) return 1;
+  if (!LoadStartScene(eng, o, o.online() ? WindowOnline::StartScene(o) : kMenuScene)) return 1;
   if (!runSetup->ok()) return 2;
 
   MatchWatcher watcher;
@@ -110,6 +100,16 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   long frames = 0;
   engine::LiveEditor& inspector = win->inspector();
   while (!eng.quitRequested() && !(replayer && frames >= replayer->frames())) {
+    // A match with another machine keeps its own time (it is not paused here).
+    if (online) {
+      if (screenshot && frames + 1 >= o.frames && !win->screenshotPending() && !win->screenshotWritten())
+        win->RequestScreenshot(o.screenshot);
+      if (online->Step(watcher, frames)) {
+        last = Clock::now();
+        if (screenshot && win->screenshotWritten()) break;
+        continue;
+      }
+    }
     // Paused in the inspector: the window lives on, the game waits for a step.
     const bool step = inspector.TakeStep();
     if (inspector.paused() && !step && !screenshot) {
@@ -133,6 +133,8 @@ int RunWindow(engine::Engine& eng, const Options& o) {
     if (screenshot && frames >= o.frames) break;
   }
 
+  // A match with another machine ends here: the other is told, its replay finished.
+  online.reset();
   int rc = RunExitCode(eng, o);
   if (screenshot) {
     if (!win->screenshotWritten()) {

@@ -11,10 +11,10 @@
 
 namespace football {
 
-engine::Ref<BallController> BallController::instance;
-bool BallController::goal = false;
-std::int32_t BallController::ScoreA = 0;
-std::int32_t BallController::ScoreB = 0;
+const engine::EngineLocal<engine::Ref<BallController>> BallController::instance;
+const engine::EngineLocal<bool> BallController::goal;
+const engine::EngineLocal<std::int32_t> BallController::ScoreA;
+const engine::EngineLocal<std::int32_t> BallController::ScoreB;
 
 engine::Vec3 OffsetConfiguration::GetMult(const engine::Transform& t) const {
   return t.position() + t.forward() * forward + t.right() * right + t.up() * up;

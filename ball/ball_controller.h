@@ -5,6 +5,7 @@
 
 #include "match/match_types.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/events.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/math.h"
@@ -47,13 +48,15 @@ enum class BallSend : std::int32_t { kick = 0, pass = 1, changeDirection = 2 };
 
 class BallController : public engine::Component {
  public:
+  // These four belong to the match: each engine has its own, and the names
+  // stand for those of the engine running on the thread (engine_local.h).
   // The ball of the match; set at creation, replaced by a new match's ball.
-  static engine::Ref<BallController> instance;
+  static const engine::EngineLocal<engine::Ref<BallController>> instance;
   // A goal has just been scored; lowered by the first player that notices it.
-  static bool goal;
+  static const engine::EngineLocal<bool> goal;
   // Goals counted at the volumes tagged "GoalA" and "GoalB", for the whole run.
-  static std::int32_t ScoreA;
-  static std::int32_t ScoreB;
+  static const engine::EngineLocal<std::int32_t> ScoreA;
+  static const engine::EngineLocal<std::int32_t> ScoreB;
 
   void Awake() override;
   void Start() override;

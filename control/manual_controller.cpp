@@ -7,6 +7,7 @@
 #include "ai/ai_controller.h"
 #include "ball/ball_controller.h"
 #include "control/controller_input.h"
+#include "control/player_pad.h"
 #include "match/game_manager.h"
 #include "match/game_manager_extensions.h"
 #include "platform/animation/animator.h"
@@ -113,6 +114,8 @@ void ManualController::Update() {
 }
 
 bool ManualController::HandOverSelection() {
+  // A player on a pad of his own is driven from it, selected or not.
+  if (player->Pad()) return false;
   const CampTeam team = TeamOf(player.get());
   ControllerLocomotion* loco = player->Locomotion();
   if (GameManagerExtensions::GetSelectionMode(team) != GameOptionMode::automatric) return false;
@@ -170,7 +173,9 @@ void ManualController::ClearLaneForBall() {
 }
 
 void ManualController::ReadStick() {
-  engine::Vec2 axis = player->Locomotion()->GetDirectionAxis1();
+  const PlayerPad* pad = player->Pad();
+  engine::Vec2 axis = pad ? engine::Vec2(player->Locomotion()->GetDirectionAxis(pad->stick.x, pad->stick.y))
+                          : player->Locomotion()->GetDirectionAxis1();
   player->dir = axis.x;
   player->speed = axis.y;
 }
@@ -179,9 +184,14 @@ void ManualController::ReadButtons() {
   const PlayerInput* inputs = GameManagerExtensions::GetInputs(player.get());
   if (!inputs) return;
   const ControllerInputType type = GameManagerExtensions::GetInputType(player.get());
-  auto pressed = [type](ButtomInputType b) { return ControllerInput::GetButtonDown(type, b); };
-  auto released = [type](ButtomInputType b) { return ControllerInput::GetButtonUp(type, b); };
-  auto held = [type](ButtomInputType b) { return ControllerInput::GetButton(type, b); };
+  const PlayerPad* pad = player->Pad();
+  auto pressed = [type, pad](ButtomInputType b) {
+    return pad ? pad->Pressed(b) : ControllerInput::GetButtonDown(type, b);
+  };
+  auto released = [type, pad](ButtomInputType b) {
+    return pad ? pad->Released(b) : ControllerInput::GetButtonUp(type, b);
+  };
+  auto held = [type, pad](ButtomInputType b) { return pad ? pad->Held(b) : ControllerInput::GetButton(type, b); };
 
   ControllerLocomotion* loco = player->Locomotion();
   SkillVar* kick = PlayerSkillsExtensions::GetSkill_BasicKick(player.get());

@@ -2,6 +2,7 @@
 
 #include "ball/ball_controller.h"
 #include "control/controller_input.h"
+#include "control/player_pad.h"
 #include "match/game_manager.h"
 #include "match/game_manager_extensions.h"
 #include "platform/assets/reflect.h"
@@ -70,7 +71,8 @@ void TugOfWar::HumanHold(SkillVar& meter) {
   }
   ControllerInputType input = GameManagerExtensions::GetInputType(&self);
   ButtomInputType kick = GameManagerExtensions::GetInputs(&self)->Input_Kick();
-  if (ControllerInput::GetButton(input, kick)) {
+  const PlayerPad* pad = self.Pad();
+  if (pad ? pad->Held(kick) : ControllerInput::GetButton(input, kick)) {
     meter.SetToggle();
     // A full meter goes on cooldown; the hold then ends at the next check.
     if (meter.IsMax()) meter.TriggerCooldown();
@@ -86,7 +88,7 @@ void TugOfWar::HumanHold(SkillVar& meter) {
       loco.ResetHoldTugAnimator();
     }
   }
-  if (ControllerInput::GetButtonUp(input, kick)) {
+  if (pad ? pad->Released(kick) : ControllerInput::GetButtonUp(input, kick)) {
     if (!meter.isToggle()) return;
     meter.mode = SkillVarMode::autoSubtract;
     loco.ResetHoldTugAnimator();

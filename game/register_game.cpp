@@ -5,18 +5,20 @@
 namespace football {
 
 void RegisterGameTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  engine::RegisterPlatformTypes();
-  RegisterMatchTypes();
-  RegisterBallTypes();
-  RegisterPlayerTypes();
-  RegisterControlTypes();
-  RegisterSkillsTypes();
-  RegisterAiTypes();
-  RegisterDuelsTypes();
-  RegisterUiTypes();
+  // Once per process, by whichever thread comes first (the others wait for it).
+  static const bool done = [] {
+    engine::RegisterPlatformTypes();
+    RegisterMatchTypes();
+    RegisterBallTypes();
+    RegisterPlayerTypes();
+    RegisterControlTypes();
+    RegisterSkillsTypes();
+    RegisterAiTypes();
+    RegisterDuelsTypes();
+    RegisterUiTypes();
+    return true;
+  }();
+  (void)done;
 }
 
 }  // namespace football

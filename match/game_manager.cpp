@@ -11,9 +11,8 @@
 
 namespace football {
 
-engine::Ref<GameManager> GameManager::instance;
+const engine::EngineLocal<engine::Ref<GameManager>> GameManager::instance;
 
-bool GameManager::isReady() { return instance.get() != nullptr && BallController::isReady(); }
 
 // ---- TeamManager -------------------------------------------------------------
 

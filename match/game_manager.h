@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "ball/ball_controller.h"
 #include "control/player_input.h"
 #include "match/proximity_cache.h"
 #include "match/match_types.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/gameobject.h"
 
 namespace engine {
@@ -51,23 +53,24 @@ class GameManager : public engine::Component {
 
     // The raw list, in gathering order.
     const std::vector<engine::Ref<PlayerController>>& playersList() const { return players; }
-    // Grows whenever any team's list is filled.
-    static std::uint64_t listChanges() { return listChanges_; }
+    // Grows whenever this team's list is filled.
+    std::uint64_t listChanges() const { return listChanges_; }
 
     static constexpr const char* kTypeName = "TeamManager";
     static void Reflect(engine::TypeBuilder<TeamManager>& b);
 
    private:
     friend class GameManager;
-    inline static std::uint64_t listChanges_ = 0;
+    std::uint64_t listChanges_ = 0;
     std::vector<engine::Ref<PlayerController>> players;
     engine::Ref<MultiSelection> multSelection;
   };
 
-  // The game manager created last.
-  static engine::Ref<GameManager> instance;
-  // The game manager and the ball both exist.
-  static bool isReady();
+  // The game manager created last (of the engine running on the thread).
+  static const engine::EngineLocal<engine::Ref<GameManager>> instance;
+  // The game manager and the ball both exist (asked by every player many
+  // times a frame: inline, one look at the engine's values for both).
+  static bool isReady() { return instance.get() != nullptr && BallController::isReady(); }
 
   void Awake() override;
   void Start() override;

@@ -6,6 +6,12 @@ namespace football::settings {
 
 std::string KeyBinding(const std::string& inputName) { return "Key." + inputName; }
 
+bool IsMachineSetting(const std::string& key) {
+  for (const char* own : {kSound, kFullScreen, kWindowWidth, kWindowHeight, kOnlinePort})
+    if (key == own) return true;
+  return key.rfind(KeyBinding(""), 0) == 0;
+}
+
 engine::Settings* Store() {
   engine::Engine* e = engine::Engine::Current();
   return e ? &e->settings() : nullptr;

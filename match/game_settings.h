@@ -15,6 +15,7 @@ inline constexpr const char* kSelectTeam = "SelectTeam";
 inline constexpr const char* kSelectStadium = "selectStadium";
 inline constexpr const char* kMatch = "MathController";
 inline constexpr const char* kOptions = "Options";
+inline constexpr const char* kPlayOnline = "PlayOnline";
 }  // namespace scenes
 
 namespace settings {
@@ -39,8 +40,14 @@ inline constexpr const char* kAdsReady = "AdsReady";
 inline constexpr const char* kMatchMinutes = "MatchMinutes";
 // How well the computer plays: 0 easy, 1 normal (absent: normal), 2 hard.
 inline constexpr const char* kLevel = "Level";
+// The port a match hosted from the menu listens on.
+inline constexpr const char* kOnlinePort = "OnlinePort";
 // The key bound to a named input ("Key.P1_A"), as a keyboard scancode.
 std::string KeyBinding(const std::string& inputName);
+// A setting of this machine rather than of the match (the window, sound,
+// the keys, the port it hosts on): a match played with another machine
+// keeps these while it plays with the host's others.
+bool IsMachineSetting(const std::string& key);
 
 // The running engine's store, or null (plain tests without an engine).
 engine::Settings* Store();

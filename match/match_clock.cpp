@@ -12,7 +12,7 @@
 
 namespace football {
 
-engine::Ref<MatchClock> MatchClock::instance;
+const engine::EngineLocal<engine::Ref<MatchClock>> MatchClock::instance;
 
 void MatchClock::Awake() {
   instance = this;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/gameobject.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ class MatchClock : public engine::Component {
   engine::Ref<engine::GameObject> fullTimePanel;
 
   // The clock of the running match, or none.
-  static engine::Ref<MatchClock> instance;
+  static const engine::EngineLocal<engine::Ref<MatchClock>> instance;
 
   void Awake() override;
   void Update() override;

@@ -23,7 +23,7 @@
 
 namespace football {
 
-engine::Ref<MatchStatistics> MatchStatistics::instance;
+const engine::EngineLocal<engine::Ref<MatchStatistics>> MatchStatistics::instance;
 
 namespace {
 
@@ -354,6 +354,9 @@ void MatchStatistics::CountGoals() {
 }
 
 void MatchStatistics::SamplePlayers(float dt) {
+  // The match's ball and manager, found once for every player.
+  const BallController* ball = BallController::instance.get();
+  const bool managed = GameManager::instance.get() != nullptr;
   for (Tracked& t : tracked_) {
     PlayerController* p = t.player.get();
     if (!p) continue;
@@ -372,10 +375,10 @@ void MatchStatistics::SamplePlayers(float dt) {
     if (joined && !t.wasJoined) ++TeamOf(t.stats.team).holds;
     t.wasJoined = joined;
 
-    const bool teamHasBall = BallController::instance && BallController::instance->IsMyTeam(t.stats.team);
+    const bool teamHasBall = ball && ball->IsMyTeam(t.stats.team);
     // His defence spot, where the team's shape has moved it with the ball.
     engine::Vec3 spot(0.0f);
-    const bool hasSpot = GameManager::instance && t.spots.Spot(p, CampPlaceType::defense, spot);
+    const bool hasSpot = managed && t.spots.Spot(p, CampPlaceType::defense, spot);
     if (!teamHasBall && hasSpot && Flat(at, spot) > awayDistance) {
       t.awaySeconds += dt;
       t.stats.longestAwaySeconds = std::max(t.stats.longestAwaySeconds, t.awaySeconds);

@@ -12,6 +12,7 @@
 #include "match/field_spots.h"
 #include "match/match_types.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 
@@ -170,7 +171,7 @@ struct MatchStats {
 class MatchStatistics : public engine::Component {
  public:
   // The statistics of the running match, or none.
-  static engine::Ref<MatchStatistics> instance;
+  static const engine::EngineLocal<engine::Ref<MatchStatistics>> instance;
 
   // Tuning (scene data).
   float stillRadius = 3.0f;

@@ -37,13 +37,16 @@ void Menu::BackToMenu() { Load(scenes::kStartMenu); }
 
 void Menu::OpenOptions() { Load(scenes::kOptions); }
 
+void Menu::PlayOnline() { Load(scenes::kPlayOnline); }
+
 void Menu::Reflect(engine::TypeBuilder<Menu>& b) {
   b.Message("StadiumSelect", &Menu::StadiumSelect)
       .Message("playGame", &Menu::playGame)
       .Message("ExitGame", &Menu::ExitGame)
       .Message("TeamSelect", &Menu::TeamSelect)
       .Message("BackToMenu", &Menu::BackToMenu)
-      .Message("OpenOptions", &Menu::OpenOptions);
+      .Message("OpenOptions", &Menu::OpenOptions)
+      .Message("PlayOnline", &Menu::PlayOnline);
 }
 
 }  // namespace football

@@ -20,6 +20,8 @@ class Menu : public engine::Component {
   // Back to the start menu, and to the options screen; no advertisement.
   void BackToMenu();
   void OpenOptions();
+  // The screen that sets up a match with another machine.
+  void PlayOnline();
 
   static void Reflect(engine::TypeBuilder<Menu>& b);
 

@@ -21,9 +21,10 @@ void Consider(int& best, float& min, int candidate, float key) {
 }  // namespace
 
 void ProximityCache::Refresh(const GameManager& gm) {
-  const std::uint64_t moved = engine::Transform::changeCount();
+  const std::uint64_t moved = gm.scene().changes().transforms;
   const std::uint64_t structure = gm.scene().structureVersion();
-  const std::uint64_t lists = TeamManager::listChanges();
+  // Either team's list filled again (both counts only grow).
+  const std::uint64_t lists = gm.teamRecord1().listChanges() + gm.teamRecord2().listChanges();
   if (moved == movedAt_ && structure == structureAt_ && lists == listsAt_) return;
   const bool sameLists = structure == structureAt_ && lists == listsAt_;
   movedAt_ = moved;

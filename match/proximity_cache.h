@@ -1,8 +1,8 @@
 #pragma once
 // The nearest-player answers every player asks every frame (who is nearest
 // me, who of a team is nearest the ball), worked out once for where
-// everybody stands and kept until anything moves (any transform), an object
-// or component comes or goes, or a team's list changes. The answers rank
+// everybody stands and kept until anything moves (any transform of the
+// engine), an object or component comes or goes, or a team's list changes. The answers rank
 // players exactly as a full search of the team lists does (ties to the one
 // listed first) but do not ask who is able to act, which changes with the
 // animation: a caller takes the answer when that player is able, and

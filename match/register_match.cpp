@@ -1,5 +1,6 @@
 #include "game/register_game.h"
 #include "match/camp_position.h"
+#include "match/drill_rules.h"
 #include "match/formation_shift.h"
 #include "match/full_time_stats.h"
 #include "match/game_manager.h"
@@ -10,6 +11,7 @@
 #include "match/match_setup.h"
 #include "match/match_statistics.h"
 #include "match/menu.h"
+#include "match/online_screen.h"
 #include "match/pause.h"
 #include "match/pause_controls.h"
 #include "match/score.h"
@@ -43,9 +45,12 @@ void RegisterMatchTypes() {
   r.RegisterComponent<PauseControls>("PauseControls").executionOrder = -100;
   r.RegisterComponent<Score>("Score");
   r.RegisterComponent<MatchClock>("MatchClock");
+  r.RegisterComponent<DrillRules>("DrillRules");
   r.RegisterComponent<FullTimeStats>("FullTimeStats");
   r.RegisterComponent<MatchSetup>("MatchSetup");
   r.RegisterComponent<zunads>("zunads");
+  // Before the menu's navigation: keys typed into the address are the field's.
+  r.RegisterComponent<OnlineScreen>("OnlineScreen").executionOrder = -90;
 }
 
 }  // namespace football

@@ -11,8 +11,8 @@
 
 namespace football {
 namespace {
-// The kept instance; a scene that brings another one finds it here.
-engine::Ref<zunads> g_kept;
+// The kept instance of each engine; a scene that brings another one finds it here.
+const engine::EngineLocal<engine::Ref<zunads>> g_kept;
 }  // namespace
 
 zunads::zunads()

@@ -3,16 +3,19 @@
 namespace engine {
 
 void RegisterPlatformTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  RegisterPhysicsTypes();
-  RegisterAnimationTypes();
-  RegisterNavigationTypes();
-  RegisterInputTypes();
-  RegisterUiTypes();
-  RegisterRenderTypes();
-  RegisterAudioTypes();
+  // Once per process, by whichever thread comes first (the others wait for
+  // it); the registry is only read from then on.
+  static const bool done = [] {
+    RegisterPhysicsTypes();
+    RegisterAnimationTypes();
+    RegisterNavigationTypes();
+    RegisterInputTypes();
+    RegisterUiTypes();
+    RegisterRenderTypes();
+    RegisterAudioTypes();
+    return true;
+  }();
+  (void)done;
 }
 
 void InstallSceneSystems(Engine& engine) {

@@ -3,9 +3,11 @@
 #include "ai/ai_controller.h"
 #include "ball/ball_controller.h"
 #include "control/manual_controller.h"
+#include "control/player_pad.h"
 #include "match/game_manager.h"
 #include "match/game_manager_extensions.h"
 #include "match/player_team.h"
+#include "player/player_controller_extensions.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/reflect.h"
 #include "platform/ik/biped_ik.h"
@@ -22,6 +24,14 @@ const PlayerTeam* PlayerController::TeamRecord() const {
 
 PlayerSkills* PlayerController::Skills() const {
   return playerSkills ? playerSkills.get() : GetComponent<PlayerSkills>();
+}
+
+void PlayerController::SetPad(PlayerPad* pad) {
+  const bool released = pad_ && !pad;
+  pad_ = pad;
+  // Back to the team's way: the selected player of a human team by hand,
+  // everybody else by the computer.
+  if (released) IsIA = !(GameManager::instance && GameManager::instance->IsSelectedPlayer(this));
 }
 
 void PlayerController::Awake() {
@@ -41,32 +51,38 @@ void PlayerController::Start() {
 }
 
 void PlayerController::Update() {
-  if (!GameManager::isReady()) return;
-  if (GameManagerExtensions::GetInputType(this) == ControllerInputType::ControllerCPU) IsIA = true;
+  // The match's manager and ball, found once for the frame's work.
+  const GameManager* gm = GameManager::instance.get();
+  BallController* ball = BallController::instance.get();
+  if (!gm || !ball) return;
+  if (pad_)
+    IsIA = false;
+  else if (IsCpuTeam(*gm))
+    IsIA = true;
 
   if (agent) agent->setEnabled(IsIA);
   if (aicontroller) aicontroller->setEnabled(IsIA);
   if (manualController) manualController->setEnabled(!IsIA);
 
-  bool ownsBall = BallControllerExtensions::IsMyBall(this);
+  bool ownsBall = ball->IsMyOwner(this);
   locomotion_.DoAnimator(speed, dir, ownsBall, IsIA);
 
   if (BipedIK) {
     auto& look = BipedIK->solvers.lookAt;
-    if (isOk() && !ownsBall) {
-      look.target = BallController::instance->gameObject();
+    if (IsOkIn(*gm) && !ownsBall) {
+      look.target = ball->gameObject();
       look.SetLookAtWeight(1.0f);
     } else {
       look.SetLookAtWeight(0.0f);
     }
   }
 
-  if (!isOk() || locomotion_.inStumble()) locomotion_.jump = false;
+  if (!IsOkIn(*gm) || locomotion_.inStumble()) locomotion_.jump = false;
 
   // One player per goal goes back to its start, and lowers the flag.
-  if (BallController::goal) {
+  if (bool& goal = BallController::goal; goal) {
     ResetPosition();
-    BallController::goal = false;
+    goal = false;
   }
 }
 
@@ -84,9 +100,18 @@ void PlayerController::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 bool PlayerController::isOk() const {
-  if (!GameManager::isReady()) return !locomotion_.inTrip();
-  if (GameManagerExtensions::GetInputType(this) == ControllerInputType::ControllerCPU)
-    return !locomotion_.inTrip() && !locomotion_.inStumble();
+  // Asked of every player many times a frame: the game manager looked up once.
+  const GameManager* gm = GameManager::instance.get();
+  if (!gm || !BallController::isReady()) return !locomotion_.inTrip();
+  return IsOkIn(*gm);
+}
+
+bool PlayerController::IsCpuTeam(const GameManager& gm) const {
+  return gm.GetControllerType(PlayerControllerExtensions::GetCampTeam(this)) == ControllerInputType::ControllerCPU;
+}
+
+bool PlayerController::IsOkIn(const GameManager& gm) const {
+  if (IsCpuTeam(gm)) return !locomotion_.inTrip() && !locomotion_.inStumble();
   return !locomotion_.inTrip();
 }
 

@@ -24,7 +24,9 @@ class Rigidbody;
 namespace football {
 
 class AIController;
+class GameManager;
 class ManualController;
+class PlayerPad;
 class PlayerSkills;
 class PlayerTeam;
 
@@ -54,6 +56,10 @@ class PlayerController : public engine::Component {
   // Hands the body to the animation, and back to the physics.
   void SetKinematic();
   void UnsetKinematic();
+  // The pad of his own that drives him by hand (a PlayerPad sets and clears
+  // itself), or none: then his team's controller slot or the computer does.
+  PlayerPad* Pad() const { return pad_.get(); }
+  void SetPad(PlayerPad* pad);
   void SetManual() { IsIA = false; }
   void SetAutomatic() { IsIA = true; }
   void SetMotionNormal() { locomotion_.motionType = LocomotionType::normal; }
@@ -103,6 +109,9 @@ class PlayerController : public engine::Component {
 
  private:
   bool FreeLane(float distance, const float (&headings)[3], engine::Vec3& FreePosition) const;
+  // isOk and the team's driver, with the match's manager already at hand.
+  bool IsCpuTeam(const GameManager& gm) const;
+  bool IsOkIn(const GameManager& gm) const;
   ControllerLocomotion locomotion_;
   ControllerGravity gravity_;
   engine::Ref<engine::Rigidbody> rigidbody;
@@ -112,6 +121,7 @@ class PlayerController : public engine::Component {
   engine::Ref<AIController> aicontroller;
   engine::Ref<PlayerTeam> playerTeam;
   engine::Ref<PlayerSkills> playerSkills;
+  engine::Ref<PlayerPad> pad_;
   engine::Vec3 startPos{0.0f};
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the scenes around the match into assets/scenes/:
 
-  MainMenu.json       the start menu: play, teams, stadium, options, quit
+  MainMenu.json       the start menu: play, play online, teams, stadium, options, quit
+  PlayOnline.json     a match with another machine: host one, or type the host's address and join
   SelectTeam.json     who drives each team (a person or the computer) and the kits
   selectStadium.json  the venue, shown live behind the menu
   Options.json        sound, full screen, window size, match length and the keys
@@ -56,16 +57,17 @@ def scene(name, about, objects):
 
 
 def main_menu():
-    at = column(0, 70, 72, (380, 60))
+    at = column(0, 90, 64, (380, 56))
     items = title("FOOTBALL", "Two teams of eleven, one pitch")
     items += [
         button("Play", "Play", "Menu", "playGame", at(0), size=30),
-        button("Teams", "Teams and kits", "Menu", "TeamSelect", at(1)),
-        button("Stadium", "Stadium", "Menu", "StadiumSelect", at(2)),
-        button("Options", "Options", "Menu", "OpenOptions", at(3)),
-        button("Quit", "Quit", "Menu", "ExitGame", at(4)),
+        button("Online", "Play online", "Menu", "PlayOnline", at(1)),
+        button("Teams", "Teams and kits", "Menu", "TeamSelect", at(2)),
+        button("Stadium", "Stadium", "Menu", "StadiumSelect", at(3)),
+        button("Options", "Options", "Menu", "OpenOptions", at(4)),
+        button("Quit", "Quit", "Menu", "ExitGame", at(5)),
     ]
-    ui = screen(items, ["Play", "Teams", "Stadium", "Options", "Quit"])
+    ui = screen(items, ["Play", "Online", "Teams", "Stadium", "Options", "Quit"])
     return scene("MainMenu", "The start menu.",
                  backdrop((-78.0, 26.0, -58.0), (16.0, 53.0, 0.0)) + [menu_object(), ads(), crowd_sound(0.25), ui])
 
@@ -126,6 +128,24 @@ def select_stadium():
                  backdrop((-72.0, 30.0, -62.0), (20.0, 48.0, 0.0)) + [menu_object(), ads(), crowd_sound(0.25), ui])
 
 
+def play_online():
+    items = title("Play online", "Two machines, one match: the host plays Team A, the guest Team B")
+    at = column(0, 130, 70, (700, 56))
+    items += [
+        button("Host", "Host a match on this machine", "Online", "HostMatch", at(0), size=26),
+        button("Address", "", "Online", "EditAddress", at(1), size=24),
+        button("Join", "Join the match at that address", "Online", "JoinMatch", at(2), size=26),
+        button("Cancel", "Stop hosting or joining", "Online", "Cancel", at(3), size=24),
+        button("Back", "Back", "Menu", "BackToMenu", at(4), size=24),
+        label("Status", "", rect((0.5, 0.5), pos=(0, -250), size=(1200, 60)), size=22, color=DIM),
+    ]
+    ui = screen(items, ["Host", "Address", "Join", "Cancel", "Back"], back="Back")
+    online = {"name": "Online", "components": [
+        {"type": "OnlineScreen", "status": "Screen/Status", "address": "Screen/Address/Label"}]}
+    return scene("PlayOnline", "A match with another machine: host one here, or join one at the host's address.",
+                 backdrop((-72.0, 30.0, -62.0), (20.0, 48.0, 0.0)) + [menu_object(), ads(), online, ui])
+
+
 # Keys a person can rebind: (input, sign for axes, caption).
 BINDINGS = [
     ("Vertical1", 1, "Up"), ("Vertical1", -1, "Down"), ("Horizontal1", -1, "Left"), ("Horizontal1", 1, "Right"),
@@ -183,7 +203,7 @@ def options():
 
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "scenes")
-    for s in (main_menu(), select_team(), select_stadium(), options()):
+    for s in (main_menu(), play_online(), select_team(), select_stadium(), options()):
         path = os.path.join(root, s["name"] + ".json")
         with open(path, "w") as f:
             json.dump(s, f, indent=1)

@@ -367,6 +367,7 @@ void DrawMatchPicture(engine::OffscreenView& view, engine::Scene& scene, const M
 }
 
 bool SaveMatchPicture(engine::Engine& engine, const std::string& path, std::string* error) {
+  engine::Engine::Scope current(engine);  // the match's statistics are the engine's
   engine::Scene* scene = engine.scene();
   const MatchStatistics* stats = MatchStatistics::instance.get();
   if (!scene || !stats) {

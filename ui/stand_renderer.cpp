@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <mutex>
 
 #include "platform/assets/reflect.h"
 #include "platform/core/gameobject.h"
@@ -29,7 +30,10 @@ float Noise(int x, int y, int k) {
 // Spectators as coloured specks, a body and a head a seat, on clear seats
 // (premultiplied: clear is black and transparent).
 std::shared_ptr<engine::Texture> Specks(float density) {
+  // Shared by every stand of every engine (a picture is not changed once made).
+  static std::mutex lock;
   static std::map<int, std::shared_ptr<engine::Texture>> made;
+  std::lock_guard<std::mutex> guard(lock);
   int key = static_cast<int>(std::lround(std::clamp(density, 0.0f, 1.0f) * 100.0f));
   auto& t = made[key];
   if (t) return t;

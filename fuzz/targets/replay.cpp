@@ -2,6 +2,7 @@
 // and every recorded change played into the input as a replay would.
 #include <limits>
 
+#include "app/game_identity.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/input/input_map.h"
@@ -13,7 +14,7 @@ FOOTBALL_FUZZ_TARGET(replay) {
   const engine::InputMap& map = fuzz::GameInputMap();
   engine::Replay replay;
   std::string error;
-  if (!engine::ParseReplay(fuzz::Text(data, size), "fuzz.jsonl", replay, error)) return;
+  if (!engine::ParseReplay(fuzz::Text(data, size), "fuzz.jsonl", app::GameReplays(), replay, error)) return;
   if (!replay.BindNames(map, error)) return;
   engine::InputState state(map);
   engine::InputTimeline timeline = replay.Timeline();

@@ -1,28 +1,47 @@
 #include "platform/ads/advertising.h"
 
+#include "platform/core/engine.h"
+
 namespace engine {
 namespace {
-AdvertisingService* g_service = nullptr;
+// Each engine's installed service.
+const EngineLocal<AdvertisingService*> kService;
 }  // namespace
 
-AdvertisingService* Advertisement::service() { return g_service; }
+AdvertisingService* Advertisement::service() { return kService; }
+
+AdvertisingService* Advertisement::service(Engine& engine) { return kService.In(engine.locals()); }
 
 AdvertisingService* Advertisement::SetService(AdvertisingService* service) {
-  AdvertisingService* old = g_service;
-  g_service = service;
+  AdvertisingService*& slot = kService;
+  AdvertisingService* old = slot;
+  slot = service;
+  return old;
+}
+
+AdvertisingService* Advertisement::SetService(Engine& engine, AdvertisingService* service) {
+  AdvertisingService*& slot = kService.In(engine.locals());
+  AdvertisingService* old = slot;
+  slot = service;
   return old;
 }
 
 void Advertisement::Initialize(const std::string& gameId, bool testMode) {
-  if (g_service) g_service->Initialize(gameId, testMode);
+  if (AdvertisingService* s = kService) s->Initialize(gameId, testMode);
 }
 
-bool Advertisement::IsReady(const std::string& placement) { return g_service && g_service->IsReady(placement); }
+bool Advertisement::IsReady(const std::string& placement) {
+  AdvertisingService* s = kService;
+  return s && s->IsReady(placement);
+}
 
 void Advertisement::Show(const std::string& placement) {
-  if (g_service) g_service->Show(placement);
+  if (AdvertisingService* s = kService) s->Show(placement);
 }
 
-bool Advertisement::IsShowing() { return g_service && g_service->IsShowing(); }
+bool Advertisement::IsShowing() {
+  AdvertisingService* s = kService;
+  return s && s->IsShowing();
+}
 
 }  // namespace engine

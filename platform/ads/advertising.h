@@ -2,10 +2,13 @@
 // The advertising service as game code sees it: initialise it once with the
 // game's identifier, ask whether a placement has an advertisement ready, show
 // one. Whoever runs the program installs a service; without one nothing is
-// ever ready and showing does nothing.
+// ever ready and showing does nothing. Each engine has its own service; the
+// static calls go to that of the engine current on the thread.
 #include <string>
 
 namespace engine {
+
+class Engine;
 
 class AdvertisingService {
  public:
@@ -26,8 +29,10 @@ class Advertisement {
 
   // The installed service, or null.
   static AdvertisingService* service();
+  static AdvertisingService* service(Engine& engine);
   // Installs `service` (null: none); returns the one installed before.
   static AdvertisingService* SetService(AdvertisingService* service);
+  static AdvertisingService* SetService(Engine& engine, AdvertisingService* service);
 };
 
 }  // namespace engine

@@ -10,10 +10,10 @@
 namespace engine {
 
 LocalAdvertising::LocalAdvertising(Engine& engine, Options options)
-    : engine_(engine), options_(std::move(options)), previous_(Advertisement::SetService(this)) {}
+    : engine_(engine), options_(std::move(options)), previous_(Advertisement::SetService(engine, this)) {}
 
 LocalAdvertising::~LocalAdvertising() {
-  if (Advertisement::service() == this) Advertisement::SetService(previous_);
+  if (Advertisement::service(engine_) == this) Advertisement::SetService(engine_, previous_);
 }
 
 double LocalAdvertising::Now() const { return engine_.timeState().unscaledTime; }
@@ -46,6 +46,11 @@ void LocalAdvertising::Close() {
   showing_.clear();
   // Give the game back the time it had, unless somebody set it meanwhile.
   if (Time::timeScale() == 0.0f) Time::setTimeScale(savedTimeScale_);
+}
+
+void LocalAdvertising::SetDrawn(bool drawn) {
+  options_.drawn = drawn;
+  if (!drawn && IsShowing()) Close();
 }
 
 void LocalAdvertising::BeginFrame(Engine& /*engine*/) {

@@ -44,6 +44,10 @@ class LocalAdvertising : public EngineSystem, public AdvertisingService {
   void BeginFrame(Engine& engine) override;
   // The card, over everything else in the window.
   void Draw(OverlayPainter& painter) const;
+  // Whether a shown advertisement is drawn as a card that holds the game;
+  // off, a card that is up closes at once.
+  void SetDrawn(bool drawn);
+  bool drawn() const { return options_.drawn; }
 
   // What happened, for reports and tests.
   int initializations() const { return initializations_; }

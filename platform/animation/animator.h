@@ -6,6 +6,7 @@
 // the clips' root curves, which it hands to the components that take it over
 // (OnAnimatorMove) or else applies to the transform itself. Poses are made
 // only when asked for (EvaluatePose), by whoever draws the skeleton.
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -183,7 +184,8 @@ class Animator : public Component {
   Quat rootRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   float lastDt_ = 0.0f;
   std::uint64_t playbackId_ = 0;
-  inline static std::uint64_t nextPlaybackId_ = 0;
+  // Unique in the process (engines on several threads draw from it).
+  inline static std::atomic<std::uint64_t> nextPlaybackId_{0};
 };
 
 // The state queries below are asked many times a frame by every player, so

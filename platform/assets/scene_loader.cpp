@@ -356,7 +356,8 @@ void BuildScene(Scene& scene, AssetDatabase& assets, const Json& j, const std::s
 void CheckTemplate(AssetDatabase& assets, const std::string& templatePath, LoadContext& ctx) {
   // A template that names itself (directly or through another) is reported by
   // the build's own depth limit; here only the check is kept from recursing.
-  static std::vector<std::string> checking;
+  // A load runs on one thread from start to end: each thread has its own list.
+  thread_local std::vector<std::string> checking;
   for (const auto& p : checking)
     if (p == templatePath) return;
   checking.push_back(templatePath);

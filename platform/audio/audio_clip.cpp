@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <mutex>
 
 #include "platform/assets/asset_database.h"
 
@@ -63,8 +64,11 @@ void ReadValue(std::shared_ptr<AudioClip>& out, const Json& j, LoadContext& ctx)
     ctx.Error("no sound file \"" + path + "\"");
     return;
   }
-  // Decoded once per file for the whole run.
+  // Decoded once per file for the whole process, and shared by every engine
+  // (a clip is not changed once decoded); engines loading at once take turns.
+  static std::mutex lock;
   static std::map<std::string, std::shared_ptr<AudioClip>> cache;
+  std::lock_guard<std::mutex> guard(lock);
   const std::string full = ctx.assets()->FullPath(path);
   if (auto it = cache.find(full); it != cache.end()) {
     out = it->second;

@@ -4,19 +4,24 @@
 #include <cmath>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/core/engine_local.h"
 
 namespace engine {
 namespace {
-AudioMixer* g_current = nullptr;
+// Each engine's mixer (of its sound device), which its sources play through.
+const EngineLocal<AudioMixer*> kCurrent;
 }  // namespace
 
-AudioMixer::AudioMixer() : previous_(g_current) { g_current = this; }
-
-AudioMixer::~AudioMixer() {
-  if (g_current == this) g_current = previous_;
+AudioMixer::AudioMixer() : home_(&EngineLocals::Current()), previous_(kCurrent.In(*home_)) {
+  kCurrent.In(*home_) = this;
 }
 
-AudioMixer* AudioMixer::Current() { return g_current; }
+AudioMixer::~AudioMixer() {
+  AudioMixer*& current = kCurrent.In(*home_);
+  if (current == this) current = previous_;
+}
+
+AudioMixer* AudioMixer::Current() { return kCurrent; }
 
 AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume, float pitch, bool loop) {
   if (!clip || clip->samples().empty()) return 0;

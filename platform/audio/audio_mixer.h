@@ -10,6 +10,7 @@
 namespace engine {
 
 class AudioClip;
+class EngineLocals;
 
 class AudioMixer {
  public:
@@ -20,7 +21,8 @@ class AudioMixer {
   AudioMixer(const AudioMixer&) = delete;
   AudioMixer& operator=(const AudioMixer&) = delete;
 
-  // The mixer of the open audio device, or null (no sound: nothing plays).
+  // The mixer of the open audio device of the engine current on the thread
+  // (the one made last while it was current), or null (no sound: nothing plays).
   static AudioMixer* Current();
 
   // Starts a clip; `pitch` 1 plays it as recorded. Returns 0 for no clip.
@@ -51,6 +53,8 @@ class AudioMixer {
   std::vector<Voice> voices_;
   VoiceId next_ = 1;
   float master_ = 1.0f;
+  // The engine values it was made current in, and the mixer current there before.
+  EngineLocals* home_;
   AudioMixer* previous_ = nullptr;
 };
 

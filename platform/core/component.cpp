@@ -11,7 +11,7 @@ Scene& Component::scene() const { return *gameObject_->scene(); }
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  ++enabledChanges_;
+  if (gameObject_) ++gameObject_->scene()->changes().enables;
   SyncEnabledState();
 }
 

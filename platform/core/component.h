@@ -38,10 +38,9 @@ class Component : public Object {
   // Made by a scene file's load (not added at run time): saving the scene writes it.
   bool fromSceneFile() const { return fromSceneFile_; }
   void markFromSceneFile() { fromSceneFile_ = true; }
+  // Counted in the scene's change counts (enables): with the structure
+  // version they tell that no isActiveAndEnabled() answer changed.
   void setEnabled(bool enabled);
-  // Grows whenever any component's enabled flag changes: with the scene's
-  // structure version it tells that no isActiveAndEnabled() answer changed.
-  static std::uint64_t enabledChanges() { return enabledChanges_; }
   // Enabled, and its object active with all its parents.
   inline bool isActiveAndEnabled() const;  // defined with GameObject
 
@@ -88,7 +87,6 @@ class Component : public Object {
   friend class Scene;
   void SyncEnabledState();
 
-  inline static std::uint64_t enabledChanges_ = 0;
   GameObject* gameObject_ = nullptr;
   const ComponentType* type_ = nullptr;
   long sequence_ = 0;

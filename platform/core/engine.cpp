@@ -1,40 +1,94 @@
 #include "platform/core/engine.h"
 
+#include <algorithm>
+#include <mutex>
+
 #include "platform/assets/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/text_file.h"
 
+// Several engines may live in one process, each on its own thread or stepped
+// in turn on one. Everything a match changes is reached through its engine:
+// members here, EngineLocal values for what the engine's and the game's
+// class-wide names stand for, and the current engine of each thread, which
+// Frame, the scene loads and the destructor set for as long as they run, and
+// Engine::Scope for whoever looks in from outside.
 namespace engine {
+
+namespace detail {
+constinit thread_local Engine* t_currentEngine = nullptr;
+}  // namespace detail
+
 namespace {
-Engine* g_current = nullptr;
-TimeState g_freeTime;
+// Time of a thread that runs no engine (plain records stepped by hand in tests).
+constinit thread_local TimeState t_freeTime;
+
+// Engines alive, so that one going away can hand its place in the chain of
+// "made before me" to the engines that point at it (they may outlive it).
+std::mutex g_liveLock;
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> live;
+  return live;
+}
 }  // namespace
 
-TimeState& Time::State() { return g_current ? g_current->timeState() : g_freeTime; }
+TimeState& Time::State() {
+  Engine* e = detail::t_currentEngine;
+  return e ? e->timeState() : t_freeTime;
+}
+
+Engine* Engine::SetCurrent(Engine* engine) {
+  Engine* before = detail::t_currentEngine;
+  detail::t_currentEngine = engine;
+  detail::t_currentLocals = engine ? &engine->locals_ : &EngineLocals::None();
+  return before;
+}
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       random_(config_.seed),
       assets_(config_.assetRoot),
       settings_(config_.dataDir),
-      previous_(g_current) {
-  g_current = this;
+      previous_(Current()) {
+  {
+    std::lock_guard<std::mutex> g(g_liveLock);
+    LiveEngines().push_back(this);
+  }
+  SetCurrent(this);
 }
 
 Engine::~Engine() {
+  // The scenes' goodbyes (OnDisable, OnDestroy) see this engine's values.
+  Engine* before = SetCurrent(this);
   scene_.reset();
   kept_.reset();
   systems_.clear();
-  if (g_current == this) g_current = previous_;
+  locals_.Clear();
+  {
+    std::lock_guard<std::mutex> g(g_liveLock);
+    auto& live = LiveEngines();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    for (Engine* e : live)
+      if (e->previous_ == this) e->previous_ = previous_;
+  }
+  SetCurrent(before == this ? previous_ : before);
 }
-
-Engine* Engine::Current() { return g_current; }
 
 void Engine::AddSceneSystemFactory(std::function<std::unique_ptr<SceneSystem>(Scene&)> factory) {
   sceneFactories_.push_back(std::move(factory));
 }
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
+
+std::unique_ptr<EngineSystem> Engine::RemoveSystem(EngineSystem* system) {
+  for (auto it = systems_.begin(); it != systems_.end(); ++it) {
+    if (it->get() != system) continue;
+    std::unique_ptr<EngineSystem> out = std::move(*it);
+    systems_.erase(it);
+    return out;
+  }
+  return nullptr;
+}
 
 std::unique_ptr<Scene> Engine::MakeScene(const std::string& name) {
   auto s = std::make_unique<Scene>(this, name);
@@ -59,6 +113,7 @@ Scene& Engine::LoadScene(const std::string& name) {
 }
 
 Scene& Engine::LoadSceneFile(const std::string& relativePath) {
+  Scope scope(*this);
   return LoadSceneJson(assets_.ReadJson(relativePath), relativePath);
 }
 
@@ -66,6 +121,7 @@ Scene& Engine::LoadSceneFromPath(const std::string& path) {
   std::string text;
   std::string problem = ReadTextFile(path, kMaxDataFileBytes, text);
   if (!problem.empty()) throw LoadError(path + ": " + problem);
+  Scope scope(*this);
   return LoadSceneJson(ParseJson(text, path), path);
 }
 
@@ -83,6 +139,7 @@ Scene& Engine::LoadSceneJson(const Json& j, const std::string& file) {
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
   if (!object || !object->scene()) return;
+  Scope scope(*this);
   if (!kept_) {
     // Kept objects have no physics or navigation: the scene has no facilities.
     kept_ = std::make_unique<Scene>(this, "DontDestroyOnLoad");
@@ -93,11 +150,13 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 }
 
 Scene& Engine::NewScene(const std::string& name) {
+  Scope scope(*this);
   MakeCurrent(MakeScene(name));
   return *scene_;
 }
 
 void Engine::Frame(float realDt) {
+  Scope scope(*this);
   TimeState& t = time_;
   t.frameCount++;
   t.unscaledDeltaTime = realDt;
@@ -179,6 +238,15 @@ void Engine::Frame(float realDt) {
   }
   // 8. rendering and HUD
   for (auto& s : systems_) s->Render(*this);
+}
+
+void Engine::Restart(std::uint64_t seed) {
+  const float fixedStep = time_.fixedDeltaTime;
+  time_ = TimeState{};
+  time_.fixedDeltaTime = fixedStep;
+  fixedAccumulator_ = 0.0;
+  random_.Seed(seed);
+  config_.seed = seed;
 }
 
 InvariantChecker& Engine::EnableChecks() {

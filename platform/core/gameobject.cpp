@@ -11,7 +11,7 @@ GameObject::GameObject(Scene* scene, std::string name)
     : scene_(scene),
       name_(std::move(name)),
       sceneVersion_(scene ? &scene->structureVersion_ : nullptr),
-      transform_(this) {}
+      transform_(this, &scene->changes()) {}
 
 GameObject::~GameObject() {
   lookups_.clear();

@@ -29,10 +29,8 @@ class GameObject : public Object {
   int layer() const { return layer_; }
   void setLayer(int layer) {
     layer_ = layer;
-    ++layerChangeCount_;
+    ++transform_.counts_->layers;
   }
-  // Grows whenever any object's layer is set.
-  static std::uint64_t layerChangeCount() { return layerChangeCount_; }
 
   bool activeSelf() const { return activeSelf_; }
   // Made by a scene file's load (not made at run time): saving the scene writes it.
@@ -143,7 +141,6 @@ class GameObject : public Object {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   mutable std::vector<Lookup> lookups_;
-  inline static std::uint64_t layerChangeCount_ = 0;
 };
 
 template <class T>

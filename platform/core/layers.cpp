@@ -2,20 +2,26 @@
 
 #include <array>
 
+#include "platform/core/engine_local.h"
+
 namespace engine {
 namespace {
-std::array<std::string, Layers::kMax>& Names() {
-  static std::array<std::string, Layers::kMax> n = [] {
-    std::array<std::string, Layers::kMax> a;
-    a[0] = "Default";
-    return a;
-  }();
-  return n;
+using Names = std::array<std::string, Layers::kMax>;
+
+Names Defaults() {
+  Names a;
+  a[0] = "Default";
+  return a;
 }
+
+// Each engine numbers the layers its scenes name, in the order it meets them.
+const EngineLocal<Names> kNames{Defaults()};
+
+Names& NamesNow() { return kNames.value(); }
 }  // namespace
 
 int Layers::NameToLayer(std::string_view name) {
-  auto& n = Names();
+  auto& n = NamesNow();
   for (int i = 0; i < kMax; ++i)
     if (!n[i].empty() && n[i] == name) return i;
   return -1;
@@ -23,13 +29,13 @@ int Layers::NameToLayer(std::string_view name) {
 
 std::string Layers::LayerToName(int layer) {
   if (layer < 0 || layer >= kMax) return {};
-  return Names()[layer];
+  return NamesNow()[layer];
 }
 
 int Layers::Define(std::string_view name) {
   int l = NameToLayer(name);
   if (l >= 0) return l;
-  auto& n = Names();
+  auto& n = NamesNow();
   for (int i = 1; i < kMax; ++i)
     if (n[i].empty()) {
       n[i] = std::string(name);

@@ -1,6 +1,7 @@
 #pragma once
 // Named layers (at most 32); "Default" is layer 0. Physics ignores contacts
-// between layer pairs by these numbers.
+// between layer pairs by these numbers. Each engine has its own names (those
+// of the engine current on the thread).
 #include <cstdint>
 #include <initializer_list>
 #include <string>

@@ -1,14 +1,19 @@
 #include "platform/core/log.h"
 
 #include <cstdio>
+#include <mutex>
 
+// The log is the process's: one sink for every engine, lines from engines on
+// several threads written one at a time, never interleaved.
 namespace engine::log {
 namespace {
+std::recursive_mutex g_lock;  // a sink may log in turn
 Sink g_sink;
 bool g_verbose = false;
 }  // namespace
 
 void Write(Level level, const std::string& message) {
+  std::lock_guard<std::recursive_mutex> g(g_lock);
   if (g_sink) {
     g_sink(level, message);
     return;
@@ -19,11 +24,15 @@ void Write(Level level, const std::string& message) {
 }
 
 Sink SetSink(Sink sink) {
+  std::lock_guard<std::recursive_mutex> g(g_lock);
   Sink old = std::move(g_sink);
   g_sink = std::move(sink);
   return old;
 }
 
-void SetVerbose(bool verbose) { g_verbose = verbose; }
+void SetVerbose(bool verbose) {
+  std::lock_guard<std::recursive_mutex> g(g_lock);
+  g_verbose = verbose;
+}
 
 }  // namespace engine::log

@@ -11,7 +11,8 @@
 
 namespace engine {
 
-Scene::Scene(Engine* engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+Scene::Scene(Engine* engine, std::string name)
+    : engine_(engine), name_(std::move(name)), changes_(engine ? &engine->changes() : &ownChanges_) {}
 
 Scene::~Scene() {
   tearingDown_ = true;
@@ -298,11 +299,11 @@ void Scene::RunStarts() {
                std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()),
                std::back_inserter(merged), byOrder);
     waitingStart_ = std::move(merged);
-  } else if (waitingAskedEnables_ == Component::enabledChanges() && waitingAskedStructure_ == structureVersion_) {
+  } else if (waitingAskedEnables_ == changes_->enables && waitingAskedStructure_ == structureVersion_) {
     return;
   }
   // Taken before the starts, which may enable others: those are asked next frame.
-  waitingAskedEnables_ = Component::enabledChanges();
+  waitingAskedEnables_ = changes_->enables;
   waitingAskedStructure_ = structureVersion_;
   StartOrKeep(waitingStart_, &Scene::StartIfEnabled);
 }
@@ -400,6 +401,7 @@ void Scene::MoveTree(GameObject* root, Scene& target) {
     objects_.erase(it);
     g->scene_ = &target;
     g->sceneVersion_ = &target.structureVersion_;
+    g->transform_.counts_ = target.changes_;
     for (auto& c : g->components_) target.RegisterComponent(c.get());
   }
   StructureChanged();

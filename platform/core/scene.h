@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/change_counts.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/routine.h"
 
@@ -53,6 +54,9 @@ class Scene {
   const std::string& fileSections() const { return fileSections_; }
   void setFileSections(std::string json) { fileSections_ = std::move(json); }
   Engine* engine() const { return engine_; }
+  // Changes counted across the engine's scenes (a scene without an engine
+  // counts its own): transforms moved, layers set, components enabled.
+  ChangeCounts& changes() const { return *changes_; }
 
   // A new, active object. In a running scene its components wake as added.
   GameObject* CreateGameObject(const std::string& name, GameObject* parent = nullptr);
@@ -199,6 +203,8 @@ class Scene {
   };
   std::uint64_t structureVersion_ = 0;
   mutable std::vector<TypeListEntry> typeLists_;
+  ChangeCounts ownChanges_;
+  ChangeCounts* changes_;
 };
 
 }  // namespace engine

@@ -1,14 +1,7 @@
 #include "platform/core/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -16,6 +9,7 @@
 
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
+#include "platform/core/replace_file.h"
 #include "platform/core/text_file.h"
 
 namespace fs = std::filesystem;
@@ -38,47 +32,18 @@ fs::path FollowLinks(fs::path p) {
   return p;
 }
 
-// Writes `text` to a temporary file beside `target` (a name of this process
-// alone), syncs it and renames it over `target`. "" or the problem; no
-// temporary file is left behind either way.
-std::string ReplaceFile(const fs::path& target, const std::string& text) {
-  std::string tmp = target.string() + ".tmp-XXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return "cannot make a temporary file beside " + target.string() + ": " + std::strerror(errno);
-  // Keep the permissions the user gave the file.
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-  std::string problem;
-  std::size_t done = 0;
-  while (problem.empty() && done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) problem = std::string("cannot write ") + tmp + ": " + std::strerror(n < 0 ? errno : EIO);
-    else done += static_cast<std::size_t>(n);
-  }
-  if (problem.empty() && ::fsync(fd) != 0) problem = std::string("cannot sync ") + tmp + ": " + std::strerror(errno);
-  if (::close(fd) != 0 && problem.empty()) problem = std::string("cannot write ") + tmp + ": " + std::strerror(errno);
-  if (problem.empty() && std::rename(tmp.c_str(), target.c_str()) != 0)
-    problem = "cannot replace " + target.string() + ": " + std::strerror(errno);
-  if (!problem.empty()) ::unlink(tmp.c_str());
-  return problem;
-}
-
 }  // namespace
 
 Settings::Settings(std::string dir) : dir_(std::move(dir)) {
   if (!dir_.empty()) {
-    file_ = (fs::path(dir_) / "settings.json").string();
+    file_ = (fs::path(dir_) / kFileName).string();
+    // Writes are whole or not at all; a write killed midway leaves only its
+    // temporary file, which nobody else would ever remove. Writes go beside
+    // the file a link points at (and went beside the link before it was one).
+    RemoveStaleTemporaryFiles(file_);
+    if (fs::path target = FollowLinks(file_); target != fs::path(file_)) RemoveStaleTemporaryFiles(target);
     Load();
   }
-}
-
-std::string Settings::DefaultDataDir() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return (fs::path(xdg) / "football").string();
-  const char* home = std::getenv("HOME");
-  if (home && *home) return (fs::path(home) / ".local" / "share" / "football").string();
-  return "football-data";
 }
 
 void Settings::Load() {
@@ -139,12 +104,41 @@ void Settings::Save() {
   }
 }
 
+std::map<std::string, int> Settings::values() const {
+  if (!own_) return values_;
+  std::map<std::string, int> all = borrowed_;
+  for (const auto& [k, v] : values_)
+    if (own_(k)) all[k] = v;
+  return all;
+}
+
+void Settings::Borrow(std::map<std::string, int> values, std::function<bool(const std::string&)> own) {
+  own_ = own ? std::move(own) : [](const std::string&) { return false; };
+  borrowed_.clear();
+  for (auto& [k, v] : values)
+    if (!own_(k)) borrowed_[k] = v;
+}
+
+void Settings::EndBorrow() {
+  own_ = nullptr;
+  borrowed_.clear();
+}
+
+bool Settings::HasKey(const std::string& key) const {
+  return Borrowed(key) ? borrowed_.count(key) != 0 : values_.count(key) != 0;
+}
+
 int Settings::GetInt(const std::string& key, int defaultValue) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? defaultValue : it->second;
+  const auto& from = Borrowed(key) ? borrowed_ : values_;
+  auto it = from.find(key);
+  return it == from.end() ? defaultValue : it->second;
 }
 
 void Settings::SetInt(const std::string& key, int value) {
+  if (Borrowed(key)) {
+    borrowed_[key] = value;
+    return;
+  }
   auto it = values_.find(key);
   if (it != values_.end() && it->second == value) return;
   values_[key] = value;
@@ -152,6 +146,10 @@ void Settings::SetInt(const std::string& key, int value) {
 }
 
 void Settings::DeleteKey(const std::string& key) {
+  if (Borrowed(key)) {
+    borrowed_.erase(key);
+    return;
+  }
   if (values_.erase(key)) Save();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/change_counts.h"
 #include "platform/core/math.h"
 
 namespace engine {
@@ -12,7 +13,9 @@ class GameObject;
 
 class Transform {
  public:
-  explicit Transform(GameObject* owner) : owner_(owner) {}
+  // `counts`: the engine's (or a scene's own) change counts, which every
+  // change of this transform counts in.
+  Transform(GameObject* owner, ChangeCounts* counts) : owner_(owner), counts_(counts) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -64,9 +67,6 @@ class Transform {
   // Grows on every change of this transform or an ancestor's; lets the
   // physics tell teleports from its own writes.
   std::uint64_t version() const { return parent_ ? version_ + parent_->version() * 1000003ULL : version_; }
-  // Grows on every change of any transform: a query finding it unchanged
-  // knows that nothing moved since it last looked.
-  static std::uint64_t changeCount() { return changeCount_; }
 
  private:
   // Position, rotation and scale in the world in one walk up the parents,
@@ -75,11 +75,13 @@ class Transform {
   void WorldPose(Vec3& position, Quat& rotation, Vec3& scale) const;
   void Touch() {
     ++version_;
-    ++changeCount_;
+    ++counts_->transforms;
   }
-  inline static std::uint64_t changeCount_ = 0;
+  friend class Scene;  // moves objects between scenes (and their counts)
+  friend class GameObject;  // counts its layer changes in the same place
 
   GameObject* owner_;
+  ChangeCounts* counts_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{0.0f};

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <mutex>
 
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
@@ -19,6 +20,24 @@
 
 namespace engine {
 namespace {
+
+// ImGui's current context is one pointer for the whole process: every HUD
+// (one per engine) makes its own current for each of its steps and holds
+// this lock meanwhile, so that HUDs drawn on several threads take turns.
+std::recursive_mutex& ImGuiLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+class UseContext {
+ public:
+  explicit UseContext(ImGuiContext* context) : guard_(ImGuiLock()) {
+    if (context) ImGui::SetCurrentContext(context);
+  }
+
+ private:
+  std::lock_guard<std::recursive_mutex> guard_;
+};
 
 ImU32 ToU32(const Vec4& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)); }
 ImVec2 Im(const Vec2& v) { return {v.x, v.y}; }
@@ -185,6 +204,7 @@ std::unique_ptr<HudLayer> HudLayer::Create(const std::string& fontPath, std::str
   h->impl_ = std::make_unique<Impl>();
   Impl& m = *h->impl_;
   IMGUI_CHECKVERSION();
+  UseContext use(nullptr);
   ImGuiContext* previous = ImGui::GetCurrentContext();
   m.context = ImGui::CreateContext();
   ImGui::SetCurrentContext(m.context);
@@ -207,13 +227,13 @@ std::unique_ptr<HudLayer> HudLayer::Create(const std::string& fontPath, std::str
 
 HudLayer::~HudLayer() {
   if (!impl_ || !impl_->context) return;
-  ImGui::SetCurrentContext(impl_->context);
+  UseContext use(impl_->context);
   if (impl_->rendererReady) ImGui_ImplOpenGL3_Shutdown();
   ImGui::DestroyContext(impl_->context);
 }
 
 bool HudLayer::InitRenderer(std::string* error) {
-  ImGui::SetCurrentContext(impl_->context);
+  UseContext use(impl_->context);
   if (!ImGui_ImplOpenGL3_Init("#version 300 es")) {
     if (error) *error = "ImGui cannot draw with this GL context";
     return false;
@@ -223,28 +243,29 @@ bool HudLayer::InitRenderer(std::string* error) {
 }
 
 void HudLayer::SetDisplay(Vec2 size, float dt) {
-  ImGui::SetCurrentContext(impl_->context);
+  UseContext use(impl_->context);
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(size.x, size.y);
   io.DeltaTime = dt > 0.0f ? dt : 1.0f / 60.0f;
 }
 
 void HudLayer::SetPointer(Vec2 position, bool down) {
-  ImGui::SetCurrentContext(impl_->context);
+  UseContext use(impl_->context);
   ImGuiIO& io = ImGui::GetIO();
   io.MousePos = ImVec2(position.x, position.y);
   io.MouseDown[0] = down;
 }
 
-void HudLayer::MakeCurrent() { ImGui::SetCurrentContext(impl_->context); }
+void HudLayer::MakeCurrent() { UseContext use(impl_->context); }
 
 void HudLayer::BeginFrame() {
-  ImGui::SetCurrentContext(impl_->context);
+  UseContext use(impl_->context);
   ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
 }
 
 void HudLayer::Draw(Scene& scene, const Camera* camera, gl::TextureCache& textures) {
+  UseContext use(impl_->context);
   Impl& m = *impl_;
   m.textures = &textures;
   m.hovered = nullptr;
@@ -321,12 +342,14 @@ void HudLayer::Draw(Scene& scene, const Camera* camera, gl::TextureCache& textur
 
 void HudLayer::DrawOverlays() {
   if (impl_->overlays.empty()) return;
+  UseContext use(impl_->context);
   ImGuiIO& io = ImGui::GetIO();
   OverlayPainter painter(ImGui::GetForegroundDrawList(), Vec2(io.DisplaySize.x, io.DisplaySize.y));
   for (auto& [id, overlay] : impl_->overlays) overlay(painter);
 }
 
 void HudLayer::DrawStats(const FrameStats& s) {
+  UseContext use(impl_->context);
   ImGui::SetNextWindowPos(ImVec2(8.0f, 8.0f));
   ImGui::SetNextWindowBgAlpha(0.55f);
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
@@ -343,6 +366,7 @@ void HudLayer::DrawStats(const FrameStats& s) {
 }
 
 void HudLayer::EndFrame() {
+  UseContext use(impl_->context);
   ImGui::Render();
   if (impl_->rendererReady) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

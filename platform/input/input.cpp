@@ -49,6 +49,12 @@ bool Input::anyKeyDown() {
   return s && s->AnyDown();
 }
 
+const std::string& Input::typedText() {
+  static const std::string none;
+  const InputState* s = InputState::Current();
+  return s ? s->typedText() : none;
+}
+
 KeyCode Input::firstKeyDown() {
   const InputState* s = InputState::Current();
   return s ? s->FirstKeyDown() : KeyCode::None;

@@ -64,6 +64,10 @@ class Input {
   static KeyCode PrimaryKey(std::string_view name, int sign = 1);
   static bool RebindKey(std::string_view name, KeyCode key, int sign = 1);
 
+  // The text typed since the previous frame (UTF-8), for fields a person
+  // types into; not part of a recorded run.
+  static const std::string& typedText();
+
   // Pixels in the window, origin top left, y down.
   static Vec2 mousePosition();
   static const std::vector<Touch>& touches();

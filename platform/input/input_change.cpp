@@ -26,6 +26,15 @@ void InputTimeline::ApplyUpTo(long frame, const std::function<void(const InputCh
   while (next_ < changes_.size() && changes_[next_].frame <= frame) apply(changes_[next_++].change);
 }
 
+void InputTimeline::Append(const TimedInputChange& change) {
+  // What was applied is not needed again: a long match's timeline stays short.
+  if (next_ == changes_.size()) {
+    changes_.clear();
+    next_ = 0;
+  }
+  changes_.push_back(change);
+}
+
 void InputTimeline::ApplyUpTo(long frame, InputState& state) {
   ApplyUpTo(frame, [&state](const InputChange& c) { ApplyInputChange(state, c); });
 }

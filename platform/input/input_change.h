@@ -57,6 +57,8 @@ class InputTimeline {
   // Hands `apply` every change up to and including `frame` not applied yet.
   void ApplyUpTo(long frame, const std::function<void(const InputChange&)>& apply);
   void ApplyUpTo(long frame, InputState& state);
+  // A change after those there (its frame no earlier than the last one's).
+  void Append(const TimedInputChange& change);
   bool finished() const { return next_ >= changes_.size(); }
   const std::vector<TimedInputChange>& changes() const { return changes_; }
 

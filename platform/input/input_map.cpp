@@ -387,6 +387,14 @@ bool InputMap::SetPrimaryKey(std::string_view name, KeyCode key, int sign) {
   return true;
 }
 
+bool InputMap::AddKey(std::string_view name, KeyCode key) {
+  int i = IndexOf(name);
+  if (i < 0 || key == KeyCode::None || entries_[static_cast<std::size_t>(i)].isAxis) return false;
+  auto& keys = entries_[static_cast<std::size_t>(i)].keys;
+  if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+  return true;
+}
+
 KeyCode InputMap::PrimaryKey(std::string_view name, int sign) const {
   const Entry* e = Find(name);
   if (!e) return KeyCode::None;

@@ -122,6 +122,8 @@ class InputMap {
   // Rebinds a name's first key (for an axis its first pair's positive key
   // when `sign` > 0, else the negative one); false for an unknown name.
   bool SetPrimaryKey(std::string_view name, KeyCode key, int sign = 1);
+  // Binds one more key to a button; false for an unknown name or an axis.
+  bool AddKey(std::string_view name, KeyCode key);
   // The first key of a name (see SetPrimaryKey), or None.
   KeyCode PrimaryKey(std::string_view name, int sign = 1) const;
   float triggerThreshold() const { return triggerThreshold_; }

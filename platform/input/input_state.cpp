@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine_local.h"
+
 namespace engine {
 namespace {
-InputState* g_current = nullptr;
+// Each engine's state that Input answers from.
+const EngineLocal<InputState*> kCurrent;
 // The mouse standing in for a finger gets an id no touch screen uses.
 constexpr long kMouseFinger = -2;
 
@@ -19,16 +22,24 @@ InputState::InputState(InputMap map)
       frame_(map_.entries().size()),
       axes_(map_.entries().size(), 0.0f),
       scripted_(map_.entries().size(), 0.0f),
-      previous_(g_current) {
+      home_(&EngineLocals::Current()),
+      previous_(kCurrent.In(*home_)) {
   touch_.setAspect(screen_.x / screen_.y);
-  g_current = this;
+  kCurrent.In(*home_) = this;
+}
+
+InputState::InputState(InputMap map, Aside) : InputState(std::move(map)) {
+  kCurrent.In(*home_) = previous_;
+  previous_ = nullptr;
+  current_ = false;
 }
 
 InputState::~InputState() {
-  if (g_current == this) g_current = previous_;
+  InputState*& current = kCurrent.In(*home_);
+  if (current_ && current == this) current = previous_;
 }
 
-InputState* InputState::Current() { return g_current; }
+InputState* InputState::Current() { return kCurrent; }
 
 const InputState::Gamepad* InputState::PadOf(int controller) const {
   if (controller < 1 || controller > kMaxGamepads) return nullptr;
@@ -185,7 +196,14 @@ void InputState::SetScripted(int entry, float value) {
   if (!map_.entries()[entry].isAxis) live_[entry].Set(EvaluateHeld(entry));
 }
 
+void InputState::TextTyped(std::string_view text) {
+  // A field takes a line at most; a flood of text is not kept.
+  if (textLive_.size() + text.size() <= 4096) textLive_ += text;
+}
+
 void InputState::BeginFrame() {
+  textFrame_ = std::move(textLive_);
+  textLive_.clear();
   frame_ = live_;
   for (auto& e : live_) e.down = e.up = false;
   keysFrame_ = keysLive_;
@@ -199,6 +217,7 @@ void InputState::BeginFrame() {
 }
 
 void InputState::HideFrame() {
+  textFrame_.clear();
   for (auto& e : frame_) e = Edges{};
   std::fill(axes_.begin(), axes_.end(), 0.0f);
   for (auto& k : keysFrame_) k = Edges{};

@@ -7,6 +7,7 @@
 // now, went down since the last frame, went up since the last frame. Both a
 // press and a release before the same frame show.
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,14 +17,21 @@
 
 namespace engine {
 
+class EngineLocals;
+
 class InputState {
  public:
   explicit InputState(InputMap map);
+  // A state `Input` never answers from (a device's own, sampled by hand):
+  // the current state stays as it is.
+  struct Aside {};
+  InputState(InputMap map, Aside);
   ~InputState();
   InputState(const InputState&) = delete;
   InputState& operator=(const InputState&) = delete;
 
-  // The state `Input` answers from: the one made last and still alive.
+  // The state `Input` answers from: of the engine current on the thread,
+  // the one made last (while that engine was current) and still alive.
   static InputState* Current();
 
   const InputMap& map() const { return map_; }
@@ -49,6 +57,9 @@ class InputState {
   void SetTouchControlsEnabled(bool enabled);
   // Rebinds a name's first key (InputMap::SetPrimaryKey); what it holds is re-read.
   bool SetPrimaryKey(std::string_view name, KeyCode key, int sign = 1);
+  // Text typed (UTF-8): what the next frame's typedText shows.
+  void TextTyped(std::string_view text);
+  const std::string& typedText() const { return textFrame_; }
   // A value of a named entry from a script: buttons down above 0.5, axes as given.
   void SetScripted(int entry, float value);
 
@@ -58,6 +69,12 @@ class InputState {
   // drawn over the game holds the input). Held keys show again next frame,
   // without a new press.
   void HideFrame();
+
+  // This frame's answers of a named entry by its index in the map.
+  bool HeldAt(int entry) const { return ValidEntry(entry) && frame_[entry].held; }
+  bool DownAt(int entry) const { return ValidEntry(entry) && frame_[entry].down; }
+  bool UpAt(int entry) const { return ValidEntry(entry) && frame_[entry].up; }
+  float AxisAt(int entry) const { return ValidEntry(entry) ? axes_[entry] : 0.0f; }
 
   bool Button(std::string_view name) const;
   bool ButtonDown(std::string_view name) const;
@@ -88,6 +105,7 @@ class InputState {
     std::array<bool, kGamepadButtonCount> buttons{};
     std::array<float, kGamepadAxisCount> axes{};
   };
+  bool ValidEntry(int entry) const { return entry >= 0 && entry < static_cast<int>(frame_.size()); }
   static bool Valid(KeyCode k) { return Index(k) > 0 && Index(k) < kKeyCodeCount; }
   static int Index(KeyCode k) { return static_cast<int>(k); }
   const Gamepad* PadOf(int controller) const;
@@ -109,11 +127,17 @@ class InputState {
   std::array<Gamepad, kMaxGamepads> pads_{};
   std::vector<Touch> touchesLive_;
   std::vector<Touch> touchesFrame_;
+  std::string textLive_;
+  std::string textFrame_;
   Vec2 mouseLive_{0.0f};
   Vec2 mouseFrame_{0.0f};
   Vec2 screen_{1280.0f, 720.0f};
   bool mouseFingerDown_ = false;
+  // The engine values it was made current in (those of the engine current
+  // when it was made, or the thread's own), and the state current there before.
+  EngineLocals* home_;
   InputState* previous_ = nullptr;
+  bool current_ = true;
 };
 
 }  // namespace engine

@@ -46,9 +46,38 @@ void InputSystem::UseRecording(InputTimeline recording) {
   replaying_ = true;
 }
 
+InputState& InputSystem::SeparateDevices(InputMap deviceMap) {
+  if (!deviceState_) {
+    deviceState_ = std::make_unique<InputState>(std::move(deviceMap), InputState::Aside{});
+    deviceState_->SetScreenSize(static_cast<int>(state_.screenSize().x), static_cast<int>(state_.screenSize().y));
+    timeline_ = InputTimeline();
+    replaying_ = false;
+  }
+  return *deviceState_;
+}
+
+void InputSystem::JoinDevices() {
+  if (!deviceState_) return;
+  deviceState_.reset();
+  timeline_.reset();
+  // What the other machine held is not held by anybody here.
+  for (int e = 0; e < static_cast<int>(state_.map().entries().size()); ++e) state_.SetScripted(e, 0.0f);
+  state_.ReleaseAll();
+}
+
+void InputSystem::Append(long frame, const InputChange& change) {
+  if (!timeline_) timeline_ = InputTimeline();
+  timeline_->Append({frame, change});
+}
+
 void InputSystem::Apply(const InputChange& change) {
   ApplyInputChange(state_, change);
   if (listener_) listener_(change);
+}
+
+void InputSystem::ApplyDevice(const InputChange& change) {
+  if (deviceState_) ApplyInputChange(*deviceState_, change);
+  else Apply(change);
 }
 
 int InputSystem::SlotOf(long instanceId) const {
@@ -88,7 +117,7 @@ void InputSystem::CloseController(long instanceId) {
   InputChange c;
   c.kind = InputChange::Kind::PadGone;
   c.pad = slot + 1;
-  Apply(c);
+  ApplyDevice(c);
 }
 
 void InputSystem::HandleWindowEvent(const SDL_Event& e) {
@@ -98,9 +127,9 @@ void InputSystem::HandleWindowEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: WindowSized(e.window.data1, e.window.data2); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Keys released while another window has the focus never reach us.
-      if (timeline_) return;
+      if (timeline_ && !deviceState_) return;
       c.kind = InputChange::Kind::FocusLost;
-      Apply(c);
+      ApplyDevice(c);
       break;
     default: break;
   }
@@ -108,11 +137,12 @@ void InputSystem::HandleWindowEvent(const SDL_Event& e) {
 
 void InputSystem::WindowSized(int width, int height) {
   const Vec2 size{static_cast<float>(width), static_cast<float>(height)};
-  if (replaying_ || width <= 0 || height <= 0 || size == state_.screenSize()) return;
+  const InputState& target = deviceState_ ? *deviceState_ : state_;
+  if (replaying_ || width <= 0 || height <= 0 || size == target.screenSize()) return;
   InputChange c;
   c.kind = InputChange::Kind::Screen;
   c.at = size;
-  Apply(c);
+  ApplyDevice(c);
 }
 
 void InputSystem::HandleSdlEvent(const SDL_Event& e) {
@@ -120,7 +150,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
     HandleWindowEvent(e);
     return;
   }
-  if (timeline_) return;  // the script or the recording replaces the devices
+  if (timeline_ && !deviceState_) return;  // the script or the recording replaces the devices
   InputChange c;
   switch (e.type) {
     case SDL_KEYDOWN:
@@ -129,13 +159,17 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
       c.kind = InputChange::Kind::Key;
       c.code = static_cast<int>(KeyFromScancode(e.key.keysym.scancode));
       c.value = e.type == SDL_KEYDOWN ? 1.0f : 0.0f;
-      if (c.code != static_cast<int>(KeyCode::None)) Apply(c);
+      if (c.code != static_cast<int>(KeyCode::None)) ApplyDevice(c);
+      break;
+    case SDL_TEXTINPUT:
+      // Typed text is for fields in menus: it is not a change a run records.
+      (deviceState_ ? *deviceState_ : state_).TextTyped(e.text.text);
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       c.kind = InputChange::Kind::MouseMove;
       c.at = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
-      Apply(c);
+      ApplyDevice(c);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -149,7 +183,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
         c.kind = InputChange::Kind::MouseButton;
         c.at = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
         c.value = e.type == SDL_MOUSEBUTTONDOWN ? 1.0f : 0.0f;
-        Apply(c);
+        ApplyDevice(c);
       }
       break;
     case SDL_FINGERDOWN:
@@ -161,7 +195,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
                                           : InputChange::Kind::FingerMove;
       c.finger = static_cast<long>(e.tfinger.fingerId);
       c.at = {e.tfinger.x, e.tfinger.y};
-      Apply(c);
+      ApplyDevice(c);
       break;
     case SDL_CONTROLLERDEVICEADDED:
       if (devices_) OpenController(e.cdevice.which);
@@ -176,7 +210,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
       c.pad = slot + 1;
       c.code = static_cast<int>(b);
       c.value = e.type == SDL_CONTROLLERBUTTONDOWN ? 1.0f : 0.0f;
-      Apply(c);
+      ApplyDevice(c);
       break;
     }
     case SDL_CONTROLLERAXISMOTION: {
@@ -187,7 +221,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
       c.pad = slot + 1;
       c.code = static_cast<int>(a);
       c.value = std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f);
-      Apply(c);
+      ApplyDevice(c);
       break;
     }
     default: break;

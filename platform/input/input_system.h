@@ -50,8 +50,22 @@ class InputSystem : public EngineSystem {
   // Recorded changes drive everything from now on, the window's size and
   // focus included; device and window events are ignored.
   void UseRecording(InputTimeline recording);
+  // Play with another machine: the frame's answers come only from the
+  // changes handed in by frame (Append), the same on both machines, and the
+  // devices (and the window's size and focus) feed a state of their own that
+  // the game never reads: the local player's, sampled and sent over.
+  // `deviceMap` maps the devices' state (the game's map, perhaps with keys
+  // of its own).
+  InputState& SeparateDevices(InputMap deviceMap);
+  // Back to the devices driving the game's answers, everything let go.
+  void JoinDevices();
+  bool devicesSeparate() const { return deviceState_ != nullptr; }
+  // The state the devices feed: the game's, or their own while separate.
+  InputState& devices() { return deviceState_ ? *deviceState_ : state_; }
+  // A change for frame `frame` (no earlier than the last one handed in).
+  void Append(long frame, const InputChange& change);
   // A script or a recording drives the input (the devices stay closed).
-  bool scripted() const { return timeline_.has_value(); }
+  bool scripted() const { return timeline_.has_value() && !deviceState_; }
   bool replaying() const { return replaying_; }
   // Hears every change as it is applied, in order, before the frame it counts for.
   void SetChangeListener(std::function<void(const InputChange&)> listener) { listener_ = std::move(listener); }
@@ -75,8 +89,11 @@ class InputSystem : public EngineSystem {
   void CloseController(long instanceId);
   void HandleWindowEvent(const SDL_Event& event);
   void Apply(const InputChange& change);
+  // A change from a device or the window: to the devices' own state when separate.
+  void ApplyDevice(const InputChange& change);
 
   InputState state_;
+  std::unique_ptr<InputState> deviceState_;
   std::optional<InputTimeline> timeline_;
   bool replaying_ = false;
   std::function<void(const InputChange&)> listener_;

@@ -6,6 +6,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -47,8 +48,8 @@ constexpr float kBrakeShare = 0.9f;
 constexpr int kMaxPath = 256;
 constexpr int kQueryNodes = 4096;
 
-// Every build in the process gets its own number.
-std::uint64_t g_meshBuilds = 0;
+// Every build in the process gets its own number (engines on several threads build).
+std::atomic<std::uint64_t> g_meshBuilds{0};
 
 float Horizontal(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 Vec3 FromDt(const float* p) { return {p[0], p[1], p[2]}; }

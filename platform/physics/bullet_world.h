@@ -29,6 +29,7 @@
 #include "platform/physics/rigidbody.h"
 
 namespace engine {
+class EngineLocals;
 class Scene;
 class GameObject;
 }  // namespace engine
@@ -45,11 +46,16 @@ constexpr float kBroadphaseLookAhead = 1.0f;
 // Queries without a limit stop here.
 constexpr float kMaxQueryDistance = 1.0e5f;
 
-// Process-wide layer matrix: bit b of g_layerIgnore[a] set = a and b ignore each other.
-extern std::uint32_t g_layerIgnore[Layers::kMax];
-inline bool LayersCollide(int a, int b) {
+// An engine's layer matrix: bit b of ignore[a] set = a and b ignore each other.
+struct LayerMatrix {
+  std::uint32_t ignore[Layers::kMax] = {};
+};
+// The matrix of the engine current on this thread, and that of a given engine's values.
+LayerMatrix& CurrentLayerMatrix();
+LayerMatrix& LayerMatrixIn(EngineLocals& locals);
+inline bool LayersCollide(const LayerMatrix& m, int a, int b) {
   if (a < 0 || a >= Layers::kMax || b < 0 || b >= Layers::kMax) return true;
-  return (g_layerIgnore[a] & (1u << b)) == 0;
+  return (m.ignore[a] & (1u << b)) == 0;
 }
 inline std::uint32_t LayerBit(int layer) {
   return layer >= 0 && layer < Layers::kMax ? 1u << layer : 0u;
@@ -197,6 +203,8 @@ class WorldImpl {
   void ColliderMaterialChanged(Collider& c);
 
   Vec3 gravity() const { return gravity_; }
+  // The engine's layer matrix, which contacts and triggers respect at every step.
+  LayerMatrix& layers() { return layers_; }
   void setGravity(const Vec3& g);
 
   // ---- stepping and queries -------------------------------------------------
@@ -284,6 +292,8 @@ class WorldImpl {
   bool TouchStillValid(const Touch& t) const;
 
   Scene& scene_;
+  // The layer matrix of the scene's engine (found once: every pair asks it).
+  LayerMatrix& layers_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/core/engine_local.h"
 #include "platform/core/log.h"
 #include "platform/physics/bullet_world.h"
 #include "platform/physics/physics_world.h"
@@ -11,10 +12,12 @@
 namespace engine {
 
 namespace physics_detail {
-std::uint32_t g_layerIgnore[Layers::kMax] = {};
+namespace {
+const EngineLocal<LayerMatrix> kLayerMatrix;
+}  // namespace
+LayerMatrix& CurrentLayerMatrix() { return kLayerMatrix.value(); }
+LayerMatrix& LayerMatrixIn(EngineLocals& locals) { return kLayerMatrix.In(locals); }
 }  // namespace physics_detail
-
-using physics_detail::g_layerIgnore;
 
 Vec3 Physics::gravity() {
   PhysicsWorld* w = PhysicsWorld::Current();
@@ -31,23 +34,22 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
                std::to_string(b) + ")");
     return;
   }
+  std::uint32_t* m = physics_detail::CurrentLayerMatrix().ignore;
   if (ignore) {
-    g_layerIgnore[a] |= 1u << b;
-    g_layerIgnore[b] |= 1u << a;
+    m[a] |= 1u << b;
+    m[b] |= 1u << a;
   } else {
-    g_layerIgnore[a] &= ~(1u << b);
-    g_layerIgnore[b] &= ~(1u << a);
+    m[a] &= ~(1u << b);
+    m[b] &= ~(1u << a);
   }
 }
 
 bool Physics::GetIgnoreLayerCollision(int a, int b) {
   if (a < 0 || a >= Layers::kMax || b < 0 || b >= Layers::kMax) return false;
-  return (g_layerIgnore[a] & (1u << b)) != 0;
+  return (physics_detail::CurrentLayerMatrix().ignore[a] & (1u << b)) != 0;
 }
 
-void Physics::ResetLayerCollisions() {
-  for (auto& m : g_layerIgnore) m = 0;
-}
+void Physics::ResetLayerCollisions() { physics_detail::CurrentLayerMatrix() = {}; }
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                       std::uint32_t layerMask) {
@@ -61,18 +63,19 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistan
 }
 
 namespace {
-std::vector<Physics::BoxCastRecord>* g_boxCastLog = nullptr;
+// Where the current engine's box casts are written down (an editor draws them), or null.
+const EngineLocal<std::vector<Physics::BoxCastRecord>*> kBoxCastLog;
 }  // namespace
 
-void Physics::SetBoxCastLog(std::vector<BoxCastRecord>* log) { g_boxCastLog = log; }
+void Physics::SetBoxCastLog(std::vector<BoxCastRecord>* log) { kBoxCastLog = log; }
 
 bool Physics::BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit& hit,
                       const Quat& orientation, float maxDistance, std::uint32_t layerMask) {
   PhysicsWorld* w = PhysicsWorld::Current();
   const bool found = w && w->impl().BoxCast(center, halfExtents, direction, hit, orientation, maxDistance, layerMask);
-  if (g_boxCastLog && g_boxCastLog->size() < 4096) {
+  if (std::vector<BoxCastRecord>* log = kBoxCastLog.value(); log && log->size() < 4096) {
     const float swept = found ? hit.distance : (std::isfinite(maxDistance) ? maxDistance : 100.0f);
-    g_boxCastLog->push_back({center, halfExtents, orientation, direction, swept, found});
+    log->push_back({center, halfExtents, orientation, direction, swept, found});
   }
   return found;
 }

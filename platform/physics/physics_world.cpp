@@ -26,8 +26,13 @@ void PhysicsWorld::FixedStep(float dt) {
 }
 
 void PhysicsWorld::SceneActivating() {
-  Physics::ResetLayerCollisions();
-  for (auto [a, b] : configuredIgnores_) Physics::IgnoreLayerCollision(a, b, true);
+  // The engine's matrix (the scene's file says it): layers numbered by the scene's own list.
+  physics_detail::LayerMatrix& m = impl_->layers();
+  m = {};
+  for (auto [a, b] : configuredIgnores_) {
+    m.ignore[a] |= 1u << b;
+    m.ignore[b] |= 1u << a;
+  }
 }
 
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity(); }

@@ -9,16 +9,18 @@
 namespace engine {
 
 void RegisterPhysicsTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  TypeRegistry& r = TypeRegistry::Get();
-  r.RegisterComponent<Rigidbody>("Rigidbody");
-  r.RegisterComponent<Collider>("Collider");
-  r.RegisterComponent<CapsuleCollider>("CapsuleCollider");
-  r.RegisterComponent<SphereCollider>("SphereCollider");
-  r.RegisterComponent<BoxCollider>("BoxCollider");
-  r.RegisterComponent<FixedJoint>("FixedJoint");
+  // Once per process, by whichever thread comes first.
+  static const bool done = [] {
+    TypeRegistry& r = TypeRegistry::Get();
+    r.RegisterComponent<Rigidbody>("Rigidbody");
+    r.RegisterComponent<Collider>("Collider");
+    r.RegisterComponent<CapsuleCollider>("CapsuleCollider");
+    r.RegisterComponent<SphereCollider>("SphereCollider");
+    r.RegisterComponent<BoxCollider>("BoxCollider");
+    r.RegisterComponent<FixedJoint>("FixedJoint");
+    return true;
+  }();
+  (void)done;
 }
 
 void InstallPhysics(Engine& engine) {

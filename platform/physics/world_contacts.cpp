@@ -83,7 +83,7 @@ class Dispatcher final : public btCollisionDispatcher {
         const btManifoldPoint& pt = man->getContactPoint(i);
         ColliderRec* c0 = WorldImpl::ColliderAt(*u0, pt.m_index0);
         ColliderRec* c1 = WorldImpl::ColliderAt(*u1, pt.m_index1);
-        if (c0 && c1 && !LayersCollide(WorldImpl::LayerOf(*c0), WorldImpl::LayerOf(*c1))) man->removeContactPoint(i);
+        if (c0 && c1 && !LayersCollide(world_.layers(), WorldImpl::LayerOf(*c0), WorldImpl::LayerOf(*c1))) man->removeContactPoint(i);
       }
     }
   }
@@ -154,7 +154,7 @@ bool WorldImpl::PairAllowed(Unit& a, Unit& b) const {
   }
   // Some layer of one side meets some layer of the other.
   for (std::uint32_t m = a.layers; m; m &= m - 1)
-    if (b.layers & ~g_layerIgnore[std::countr_zero(m)]) return true;
+    if (b.layers & ~layers_.ignore[std::countr_zero(m)]) return true;
   return false;
 }
 
@@ -263,7 +263,7 @@ bool WorldImpl::TouchStillValid(const Touch& t) const {
   if (TouchKey(*t.a) != t.keyA || TouchKey(*t.b) != t.keyB) return false;
   Unit& ua = t.a->standalone() ? static_cast<Unit&>(*t.a) : static_cast<Unit&>(*t.a->owner);
   Unit& ub = t.b->standalone() ? static_cast<Unit&>(*t.b) : static_cast<Unit&>(*t.b->owner);
-  return PairAllowed(ua, ub) && LayersCollide(LayerOf(*t.a), LayerOf(*t.b));
+  return PairAllowed(ua, ub) && LayersCollide(layers_, LayerOf(*t.a), LayerOf(*t.b));
 }
 
 void WorldImpl::DeliverTouches() {

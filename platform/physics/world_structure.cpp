@@ -3,7 +3,9 @@
 // poses read from the scene's transforms.
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
+#include "platform/core/engine.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/scene.h"
 #include "platform/physics/bullet_world.h"
@@ -71,9 +73,14 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 
 }  // namespace
 
-WorldImpl::WorldImpl(Scene& scene) : scene_(scene), gravity_(Physics::DefaultGravity()) {
-  gCalculateCombinedFrictionCallback = &CombineFriction;
-  gCalculateCombinedRestitutionCallback = &CombineRestitution;
+WorldImpl::WorldImpl(Scene& scene)
+    : scene_(scene), layers_(LayerMatrixIn(LocalsOf(scene))), gravity_(Physics::DefaultGravity()) {
+  // Bullet asks these of the whole process: set once, the same for every world.
+  static std::once_flag combiners;
+  std::call_once(combiners, [] {
+    gCalculateCombinedFrictionCallback = &CombineFriction;
+    gCalculateCombinedRestitutionCallback = &CombineRestitution;
+  });
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = MakeDispatcher(*this, config_.get());
   auto tree = std::make_unique<btDbvtBroadphase>();
@@ -274,7 +281,8 @@ void WorldImpl::Sync(bool full) {
   if (!full && UpToDate()) return;
   // Units take their layers anew when colliders came, went or moved between
   // units, or when a layer was set.
-  bool layersStale = garbage_ || syncedLayers_ != GameObject::layerChangeCount();
+  const ChangeCounts& changes = scene_.changes();
+  bool layersStale = garbage_ || syncedLayers_ != changes.layers;
   CollectGarbage();
   if (full) PollColliders();
   layersStale = layersStale || structureDirty_ || rebuildNeeded_;
@@ -283,15 +291,15 @@ void WorldImpl::Sync(bool full) {
   ResolveJoints();
   SyncPoses();
   if (layersStale) UpdateUnitLayers();
-  syncedTransforms_ = Transform::changeCount();
-  syncedLayers_ = GameObject::layerChangeCount();
+  syncedTransforms_ = changes.transforms;
+  syncedLayers_ = changes.layers;
 }
 
 // Joints are resolved anew at every sync (their partners may change without
 // telling the world), so only a world without joints can skip one.
 bool WorldImpl::UpToDate() const {
   return !garbage_ && !structureDirty_ && !rebuildNeeded_ && joints_.empty() &&
-         syncedTransforms_ == Transform::changeCount() && syncedLayers_ == GameObject::layerChangeCount();
+         syncedTransforms_ == scene_.changes().transforms && syncedLayers_ == scene_.changes().layers;
 }
 
 void WorldImpl::CollectGarbage() {

@@ -13,14 +13,13 @@
 namespace engine {
 namespace {
 
-// Enabled cameras, so that finding the main one does not walk the scene.
-std::vector<Camera*>& LiveCameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
+// Each engine's enabled cameras, so that finding the main one does not walk the scene.
+const EngineLocal<std::vector<Camera*>> kLiveCameras;
+
+std::vector<Camera*>& LiveCameras(const Camera& c) { return kLiveCameras.In(LocalsOf(c.scene())); }
 
 void Forget(Camera* c) {
-  auto& v = LiveCameras();
+  auto& v = LiveCameras(*c);
   v.erase(std::remove(v.begin(), v.end(), c), v.end());
 }
 
@@ -31,7 +30,7 @@ Camera* Camera::main() {
   Scene* current = eng ? eng->scene() : nullptr;
   Camera* tagged = nullptr;
   Camera* flagged = nullptr;
-  for (Camera* c : LiveCameras()) {
+  for (Camera* c : kLiveCameras.value()) {
     if (!c->alive() || !c->isActiveAndEnabled()) continue;
     if (current && &c->scene() != current) continue;
     // The earliest made wins, so the choice follows the scene file.
@@ -46,7 +45,7 @@ Camera* Camera::main() {
 
 void Camera::OnEnable() {
   Forget(this);
-  LiveCameras().push_back(this);
+  LiveCameras(*this).push_back(this);
 }
 void Camera::OnDisable() { Forget(this); }
 void Camera::OnDestroy() { Forget(this); }

@@ -6,7 +6,7 @@
 //
 // Game code asks for full screen or a window size here; the window carries
 // the request out at the start of the next frame (without a window nothing
-// happens).
+// happens). Each engine has its own (the one current on the thread).
 namespace engine {
 
 class Screen {

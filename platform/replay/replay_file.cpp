@@ -101,17 +101,18 @@ std::uint64_t HashValue(const Json& j, const char* field) {
   return std::stoull(s, nullptr, 16);
 }
 
-ReplayHeader ReadHeader(const Json& j) {
-  if (!j.is_object() || j.value("replay", Json()) != "football")
-    throw Problem{"not a replay of this game: its first line must be {\"replay\": \"football\", ...}"};
+ReplayHeader ReadHeader(const Json& j, const ReplayIdentity& expected) {
+  if (!j.is_object() || j.value("replay", Json()) != expected.mark)
+    throw Problem{"not a replay of this game: its first line must be {\"replay\": \"" + expected.mark + "\", ...}"};
   ReplayHeader h;
+  h.mark = expected.mark;
   // The version first: a later version's header may have fields this one does not know.
   h.format = static_cast<int>(Whole(j, "format", 1, 1000000));
   if (!j.contains("game") || !j["game"].is_string()) throw Problem{"the header needs the game's version \"game\""};
   h.game = j["game"].get<std::string>();
-  if (h.format != kReplayFormat || h.game != kGameVersion)
+  if (h.format != kReplayFormat || h.game != expected.version)
     throw Problem{"recorded by version " + h.game + " of the game (replay format " + std::to_string(h.format) +
-                  "); this is version " + kGameVersion + " (format " + std::to_string(kReplayFormat) +
+                  "); this is version " + expected.version + " (format " + std::to_string(kReplayFormat) +
                   "), and a replay plays exactly only in the version that recorded it"};
   ExpectKeys(j, {"replay", "format", "game", "scene", "seed", "settings", "run"}, "the header");
   h.scene = Text(j, "scene");
@@ -195,14 +196,15 @@ InputChange ReadInput(const Json& j, std::string& name) {
     if (j["focus"] != "lost") throw Problem{"\"focus\" must be \"lost\""};
     c.kind = Kind::FocusLost;
   } else {
-    throw Problem{"unknown record (expected dt, click, name, key, pad, mouse, finger, screen, focus or hash)"};
+    throw Problem{"unknown record (expected dt, click, run, name, key, pad, mouse, finger, screen, focus or hash)"};
   }
   return c;
 }
 
 class Reader {
  public:
-  Reader(const std::string& file, Replay& out) : file_(file), out_(out) {}
+  Reader(const std::string& file, const ReplayIdentity& expected, Replay& out)
+      : file_(file), expected_(expected), out_(out) {}
 
   // One line; throws Problem.
   void Line(const std::string& text) {
@@ -210,7 +212,7 @@ class Reader {
     JsonProblem p;
     if (!ParseJsonText(text, j, p)) throw Problem{p.what + " (column " + std::to_string(p.column) + ")"};
     if (!headerSeen_) {
-      out_.header = ReadHeader(j);
+      out_.header = ReadHeader(j, expected_);
       headerSeen_ = true;
       return;
     }
@@ -242,6 +244,10 @@ class Reader {
     if (j.contains("click")) {
       ExpectKeys(j, {"frame", "click"}, "a click");
       out_.clicks.push_back({frame, Text(j, "click")});
+    } else if (j.contains("run")) {
+      ExpectKeys(j, {"frame", "run"}, "a change of the run's choices");
+      if (!j["run"].is_object()) throw Problem{"\"run\" must be an object"};
+      out_.runChanges.push_back({frame, j["run"]});
     } else if (j.contains("hash")) {
       ExpectKeys(j, {"frame", "hash"}, "a checkpoint");
       out_.checkpoints.push_back({frame, HashValue(j, "hash")});
@@ -293,6 +299,7 @@ class Reader {
 
  private:
   const std::string& file_;
+  const ReplayIdentity& expected_;
   Replay& out_;
   long line_ = 0;
   bool headerSeen_ = false;
@@ -332,23 +339,24 @@ class Record {
 
 }  // namespace
 
-bool ParseReplay(std::string_view bytes, const std::string& file, Replay& out, std::string& error) {
+bool ParseReplay(std::string_view bytes, const std::string& file, const ReplayIdentity& expected, Replay& out,
+                 std::string& error) {
   out = Replay{};
   out.file = file;
-  Reader r(file, out);
+  Reader r(file, expected, out);
   if (r.Run(bytes, error)) return true;
   out = Replay{};
   return false;
 }
 
-bool LoadReplay(const std::string& path, Replay& out, std::string& error) {
+bool LoadReplay(const std::string& path, const ReplayIdentity& expected, Replay& out, std::string& error) {
   std::string text;
   std::string problem = ReadTextFile(path, kMaxReplayBytes, text);
   if (!problem.empty()) {
     error = path + ": cannot read the replay: " + problem;
     return false;
   }
-  return ParseReplay(text, path, out, error);
+  return ParseReplay(text, path, expected, out, error);
 }
 
 bool Replay::BindNames(const InputMap& map, std::string& error) {
@@ -388,9 +396,9 @@ bool ReplayWriter::Open(const std::string& path, const ReplayHeader& h, std::str
     return false;
   }
   path_ = path;
-  Line("# football replay: one JSON object per line (the format is in the README)");
+  Line("# " + h.mark + " replay: one JSON object per line (the format is in the README)");
   nlohmann::ordered_json j;
-  j["replay"] = "football";
+  j["replay"] = h.mark;
   j["format"] = h.format;
   j["game"] = h.game;
   j["scene"] = h.scene;
@@ -410,6 +418,10 @@ void ReplayWriter::Line(const std::string& text) {
 void ReplayWriter::Frame(long frame, float dt) { Line(Record(frame).Num("dt", dt).Text()); }
 
 void ReplayWriter::Click(long frame, const std::string& path) { Line(Record(frame).Str("click", path).Text()); }
+
+void ReplayWriter::RunChange(long frame, const nlohmann::json& run) {
+  Line(Record(frame).Raw("run", run.dump()).Text());
+}
 
 void ReplayWriter::Checkpoint(long frame, std::uint64_t hash) {
   Line(Record(frame).Str("hash", HashText(hash)).Text());

@@ -3,9 +3,11 @@
 // that playing it back gives the same run to the last bit.
 //
 //   {"replay": "football", "format": 1, "game": "0.1.0", "scene": "MainMenu", "seed": 1,
+//   (the mark and the version are the application's: ReplayIdentity)
 //    "settings": {"MatchMinutes": 2, ...}, "run": {...the program's own choices...}}
 //   {"frame": 1, "dt": 0.016666668}                      the frame's time step, first of its frame
 //   {"frame": 1, "click": "Canvas/Play"}                 a button clicked on the screen
+//   {"frame": 9, "run": {"team_b": "cpu"}}              the program's own choices changed
 //   {"frame": 1, "name": "P1_A", "value": 1}             a named input set (an input script's line)
 //   {"frame": 1, "key": "Space", "value": 1}             a key down (1) or up (0)
 //   {"frame": 1, "pad": 1, "button": "A", "value": 1}    a game controller's button
@@ -38,12 +40,19 @@ namespace engine {
 class InputMap;
 
 inline constexpr int kReplayFormat = 1;
-// The game's version; a replay plays exactly only in the version that wrote it.
-inline constexpr const char* kGameVersion = FOOTBALL_VERSION;
+
+// Whose replays a file holds, as the application names itself
+// (EngineConfig): the mark of the header's first field and the version that
+// plays them exactly (a replay plays only in the version that wrote it).
+struct ReplayIdentity {
+  std::string mark;
+  std::string version;
+};
 
 struct ReplayHeader {
+  std::string mark;  // whose replay: {"replay": MARK, ...}
   int format = kReplayFormat;
-  std::string game = kGameVersion;
+  std::string game;  // the version that recorded it
   std::string scene;  // the scene the run started in
   std::uint64_t seed = 1;
   std::map<std::string, int> settings;  // the stored settings when it started
@@ -64,6 +73,12 @@ struct ReplayClick {
   std::string path;  // the button's object
 };
 
+// A change of the program's own choices (the header's "run") before a frame.
+struct ReplayRunChange {
+  long frame = 0;
+  nlohmann::json run;
+};
+
 struct ReplayCheckpoint {
   long frame = 0;
   std::uint64_t hash = 0;
@@ -75,6 +90,7 @@ struct Replay {
   std::vector<float> dt;  // dt[0] is frame 1's
   std::vector<ReplayInput> inputs;
   std::vector<ReplayClick> clicks;
+  std::vector<ReplayRunChange> runChanges;
   std::vector<ReplayCheckpoint> checkpoints;  // the end's included
   long frames() const { return static_cast<long>(dt.size()); }
   // The named inputs' map entries; false with "FILE:LINE: problem" for a name the map lacks.
@@ -84,10 +100,11 @@ struct Replay {
 };
 
 // The bytes of a replay file; false with the problem ("FILE:LINE: ..." or
-// "FILE: ...") when they are not a whole replay this game can play.
-bool ParseReplay(std::string_view bytes, const std::string& file, Replay& out, std::string& error);
+// "FILE: ...") when they are not a whole replay of `expected` that it can play.
+bool ParseReplay(std::string_view bytes, const std::string& file, const ReplayIdentity& expected, Replay& out,
+                 std::string& error);
 // Reads and parses the file (at most 64 MiB, a regular file).
-bool LoadReplay(const std::string& path, Replay& out, std::string& error);
+bool LoadReplay(const std::string& path, const ReplayIdentity& expected, Replay& out, std::string& error);
 
 // Writes a replay as the run goes, line by line.
 class ReplayWriter {
@@ -97,12 +114,13 @@ class ReplayWriter {
   ReplayWriter(const ReplayWriter&) = delete;
   ReplayWriter& operator=(const ReplayWriter&) = delete;
 
-  // Creates the file and writes the header; false with the reason.
+  // Creates the file and writes the header (its mark and version as given); false with the reason.
   bool Open(const std::string& path, const ReplayHeader& header, std::string& error);
   void Frame(long frame, float dt);
   // `map` names the named inputs.
   void Input(long frame, const InputChange& change, const InputMap& map);
   void Click(long frame, const std::string& path);
+  void RunChange(long frame, const nlohmann::json& run);
   void Checkpoint(long frame, std::uint64_t hash);
   // The end record; false with the reason when the file could not be written whole.
   bool Finish(long frames, std::uint64_t hash, std::string& error);

@@ -34,10 +34,13 @@ void RunRecorder::NoteClick(const Button& button) { clicks_.push_back(button.gam
 void RunRecorder::BeginFrame(Engine& engine) {
   const long frame = engine.timeState().frameCount;
   writer_.Frame(frame, engine.timeState().unscaledDeltaTime);
-  // In the order they act: the clicks before the frame's input is read.
+  // In the order they act: the program's choices and the clicks before the
+  // frame's input is read.
+  for (const nlohmann::json& run : runChanges_) writer_.RunChange(frame, run);
   for (const std::string& path : clicks_) writer_.Click(frame, path);
   if (map_)
     for (const InputChange& c : changes_) writer_.Input(frame, c, *map_);
+  runChanges_.clear();
   clicks_.clear();
   changes_.clear();
 }

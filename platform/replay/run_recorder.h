@@ -30,6 +30,9 @@ class RunRecorder : public EngineSystem {
   void Listen(InputSystem& input);
   // A button clicked on the screen, about to act.
   void NoteClick(const Button& button);
+  // The program changed one of its own choices (as the header's "run" holds
+  // them) before the next frame.
+  void NoteRunChange(const nlohmann::json& run) { runChanges_.push_back(run); }
 
   void BeginFrame(Engine& engine) override;
   void Render(Engine& engine) override;
@@ -42,6 +45,7 @@ class RunRecorder : public EngineSystem {
   const InputMap* map_ = nullptr;
   std::vector<InputChange> changes_;
   std::vector<std::string> clicks_;
+  std::vector<nlohmann::json> runChanges_;
 };
 
 }  // namespace engine

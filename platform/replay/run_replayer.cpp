@@ -37,6 +37,9 @@ void RunReplayer::Diverged(const std::string& why) {
 
 void RunReplayer::BeginFrame(Engine& engine) {
   const long frame = engine.timeState().frameCount;
+  const auto& changes = replay_.runChanges;
+  for (; nextRunChange_ < changes.size() && changes[nextRunChange_].frame <= frame; ++nextRunChange_)
+    if (runChanged_) runChanged_(changes[nextRunChange_].run);
   const auto& clicks = replay_.clicks;
   for (; nextClick_ < clicks.size() && clicks[nextClick_].frame <= frame; ++nextClick_) {
     const std::string& path = clicks[nextClick_].path;

@@ -5,6 +5,7 @@
 // every frame the recording checked, where the bodies stand is compared, so
 // that a run which left the recording says where. It must come first among
 // the engine's systems: the clicks act before anything else in the frame.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ class RunReplayer : public EngineSystem {
   // The screen's own clicks do not count in a replay.
   static void DropLiveClicks(std::vector<Ref<Button>>& clicks) { clicks.clear(); }
 
+  // Hands each recorded change of the program's own choices over at the
+  // start of its frame.
+  void SetRunChangeHandler(std::function<void(const nlohmann::json&)> handler) { runChanged_ = std::move(handler); }
+
   void BeginFrame(Engine& engine) override;
   void Render(Engine& engine) override;
 
@@ -41,6 +46,8 @@ class RunReplayer : public EngineSystem {
   void Diverged(const std::string& why);
 
   Replay replay_;
+  std::function<void(const nlohmann::json&)> runChanged_;
+  std::size_t nextRunChange_ = 0;
   std::size_t nextClick_ = 0;
   std::size_t nextCheckpoint_ = 0;
   std::string divergence_;

@@ -10,8 +10,10 @@
 
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
+#include <stb_image.h>
 
 #include "platform/core/log.h"
+#include "platform/core/text_file.h"
 #include "platform/core/time.h"
 #include "platform/hud/hud_layer.h"
 #include "platform/hud/live_editor.h"
@@ -39,6 +41,9 @@ struct WindowSystem::Sdl {
 
 namespace {
 
+// An icon is a small picture; anything bigger is not one.
+constexpr std::size_t kMaxIconBytes = 4 * kMiB;
+
 double Now() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -56,6 +61,39 @@ void AskForContext(bool multisample) {
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+}
+
+// The window's icon from a picture among the assets. A picture that cannot
+// be read is said, naming the file, and the window goes without an icon (as
+// it does, quietly, when the data folder has none).
+void SetWindowIcon(SDL_Window* window, const AssetDatabase& assets, const std::string& file) {
+  if (!assets.Exists(file)) {
+    log::Info("window: no icon " + assets.FullPath(file));
+    return;
+  }
+  std::string problem;
+  std::string bytes;
+  try {
+    bytes = assets.ReadBytes(file, kMaxIconBytes);
+  } catch (const LoadError& e) {
+    problem = e.what();
+  }
+  int w = 0, h = 0, n = 0;
+  stbi_uc* px = nullptr;
+  if (problem.empty()) {
+    px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w,
+                               &h, &n, 4);
+    if (!px) problem = file + ": not a picture (" + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
+  }
+  SDL_Surface* surface =
+      px ? SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32) : nullptr;
+  if (px && !surface) problem = file + ": " + SDL_GetError();
+  if (surface) {
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+  }
+  if (px) stbi_image_free(px);
+  if (!problem.empty()) log::Warning("the window's icon cannot be shown: " + problem);
 }
 
 }  // namespace
@@ -81,7 +119,8 @@ std::unique_ptr<WindowSystem> WindowSystem::Open(Engine& engine, const Options& 
   if (fit) place = FitWindow(o.width, o.height, usableRect, kTypicalFrame);
   for (bool multisample : {true, false}) {
     AskForContext(multisample);
-    w->sdl_->window = SDL_CreateWindow(o.title.c_str(), place.x, place.y, place.w, place.h, flags);
+    const std::string& title = o.title.empty() ? engine.config().title : o.title;
+    w->sdl_->window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, flags);
     if (!w->sdl_->window) continue;
     w->sdl_->context = SDL_GL_CreateContext(w->sdl_->window);
     if (w->sdl_->context) break;
@@ -90,6 +129,7 @@ std::unique_ptr<WindowSystem> WindowSystem::Open(Engine& engine, const Options& 
   }
   if (!w->sdl_->window) return fail(std::string("cannot open a window: ") + SDL_GetError());
   if (!w->sdl_->context) return fail(std::string("no OpenGL ES 3.0 context: ") + SDL_GetError());
+  if (!o.icon.empty()) SetWindowIcon(w->sdl_->window, engine.assets(), o.icon);
   if (fit) w->RefitToFrame(usableRect, o.width, o.height);
   SDL_GL_MakeCurrent(w->sdl_->window, w->sdl_->context);
   SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
@@ -225,13 +265,14 @@ void WindowSystem::PollEvents(Engine& engine) {
   Screen::SetSize(ww, wh);
 }
 
-void WindowSystem::Idle(Engine& engine) {
+void WindowSystem::Idle(Engine& engine, bool relayClicks) {
   PollEvents(engine);
   idle_ = true;
   Render(engine);
   idle_ = false;
   // A game button pressed while the game stood still does not act later.
-  hud_->TakeClicks();
+  std::vector<Ref<Button>> clicks = hud_->TakeClicks();
+  if (relayClicks && clickRelay_) clickRelay_(clicks);
 }
 
 void WindowSystem::Render(Engine& engine) {

@@ -26,7 +26,7 @@ class SceneRenderer;
 class WindowSystem : public EngineSystem {
  public:
   struct Options {
-    std::string title = "football";
+    std::string title;  // empty: the engine's (EngineConfig::title)
     int width = 1280;
     int height = 720;
     bool vsync = true;
@@ -38,6 +38,8 @@ class WindowSystem : public EngineSystem {
     // screen; off for screenshots, whose size is the picture's.
     bool fitToScreen = true;
     int shadowMapSize = 2048;
+    // A PNG in the asset folder shown as the window's icon; empty: none.
+    std::string icon;
   };
   using EventListener = std::function<void(const SDL_Event&)>;
 
@@ -53,8 +55,10 @@ class WindowSystem : public EngineSystem {
   void BeginFrame(Engine& engine) override;
   void Render(Engine& engine) override;
   // A frame of the window alone while the game stands still (the inspector
-  // paused it): its events are polled and it is drawn, nothing else runs.
-  void Idle(Engine& engine);
+  // paused it, or it waits for something): its events are polled and it is
+  // drawn, nothing else runs. Buttons clicked meanwhile do not act later;
+  // with `relayClicks` the click relay sees them first (and may keep them).
+  void Idle(Engine& engine, bool relayClicks = false);
   // The live inspector, opened and closed with F1.
   LiveEditor& inspector() { return *inspector_; }
 

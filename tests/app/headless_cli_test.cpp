@@ -156,3 +156,17 @@ TEST(HeadlessCli, ABrokenShippedFileStopsTheRunNamingTheFile) {
       {"--headless --seconds 0.1 --assets " + radius.root(), 1, "radius: the number 1e+38 is out of range"},
   });
 }
+
+TEST(HeadlessCli, ADrillEndsTheRunWhereItEnds) {
+  // The computer's forward runs in on the empty goal and scores.
+  Outcome r = Football("--headless --scene DrillEmptyGoalClose --seconds 60 --seed 2 --report -");
+  ASSERT_EQ(r.code, 0) << r.out;
+  auto j = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+  EXPECT_EQ(j["scene"], "DrillEmptyGoalClose");
+  EXPECT_EQ(j["score"], nlohmann::json::parse("[1, 0]"));
+  const auto& last = j["events"].back();
+  EXPECT_EQ(last["type"], "drill_end") << j["events"].dump();
+  EXPECT_EQ(last["outcome"], "goal");
+  EXPECT_EQ(last["frame"], j["frames"]);
+  EXPECT_LT(j["game_seconds"].get<double>(), 15.0);
+}

@@ -107,6 +107,19 @@ TEST_F(ReplayCli, AWindowedRunAtRealFrameTimesReplaysHeadless) {
   EXPECT_EQ(report["frames"], 210) << "quit from the menu, in the frame it was pressed";
 }
 
+TEST_F(ReplayCli, AHeadlessRunReplaysInAWindow) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  // Both runners assemble the same systems: a headless run plays on in a
+  // window exactly as it did without one.
+  Outcome rec = Run("--headless --seconds 3 --seed 2 --record " + Path("run.replay") + " --report " + Path("recorded.json"));
+  ASSERT_EQ(rec.code, 0) << rec.out;
+  Outcome rep = Run("--replay " + Path("run.replay") + " --report " + Path("replayed.json"),
+                    "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 800x600x24'");
+  ASSERT_EQ(rep.code, 0) << rep.out;
+  EXPECT_NE(rep.out.find("as recorded"), std::string::npos) << rep.out;
+  EXPECT_EQ(Comparable(Path("replayed.json")), Comparable(Path("recorded.json")));
+}
+
 TEST_F(ReplayCli, DamagedOtherVersionAndLostSceneReplaysAreRefused) {
   Outcome rec = Run("--headless --seconds 3 --record " + Path("good.replay"));
   ASSERT_EQ(rec.code, 0) << rec.out;

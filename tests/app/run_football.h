@@ -18,11 +18,9 @@ struct Outcome {
   std::string out;  // stdout and stderr together
 };
 
-// Runs with `data` as the data folder, which is left as the run leaves it;
-// `env` goes before the command ("NAME=value ...").
-inline Outcome FootballIn(const std::filesystem::path& data, const std::string& args, const std::string& env = "") {
-  std::string cmd = env + (env.empty() ? "" : " ") + std::string(FOOTBALL_BINARY) + " --data-dir " + data.string() +
-                    " " + args + " 2>&1";
+// Runs a shell command, standard error with standard output.
+inline Outcome RunCommand(const std::string& command) {
+  const std::string cmd = "{ " + command + "; } 2>&1";
   Outcome r;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -32,6 +30,13 @@ inline Outcome FootballIn(const std::filesystem::path& data, const std::string& 
   int status = ::pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// Runs with `data` as the data folder, which is left as the run leaves it;
+// `env` goes before the command ("NAME=value ...").
+inline Outcome FootballIn(const std::filesystem::path& data, const std::string& args, const std::string& env = "") {
+  return RunCommand(env + (env.empty() ? "" : " ") + std::string(FOOTBALL_BINARY) + " --data-dir " + data.string() +
+                    " " + args);
 }
 
 // A test's own folder (named after the test) with a data folder inside, for

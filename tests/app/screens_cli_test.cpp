@@ -105,7 +105,7 @@ class ScreensCli : public ::testing::Test {
 // white kit, then the match.
 Script ChooseTeamsAndPlay() {
   Script s;
-  s.Push(10, "P1_Vertical1", -1).Press(20, "P1_A");  // down to "Teams and kits", press
+  s.Push(4, "P1_Vertical1", -1).Push(10, "P1_Vertical1", -1).Press(20, "P1_A");  // past "Play online" to "Teams and kits"
   // Team_A's driver: player 2, the computer, player 1 again.
   s.Press(30, "P1_A").Press(40, "P1_A").Press(50, "P1_A");
   s.Push(60, "P1_Vertical1", -1).Push(70, "P1_Horizontal1", 1);  // the kit: one on, over Team_B's blue

@@ -7,6 +7,8 @@
 
 #include "match/game_manager.h"
 #include "match/kit_list.h"
+#include "match/online_screen.h"
+#include "platform/net/online_service.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_codes.h"
 #include "platform/render/camera.h"
@@ -210,4 +212,52 @@ TEST(KeyBindingTest, ARebindingTakesTheNextKeyAtOnceAndStaysForTheNextRun) {
   f.input->state().KeyChanged(engine::KeyCode::K, true);
   f.Step();
   EXPECT_TRUE(engine::Input::GetButton("P1_A"));
+}
+
+// The Play online screen with a service that only notes what it is asked.
+namespace {
+class NotingOnline : public engine::OnlineService {
+ public:
+  void Host() override { asked.push_back("host"); }
+  void Join(const std::string& address) override { asked.push_back("join " + address); }
+  void Cancel() override { asked.push_back("cancel"); }
+  Phase phase() const override { return Phase::Idle; }
+  std::string status() const override { return "status words"; }
+  std::string lastAddress() const override { return "10.0.0.7:7777"; }
+  std::vector<std::string> asked;
+};
+}  // namespace
+
+TEST(PlayOnlineScreen, TheAddressIsTypedIntoItsFieldWhoseKeysTheMenuDoesNotSeeAndEnterJoins) {
+  test::ScreensFixture f;
+  NotingOnline online;
+  engine::Online::SetService(*f.eng, &online);
+  f.Load("PlayOnline");
+  f.Step(2);
+  auto* screen = f.Get<OnlineScreen>("Online");
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->typed(), "10.0.0.7:7777") << "the last address of the run";
+  EXPECT_EQ(f.Get<engine::Text>("Screen/Status")->text, "status words");
+  f.Get<engine::Button>("Screen/Host")->Click();
+  EXPECT_EQ(online.asked, std::vector<std::string>{"host"});
+
+  f.Get<engine::Button>("Screen/Address")->Click();
+  ASSERT_TRUE(screen->editing());
+  auto* nav = f.Get<MenuNavigation>("Screen");
+  const int focus = nav->focus();
+  for (int i = 0; i < 13; ++i) f.Key(engine::KeyCode::Backspace);
+  f.input->state().TextTyped("10.0.0.9:80 \x01/x");  // a space, a control character and a slash are no address
+  f.Key(engine::KeyCode::S);  // S moves a menu's focus down; here it is the field's
+  EXPECT_EQ(screen->typed(), "10.0.0.9:80x");
+  EXPECT_EQ(nav->focus(), focus) << "the keys went to the field, not to the menu";
+  f.Key(engine::KeyCode::Backspace);
+  f.Key(engine::KeyCode::Return);
+  EXPECT_FALSE(screen->editing());
+  EXPECT_EQ(online.asked.back(), "join 10.0.0.9:80");
+  EXPECT_NE(Label(f, "Address").find("10.0.0.9:80"), std::string::npos);
+
+  f.Get<engine::Button>("Screen/Back")->Click();
+  f.Step(2);
+  EXPECT_EQ(online.asked.back(), "cancel") << "leaving the screen stops hosting or joining";
+  engine::Online::SetService(*f.eng, nullptr);
 }

@@ -60,9 +60,9 @@ class FigureRender : public ::testing::Test {
     std::string why;
     context = engine::OffscreenContext::Create(kWidth, kHeight, &why);
     if (!context) GTEST_SKIP() << "no OpenGL ES 3.0 here, so nothing can be drawn: " << why;
-    engine::Screen::SetSize(kWidth, kHeight);
     RegisterGameTypes();
     eng = std::make_unique<engine::Engine>(engine::EngineConfig{FOOTBALL_ASSET_DIR, "", 1});
+    engine::Screen::SetSize(kWidth, kHeight);  // the engine's screen
     scene = &eng->NewScene("Figures");
     camera = scene->CreateGameObject("Camera");
     camera->setTag("MainCamera");
@@ -73,10 +73,7 @@ class FigureRender : public ::testing::Test {
     renderer = std::make_unique<engine::SceneRenderer>(&eng->assets(), engine::SceneRenderer::Settings{1024, true});
     ASSERT_TRUE(renderer->Init(&why)) << why;
   }
-  void TearDown() override {
-    renderer.reset();
-    engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
-  }
+  void TearDown() override { renderer.reset(); }
 
   // A player held in `h`, standing at `at` facing +x (side on to a camera on -z).
   FigureRenderer* Player(const Held& h, const Vec3& at, int number) {

@@ -33,10 +33,10 @@ class OverheadRender : public ::testing::Test {
     std::string why;
     context = engine::OffscreenContext::Create(kWidth, kHeight, &why);
     if (!context) GTEST_SKIP() << "no OpenGL ES 3.0 here, so nothing can be drawn: " << why;
-    engine::Screen::SetSize(kWidth, kHeight);
     hud = engine::HudLayer::Create(engine::fonts::HudFont().c_str(), &why);
     ASSERT_TRUE(hud && hud->InitRenderer(&why)) << why;
     eng = test::MakeGameEngine();
+    engine::Screen::SetSize(kWidth, kHeight);  // the engine's screen
     renderer = std::make_unique<engine::SceneRenderer>(&eng->assets(), engine::SceneRenderer::Settings{1024, true});
     ASSERT_TRUE(renderer->Init(&why)) << why;
     scene = &eng->LoadScene("MathController");
@@ -44,7 +44,6 @@ class OverheadRender : public ::testing::Test {
   void TearDown() override {
     hud.reset();
     renderer.reset();
-    engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
   }
   void Step(int frames) {
     for (int i = 0; i < frames; ++i) eng->Frame(1.0f / 60.0f);

@@ -84,7 +84,7 @@ class PlayerAnimatorAssetTest : public ::testing::Test {
   std::string State(int layer = 0) const { return std::string(anim->GetCurrentAnimatorStateInfo(layer).fullPath); }
   Vec3 Position() const { return player->transform().position(); }
 
-  engine::Engine eng;
+  engine::Engine eng{engine::EngineConfig{FOOTBALL_ASSET_DIR}};
   engine::GameObject* player = nullptr;
   PlayerAnimatorEvents* events = nullptr;
   Animator* anim = nullptr;
@@ -291,7 +291,7 @@ TEST(PlayerAnimatorLoadTest, ThePlayerTemplateWithTheRelayAndThePlayersAnimatorL
   std::ofstream(scene) << R"({"name": "S", "layers": ["SoccerPlayer"], "objects": [
       {"template": "templates/Player.json", "name": "P1", "components": [
         {"type": "PlayerAnimatorEvents"}, {"type": "Animator", "controller": "animation/player.controller.json"}]}]})";
-  engine::Engine e;  // the game's own asset folder
+  engine::Engine e{engine::EngineConfig{FOOTBALL_ASSET_DIR}};  // the game's own asset folder
   engine::InstallAnimation(e);
   engine::Scene& s = e.LoadSceneFromPath(scene.string());
   std::filesystem::remove_all(dir);

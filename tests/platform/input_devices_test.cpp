@@ -175,3 +175,34 @@ TEST(InputDevices, EventsPolledFromTheEventSourceCountForTheFrameBeingStarted) {
   eng.Frame(1.0f / 60.0f);
   EXPECT_EQ(Jump(), (Edges{false, false, true}));
 }
+
+TEST(InputDevices, SeparatedDevicesFeedAStateOfTheirOwnAndTheFrameTakesOnlyWhatIsHandedIn) {
+  Engine engine;
+  auto owned = std::make_unique<InputSystem>(DeviceMap());
+  InputSystem& input = *owned;
+  engine.AddSystem(std::move(owned));
+  InputMap deviceMap = DeviceMap();
+  deviceMap.AddKey("P1_Jump", KeyCode::Escape);  // a key of the devices' own
+  InputState& devices = input.SeparateDevices(std::move(deviceMap));
+  EXPECT_EQ(InputState::Current(), &input.state()) << "the game still answers from its own state";
+
+  input.HandleSdlEvent(KeyEvent(SDL_SCANCODE_ESCAPE, true));
+  InputChange jump;
+  jump.kind = InputChange::Kind::Named;
+  jump.code = input.state().map().IndexOf("P1_Jump");
+  jump.value = 1.0f;
+  input.Append(2, jump);
+  engine.Frame(1.0f / 60.0f);
+  devices.BeginFrame();
+  EXPECT_TRUE(devices.DownAt(devices.map().IndexOf("P1_Jump"))) << "the device's press went to its own state";
+  EXPECT_EQ(Jump(), (Edges{false, false, false})) << "and not to the frame's answers";
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(Jump(), (Edges{true, true, false})) << "the change handed in for frame 2 acts in frame 2";
+
+  input.JoinDevices();
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(Jump(), (Edges{false, false, true})) << "joined again, nothing handed in is held";
+  input.HandleSdlEvent(KeyEvent(SDL_SCANCODE_SPACE, true));
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(Jump(), (Edges{true, true, false})) << "the devices drive the answers again";
+}

@@ -11,8 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/screen.h"
@@ -136,4 +139,29 @@ TEST_F(RenderWindowTest, EventsReachListenersAndFramesAreSaved) {
   SDL_PushEvent(&quit);
   engine.Frame(1.0f / 60.0f);
   EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(RenderWindowTest, ABrokenIconIsSaidByNameAndTheWindowOpensWithout) {
+  const auto root = std::filesystem::temp_directory_path() / ("render_window_icon_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "icons");
+  std::filesystem::copy_file(std::filesystem::path(FOOTBALL_ASSET_DIR) / "icons" / "football_64.png",
+                             root / "icons" / "good.png");
+  std::ofstream(root / "icons" / "broken.png") << "not a picture";
+  for (const char* icon : {"icons/good.png", "icons/broken.png"}) {
+    std::string said;
+    auto old = log::SetSink([&](log::Level level, const std::string& m) {
+      if (level != log::Level::Info) said += m + "\n";
+    });
+    Engine engine(EngineConfig{root.string(), "", 1});
+    WindowSystem::Options o = Small(true);
+    o.icon = icon;
+    std::string why;
+    auto window = WindowSystem::Open(engine, o, &why);
+    log::SetSink(std::move(old));
+    if (!window) GTEST_SKIP() << "no window with OpenGL ES 3.0 here: " << why;
+    KeepGlDriversLoaded();
+    if (std::string(icon) == "icons/good.png") EXPECT_EQ(said, "");
+    else EXPECT_NE(said.find("the window's icon cannot be shown: icons/broken.png: not a picture"), std::string::npos) << said;
+  }
+  std::filesystem::remove_all(root);
 }

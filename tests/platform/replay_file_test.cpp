@@ -26,6 +26,9 @@ using namespace engine;
 
 namespace {
 
+// The application whose replays these are (the engine names none of its own).
+const ReplayIdentity kApp{"testgame", "1.2.3"};
+
 InputMap Map() {
   return InputMap::Parse(R"({
     "buttons": {
@@ -109,6 +112,8 @@ TEST(ReplayFile, ARecordedPersonPlaysBackWithTheSameAnswersEveryFrame) {
     InputSystem* input = owned.get();
     eng.AddSystem(std::move(owned));
     ReplayHeader h;
+    h.mark = kApp.mark;
+    h.game = kApp.version;
     h.scene = "Anywhere";
     std::string why;
     auto recorder = RunRecorder::Open(path, h, &why);
@@ -130,7 +135,7 @@ TEST(ReplayFile, ARecordedPersonPlaysBackWithTheSameAnswersEveryFrame) {
   }
   Replay replay;
   std::string error;
-  ASSERT_TRUE(LoadReplay(path, replay, error)) << error;
+  ASSERT_TRUE(LoadReplay(path, kApp, replay, error)) << error;
   ASSERT_TRUE(replay.BindNames(Map(), error)) << error;
   ASSERT_EQ(replay.frames(), static_cast<long>(kPerson.size()));
   EXPECT_EQ(replay.dt[3], 0.05f);
@@ -180,6 +185,8 @@ TEST(ReplayFile, EveryKindOfRecordReadsBackAsWritten) {
       change(Kind::FocusLost, 0, 0, 0, {}, 0.0f),
   };
   ReplayHeader h;
+  h.mark = kApp.mark;
+  h.game = kApp.version;
   h.scene = "MathController";
   h.seed = 18446744073709551615ull;
   h.settings = {{"MatchMinutes", 5}, {"Key.P1_A", -7}};
@@ -195,7 +202,7 @@ TEST(ReplayFile, EveryKindOfRecordReadsBackAsWritten) {
   ASSERT_TRUE(w.Finish(2, 42, error)) << error;
 
   Replay r;
-  ASSERT_TRUE(LoadReplay(path, r, error)) << error;
+  ASSERT_TRUE(LoadReplay(path, kApp, r, error)) << error;
   ASSERT_TRUE(r.BindNames(map, error)) << error;
   EXPECT_EQ(r.header.scene, "MathController");
   EXPECT_EQ(r.header.seed, h.seed);
@@ -217,7 +224,7 @@ TEST(ReplayFile, EveryKindOfRecordReadsBackAsWritten) {
 }
 
 TEST(ReplayFile, DamagedFilesAreRefusedWithTheLineAndTheProblem) {
-  const std::string header = std::string(R"({"replay": "football", "format": 1, "game": ")") + kGameVersion +
+  const std::string header = std::string(R"({"replay": "testgame", "format": 1, "game": ")") + kApp.version +
                              R"(", "scene": "S", "seed": 1, "settings": {}, "run": {}})" + "\n";
   const std::string frame1 = "{\"frame\": 1, \"dt\": 0.016}\n";
   const std::string end1 = "{\"end\": 1, \"hash\": \"0000000000000000\"}\n";
@@ -230,12 +237,16 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheLineAndTheProblem) {
       {"no end record", header + frame1, "t.replay: the replay is cut short after frame 1"},
       {"cut inside a line", header + frame1 + "{\"end\": 1, \"ha", "t.replay:3: the replay is cut short in this line"},
       {"another version",
-       R"({"replay": "football", "format": 1, "game": "0.0.1", "scene": "S", "seed": 1, "settings": {}, "run": {}})"
+       R"({"replay": "testgame", "format": 1, "game": "0.0.1", "scene": "S", "seed": 1, "settings": {}, "run": {}})"
        "\n" + frame1 + end1,
        "t.replay:1: recorded by version 0.0.1 of the game"},
-      {"a later format", R"({"replay": "football", "format": 2, "game": "9.9", "future": 1})" "\n",
+      {"a later format", R"({"replay": "testgame", "format": 2, "game": "9.9", "future": 1})" "\n",
        "(replay format 2); this is version"},
       {"not a replay", "{\"frame\": 1, \"name\": \"P1_A\", \"value\": 1}\n", "t.replay:1: not a replay of this game"},
+      {"another program's replay",
+       std::string(R"({"replay": "othergame", "format": 1, "game": ")") + kApp.version +
+           R"(", "scene": "S", "seed": 1, "settings": {}, "run": {}})" "\n" + frame1 + end1,
+       "t.replay:1: not a replay of this game: its first line must be {\"replay\": \"testgame\", ...}"},
       {"a gap between frames", header + frame1 + "{\"frame\": 3, \"dt\": 0.016}\n" + end1,
        "t.replay:3: frame 3 follows frame 1"},
       {"a record of another frame", header + frame1 + "{\"frame\": 2, \"key\": \"A\", \"value\": 1}\n" + end1,
@@ -255,7 +266,7 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheLineAndTheProblem) {
       {"a broken hash", header + frame1 + "{\"end\": 1, \"hash\": \"xyz\"}\n", "t.replay:3: \"hash\" must be 16"},
       {"a settings value that is no int", header.substr(0, header.find("{}")) + R"({"A": 1.5}, "run": {}})" "\n",
        "t.replay:1: the setting \"A\" must be a whole number"},
-      {"a scene path", std::string(R"({"replay": "football", "format": 1, "game": ")") + kGameVersion +
+      {"a scene path", std::string(R"({"replay": "testgame", "format": 1, "game": ")") + kApp.version +
                            R"(", "scene": "../x", "seed": 1, "settings": {}, "run": {}})" "\n",
        "t.replay:1: \"scene\" must be a scene's name"},
       {"not JSON", header + "frame 1\n", "t.replay:2: invalid JSON"},
@@ -263,17 +274,17 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheLineAndTheProblem) {
   for (const Case& c : cases) {
     Replay r;
     std::string error;
-    EXPECT_FALSE(ParseReplay(c.text, "t.replay", r, error)) << c.what;
+    EXPECT_FALSE(ParseReplay(c.text, "t.replay", kApp, r, error)) << c.what;
     EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
   }
   // A good file with comments and blank lines around its records.
   Replay r;
   std::string error;
-  EXPECT_TRUE(ParseReplay("# a note\n" + header + "\n" + frame1 + "  # more\n" + end1, "t.replay", r, error)) << error;
+  EXPECT_TRUE(ParseReplay("# a note\n" + header + "\n" + frame1 + "  # more\n" + end1, "t.replay", kApp, r, error)) << error;
   EXPECT_EQ(r.frames(), 1);
   // A named input the map lacks is found when the map is known.
   ASSERT_TRUE(ParseReplay(header + frame1 + "{\"frame\": 1, \"name\": \"P9_Fly\", \"value\": 1}\n" + end1, "t.replay",
-                          r, error))
+                          kApp, r, error))
       << error;
   EXPECT_FALSE(r.BindNames(Map(), error));
   EXPECT_NE(error.find("t.replay:3: \"P9_Fly\" is not a name of the input map"), std::string::npos) << error;

@@ -1,9 +1,12 @@
 // Stored integer settings: kept across runs, written whole, never lost to a bad file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -166,4 +169,61 @@ TEST_F(SettingsTest, ALinkedSettingsFileStaysALinkAndIsWrittenThrough) {
   EXPECT_NE(TextOf(dir / "dotfiles" / "football.json").find("\"Menu\": 2"), std::string::npos);
   EXPECT_TRUE(Leftovers(dir / "data").empty());
   EXPECT_TRUE(Leftovers(dir / "dotfiles").empty());
+}
+
+TEST_F(SettingsTest, TemporaryFilesOfKilledWritesGoAtStartButNotALiveWritersOrAnyoneElses) {
+  fs::create_directories(dir / "data");
+  fs::create_directories(dir / "dotfiles");
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  auto leave = [&](const fs::path& p, bool old) {
+    std::ofstream(p) << "{\"Me";
+    if (old) fs::last_write_time(p, longAgo);
+  };
+  leave(dir / "data" / "settings.json.tmp-Ab12Cd", true);   // a write killed midway
+  leave(dir / "data" / "settings.json.tmp-Held01", true);   // a live writer's, slow, its lock held
+  leave(dir / "data" / "settings.json.tmp-New002", true);   // made this moment, lock not yet taken
+  leave(dir / "data" / "settings.json.tmp-notes", true);    // not a temporary file's name
+  leave(dir / "data" / "kit.json.tmp-Ab12Cd", true);        // another file's
+  leave(dir / "dotfiles" / "football.json.tmp-Zz99Yy", true);  // beside the file the settings link to
+  fs::last_write_time(dir / "data" / "settings.json.tmp-New002", fs::file_time_type::clock::now());
+  std::ofstream(dir / "dotfiles" / "football.json") << "{\"Menu\": 1}";
+  fs::create_symlink("../dotfiles/football.json", dir / "data" / "settings.json");
+  int held = ::open((dir / "data" / "settings.json.tmp-Held01").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  Settings s((dir / "data").string());
+  ::close(held);
+  EXPECT_EQ(s.GetInt("Menu"), 1);
+  EXPECT_FALSE(fs::exists(dir / "data" / "settings.json.tmp-Ab12Cd"));
+  EXPECT_FALSE(fs::exists(dir / "dotfiles" / "football.json.tmp-Zz99Yy"));
+  for (const char* kept : {"settings.json.tmp-Held01", "settings.json.tmp-New002", "settings.json.tmp-notes",
+                           "kit.json.tmp-Ab12Cd"})
+    EXPECT_TRUE(fs::exists(dir / "data" / kept)) << kept;
+}
+
+TEST_F(SettingsTest, ABorrowedMatchReadsAndWritesAnotherMachinesValuesInMemoryOnly) {
+  auto own = [](const std::string& key) { return key == "Sound" || key.rfind("Key.", 0) == 0; };
+  {
+    Settings s(dir.string());
+    s.SetInt("MatchMinutes", 10);
+    s.SetInt("Level", 2);
+    s.SetInt("Sound", 0);
+    s.Borrow({{"MatchMinutes", 3}, {"Sound", 1}, {"KitA", 4}}, own);
+    EXPECT_EQ(s.GetInt("MatchMinutes"), 3);
+    EXPECT_EQ(s.GetInt("KitA"), 4);
+    EXPECT_FALSE(s.HasKey("Level")) << "a key the other machine has not is absent, not ours";
+    EXPECT_EQ(s.GetInt("Sound"), 0) << "this machine's own setting stays";
+    s.SetInt("Menu", 1);  // a goal asks for an advertisement
+    s.SetInt("Key.P1_A", 44);
+    EXPECT_EQ(s.values(), (std::map<std::string, int>{
+                              {"KitA", 4}, {"Key.P1_A", 44}, {"MatchMinutes", 3}, {"Menu", 1}, {"Sound", 0}}));
+    s.EndBorrow();
+    EXPECT_EQ(s.GetInt("MatchMinutes"), 10);
+    EXPECT_FALSE(s.HasKey("Menu"));
+  }
+  // Stored: this machine's own values and its own key, nothing borrowed.
+  Settings again(dir.string());
+  EXPECT_EQ(again.values(),
+            (std::map<std::string, int>{{"Key.P1_A", 44}, {"Level", 2}, {"MatchMinutes", 10}, {"Sound", 0}}));
 }
