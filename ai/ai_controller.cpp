@@ -277,7 +277,6 @@ void AIRules::Reflect(engine::TypeBuilder<AIRules>& b) {
       .Field("lookAheadDistance", &AIRules::lookAheadDistance)
       .Field("carrierSprintDistance", &AIRules::carrierSprintDistance)
       .Field("pressedPassDistance", &AIRules::pressedPassDistance)
-      .Field("protectPassWindUp", &AIRules::protectPassWindUp)
       .Field("passTurnCone", &AIRules::passTurnCone)
       .Field("passRankUpfield", &AIRules::passRankUpfield)
       .Field("passLaneAlongPass", &AIRules::passLaneAlongPass)

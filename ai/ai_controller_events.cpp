@@ -208,8 +208,6 @@ bool AIController::LaneStillOpen() {
 }
 
 void AIController::EvShortPassStart() {
-  // As a person's pass does: nobody takes the ball off him while he winds up.
-  if (rules.protectPassWindUp && OwnsBall(player.get()) && player->isOk()) Protect(player.get());
   player->SetKinematic();
   FaceReceiver();
 }
@@ -218,7 +216,6 @@ void AIController::EvShortPassOk() {
   if (OwnsBall(player.get()) && !LaneStillOpen()) {
     // Somebody stepped into the lane while he wound up: he keeps the ball.
     AiToPass = nullptr;
-    Unprotect(player.get());
     return;
   }
   if (OwnsBall(player.get())) {
@@ -244,7 +241,6 @@ void AIController::EvShortPassOk() {
 }
 
 void AIController::EvShortPassFinish() {
-  if (rules.protectPassWindUp) Unprotect(player.get());
   player->UnsetKinematic();
   player->Locomotion()->ResetTrip();
 }

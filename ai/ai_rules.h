@@ -51,11 +51,9 @@ struct AIRules {
   // The carrier sprints away from the opposing presser within this distance.
   float carrierSprintDistance = 5.5f;
   float pressedPassDistance = 0.0f;
-  // `protectPassWindUp` protects the ball from the pass's start to its
-  // release, as a person's pass does; `passTurnCone` lets the carrier play a
-  // chosen pass once he faces the receiver within so many degrees (0: within
-  // about 26, turning on the ball while the presser closed in).
-  bool protectPassWindUp = false;
+  // `passTurnCone` lets the carrier play a chosen pass once he faces the
+  // receiver within so many degrees (0: within about 26, turning on the ball
+  // while the presser closed in).
   float passTurnCone = 0.0f;
   // `passRankUpfield` takes, of the free forwards, the one farthest up the
   // pitch (0: the one farthest from the carrier: a forward then mostly
