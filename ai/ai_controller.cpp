@@ -28,8 +28,6 @@ namespace {
 constexpr float kWalkAgentSpeed = 1.0f;
 constexpr float kWalkAgentAngularSpeed = 1.0f;
 constexpr float kWalkAgentAcceleration = 8.0f;
-// Root motion runs this much faster while sprinting.
-constexpr float kSprintMultiplier = 1.2f;
 // A receiver reaches for a pass no higher than this.
 constexpr float kReceiveHeight = 1.0f;
 }  // namespace
@@ -110,7 +108,7 @@ void AIController::Update() {
   UpdateNavMeshAgent();
   ControllerLocomotion* loco = player->Locomotion();
   if (loco->inSoccer())
-    loco->SetSpeedMultiplies(kSprintMultiplier);
+    loco->SetSpeedMultiplies(ControllerLocomotion::kSprintSpeedMultiplier);
   else
     loco->ResetSpeedMultiples();
   if (!waitingToPass)

@@ -25,9 +25,6 @@ namespace {
 constexpr float kActionTwoReach = 0.2f;
 // A carrier this close is grabbed.
 constexpr float kHoldReach = 1.5f;
-// A presser this far from the ball for long enough hands the selection on.
-constexpr float kHandOverDistance = 3.5f;
-constexpr float kHandOverSeconds = 1.5f;
 
 bool Ready(const SkillVar* s) { return s && s->IsReady(); }
 }  // namespace
@@ -123,7 +120,7 @@ void SoccerAISelected::HandOver(float ballDistance) {
       !GameManagerExtensions::HasPlayerOk(team) || p->Locomotion()->isJoint())
     return;
   timeToSelect += engine::Time::deltaTime();
-  if (timeToSelect <= kHandOverSeconds || (ballDistance <= kHandOverDistance && p->isOk())) return;
+  if (!GameManagerExtensions::HandOverDue(timeToSelect, ballDistance, p->isOk())) return;
   PlayerController* nearest = GameManager::instance->GetPlayerNearBall(team);
   // A keeper who stays in goal does not take over the press.
   if (nearest && PlayerControllerExtensions::KeepsGoal(nearest))

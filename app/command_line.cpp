@@ -72,6 +72,42 @@ CLI::Validator FrameSize() {
       "");
 }
 
+// A file or folder name, or a name, that is not another option swallowed as
+// the value ("--report --seconds=2" would write the report to a file named
+// "--seconds=2"). "-" alone is standard output where that is meant.
+CLI::Validator NotAnOption() {
+  return CLI::Validator(
+      [](std::string& s) -> std::string {
+        if (s.size() < 2 || s[0] != '-') return {};
+        return "expected a value, not the option " + s + " (a file whose name starts with - is written ./" + s +
+               ")";
+      },
+      "");
+}
+
+// Why the stored settings cannot be kept in `dir`, or "". A folder not made
+// yet is made when the settings are first stored, under a folder that exists.
+std::string DataDirProblem(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status link = fs::symlink_status(dir, ec);
+  if (fs::exists(link)) {
+    const fs::file_status target = fs::status(dir, ec);
+    if (ec) return ec.value() == ELOOP ? "it is a link that leads round in a loop" : "it is a link to nothing";
+    return fs::is_directory(target) ? "" : "it is not a folder";
+  }
+  if (fs::is_symlink(link)) return "it is a link to nothing";
+  // Not there yet: the nearest folder above it that is there must be a folder.
+  for (fs::path up = fs::path(dir).parent_path(); !up.empty(); up = up.parent_path()) {
+    if (fs::exists(fs::symlink_status(up, ec))) {
+      if (!fs::is_directory(up, ec)) return up.string() + " is not a folder";
+      return {};
+    }
+    if (up == up.parent_path()) break;
+  }
+  return {};
+}
+
 }  // namespace
 
 int ParseCommandLine(int argc, char** argv, Options& o) {
@@ -82,7 +118,8 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
   cli.add_flag("--headless", o.headless, "simulate the match scene, computer against computer, print the result");
   cli.add_option("--scene", o.scene,
                  "scene to start in: MainMenu, SelectTeam, selectStadium, Options or the match MathController "
-                 "(default: the menu in a window, the match headless)");
+                 "(default: the menu in a window, the match headless)")
+      ->check(NotAnOption());
   cli.add_option("--seconds", o.seconds, "game seconds to simulate headless (default 90)")
       ->check(Within(0.0, kMaxSeconds, false, "game seconds"));
   cli.add_option("--seed", o.seed, "random seed (a whole number from 0)")->check(SeedValue());
@@ -91,21 +128,27 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
   cli.add_option("--level", o.level, "how well the computer plays in every match of the run (default: the stored choice)")
       ->check(CLI::IsMember({"easy", "normal", "hard"}));
   cli.add_option("--input-script", o.inputScript, "drive the named inputs from a file instead of devices")
+      ->check(NotAnOption())
       ->check(CLI::ExistingFile);
   cli.add_option("--report", o.report,
-                 "write a JSON report (score, frames, game and wall seconds, events); - for standard output");
-  cli.add_option("--screenshot", o.screenshot, "render --frames frames in a window, save a PNG, exit");
+                 "write a JSON report (score, frames, game and wall seconds, events); - for standard output")
+      ->check(NotAnOption());
+  cli.add_option("--screenshot", o.screenshot, "render --frames frames in a window, save a PNG, exit")
+      ->check(NotAnOption());
   cli.add_option("--frames", o.frames, "frames to render for --screenshot (default 120)")
       ->check(Within(1, kMaxFrames, true, "a number of frames"));
-  cli.add_option("--data-dir", o.dataDir, "where stored settings live (default $XDG_CONFIG_HOME/football, else ~/.config/football)");
-  cli.add_option("--assets", o.assetDir, "the game's data folder (default: ../share/football from the program's folder, else assets/ beside it)");
+  cli.add_option("--data-dir", o.dataDir, "where stored settings live (default $XDG_CONFIG_HOME/football, else ~/.config/football)")
+      ->check(NotAnOption());
+  cli.add_option("--assets", o.assetDir, "the game's data folder (default: ../share/football from the program's folder, else assets/ beside it)")
+      ->check(NotAnOption());
   cli.add_flag("--verbose", o.verbose, "informational log lines too");
   cli.add_flag("--check", o.check,
                "check every frame that everything is finite, on the pitch, not inside another body and not stuck; "
                "stop at the first broken invariant (exit 3)");
   cli.add_option("--frames-dir", o.framesDir,
                  "draw the run without a display and save every --frame-every'th frame in this folder as "
-                 "frame_000001.png, ... (runs headless)");
+                 "frame_000001.png, ... (runs headless)")
+      ->check(NotAnOption());
   cli.add_option("--frame-every", o.frameEvery, "draw every Nth frame for --frames-dir (default 1)")
       ->check(Within(1, kMaxFrames, true, "a number of frames"));
   std::string frameSize;
@@ -113,20 +156,26 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
       ->check(FrameSize());
   cli.add_option("--match-picture", o.matchPicture,
                  "at the end of the run save a PNG of the match: the pitch from above with every shot, the pass "
-                 "network, each team's heat map, the score and the main statistics");
+                 "network, each team's heat map, the score and the main statistics")
+      ->check(NotAnOption());
   cli.add_option("--trace", o.trace,
                  "write a trace of the match to a file: every 0.1 game seconds one JSON line with the ball, its "
-                 "owner and every player's place, velocity and state");
+                 "owner and every player's place, velocity and state")
+      ->check(NotAnOption());
   cli.add_option("--record", o.record,
                  "write what makes the run (scene, seed, drivers, settings, each frame's step and input) to a "
-                 "replay file");
+                 "replay file")
+      ->check(NotAnOption());
   cli.add_option("--replay", o.replay,
-                 "play a replay file back, headless or in a window: the same run as recorded");
+                 "play a replay file back, headless or in a window: the same run as recorded")
+      ->check(NotAnOption());
   cli.add_option("--host", o.host,
                  "network play: wait for one guest on [ADDRESS:]PORT (port 0: any free one, said on standard error) "
                  "and play Team_A with this machine's devices; the match's seed, length and settings are this "
-                 "machine's");
-  cli.add_option("--join", o.join, "network play: join the match hosted at HOST:PORT and play Team_B");
+                 "machine's")
+      ->check(NotAnOption());
+  cli.add_option("--join", o.join, "network play: join the match hosted at HOST:PORT and play Team_B")
+      ->check(NotAnOption());
   cli.add_option("--when-peer-leaves", o.whenPeerLeaves,
                  "network play: when the other player leaves, the computer takes his side (cpu, the default) or "
                  "the match ends (end)")
@@ -196,7 +245,13 @@ bool CheckTargets(const Options& o) {
       return false;
     }
   }
-  std::string problem = ReportTargetProblem(o.report);
+  std::string problem = o.dataDir.empty() ? "" : DataDirProblem(o.dataDir);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "football: cannot keep the stored settings in %s (--data-dir): %s\n", o.dataDir.c_str(),
+                 problem.c_str());
+    return false;
+  }
+  problem = ReportTargetProblem(o.report);
   if (!problem.empty()) {
     std::fprintf(stderr, "football: cannot write the report to %s: %s\n", o.report.c_str(), problem.c_str());
     return false;

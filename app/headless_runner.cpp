@@ -17,6 +17,15 @@
 #include "platform/replay/run_replayer.h"
 
 namespace app {
+namespace {
+
+// Game time adds up frame steps of a float: a run of S seconds ends once
+// within this of S, not a frame later.
+constexpr double kSecondsSlack = 1e-6;
+// Ten minutes of frames in which the game time does not move end the run.
+constexpr long kMaxStillFrames = 10 * 60 * 60;
+
+}  // namespace
 
 int RunHeadless(engine::Engine& eng, const Options& o) {
   // A match the run starts in is played by the computer unless the command
@@ -43,7 +52,7 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
 
   const engine::RunReplayer* replayer = eng.system<engine::RunReplayer>();
   const float frameDt = 1.0f / 60.0f;
-  const long totalFrames = replayer ? replayer->frames() : std::lround(static_cast<double>(o.seconds) * 60.0);
+  const double seconds = o.seconds;
   MatchWatcher watcher;
   if (std::string why; !o.trace.empty() && !watcher.StartTrace(o.trace, &why)) {
     std::fprintf(stderr, "football: cannot write the trace to %s: %s\n", o.trace.c_str(), why.c_str());
@@ -51,11 +60,26 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
   }
   auto start = std::chrono::steady_clock::now();
   long played = 0;
+  long still = 0;
   // A replay plays every recorded frame: its run stopped where the file ends.
-  while (played < totalFrames && !eng.quitRequested() && (replayer || !watcher.fullTime())) {
+  // Otherwise --seconds counts game seconds: the time the game stands still
+  // behind a goal's picture or a pause does not count, up to a limit.
+  auto more = [&] {
+    if (eng.quitRequested()) return false;
+    if (replayer) return played < replayer->frames();
+    return !watcher.fullTime() && eng.timeState().time < seconds - kSecondsSlack;
+  };
+  while (more()) {
+    const double before = eng.timeState().time;
     eng.Frame(replayer ? replayer->FrameDt(played + 1) : frameDt);
     ++played;
     watcher.AfterFrame(eng);
+    still = eng.timeState().time == before ? still + 1 : 0;
+    if (!replayer && still >= kMaxStillFrames) {
+      std::fprintf(stderr, "football: the game stood still for %ld frames (paused, or waiting for a player); the run "
+                   "ends after %.1f game seconds\n", still, eng.timeState().time);
+      break;
+    }
   }
   RunSummary summary;
   summary.sceneName = o.scene.empty() ? kMatchScene : o.scene;

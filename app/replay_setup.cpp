@@ -148,7 +148,7 @@ int FinishRecordingAndReplay(engine::Engine& eng, const Options& o, int rc) {
     if (frames < replayer->frames()) {
       std::fprintf(stderr, "football: the replay %s stopped after %ld of its %ld frames\n", o.replay.c_str(), frames,
                    replayer->frames());
-      return rc;
+      return rc == 0 ? 1 : rc;
     }
     std::fprintf(stderr, "football: replayed %s: %ld frames, as recorded\n", o.replay.c_str(), frames);
   }

@@ -65,7 +65,7 @@ int WriteRunReport(engine::Engine& eng, const MatchWatcher& watcher, const Optio
   report["wall_seconds"] = s.wallSeconds;
   report["seed"] = o.seed;
   // Where every body stands at the end: two runs that agree here moved alike.
-  report["position_hash"] = engine::HashText(engine::RunHash(eng));
+  report["position_hash"] = engine::HashText(eng.scene() ? engine::BodyPoseHash(*eng.scene()) : 0);
   if (s.render) {
     const RenderFigures& r = *s.render;
     report["render_ms_avg"] = r.msAverage;

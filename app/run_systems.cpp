@@ -1,5 +1,6 @@
 #include "app/run_systems.h"
 
+#include "app/replay_banner.h"
 #include "app/replay_setup.h"
 #include "app/run_setup.h"
 #include "app/runners.h"
@@ -49,6 +50,7 @@ int InstallRunSystems(engine::Engine& eng, const Options& o, RunSystems s, RunSe
     if (eng.system<engine::RunReplayer>()) win->SetClickRelay(engine::RunReplayer::DropLiveClicks);
   }
   if (s.frames) eng.AddSystem(std::move(s.frames));
+  InstallReplayBanner(eng);
   return -1;
 }
 

@@ -18,6 +18,9 @@ void InstallAdvertising(engine::Engine& eng, engine::WindowSystem* window, bool 
   o.readySetting = football::settings::kAdsReady;
   o.headline = "Advertisement";
   o.message = "Play a friend on one screen";
+  // At most one card a minute, and never two without play between them.
+  o.minSecondsBetween = 60.0f;
+  o.minPlaySecondsBetween = 20.0f;
   auto ads = std::make_unique<engine::LocalAdvertising>(eng, o);
   engine::LocalAdvertising* raw = ads.get();
   // After the input system: the card takes the frame's keys first.

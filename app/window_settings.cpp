@@ -42,7 +42,11 @@ void WindowSettingsKeeper::BeginFrame(engine::Engine& engine) {
   engine::Settings& s = engine.settings();
   if (!started_) {
     started_ = true;
+    // The window opened from the stored settings (fitted to the screen, it
+    // may show less): what it shows is stored once it has settled, without
+    // asking it again for what it could not give.
     synced_ = Shown();
+    synced_ = Stored(s);
   }
   const State stored = Stored(s);
   if (!(stored == synced_)) {

@@ -23,10 +23,6 @@
 namespace football {
 namespace {
 
-// The automatic hand-over waits this long, then gives the selection away
-// while the player is farther than kKeepBallDistance from the ball.
-constexpr float kSelectAfter = 1.5f;
-constexpr float kKeepBallDistance = 3.5f;
 // A mate this far ahead who faces the carrier is asked to step aside, to a
 // spot this far behind him.
 constexpr float kLaneLength = 5.5f;
@@ -34,8 +30,6 @@ constexpr float kStepAside = 4.5f;
 // Mates within this range can be aimed at; the aim is dropped beyond the second.
 constexpr float kPassRange = 10.5f;
 constexpr float kPassAimLost = 11.5f;
-// Sprinting and the first frame of a strafe speed the root motion up.
-constexpr float kMoveFaster = 1.2f;
 
 CampTeam TeamOf(const PlayerController* p) { return PlayerControllerExtensions::GetCampTeam(p); }
 
@@ -101,10 +95,12 @@ void ManualController::Update() {
 
   ControllerLocomotion* loco = player->Locomotion();
   if (loco->inStumble()) {
-    // Frozen while he stumbles.
+    // Frozen while he stumbles; a sprint or a strafe let go meanwhile still
+    // ends (else it would go on with the button up, spending stamina).
     loco->ResetSpeedMultiples();
     player->speed = 0.0f;
     player->dir = 0.0f;
+    ReadMotionReleases();
     return;
   }
   ClearLaneForBall();
@@ -123,9 +119,8 @@ bool ManualController::HandOverSelection() {
   // The timer runs on until a hand-over happens: once past the wait, every
   // frame tests again.
   timeToSelect += engine::Time::deltaTime();
-  if (timeToSelect <= kSelectAfter) return false;
-  if (UtilityExtensions::Distance(player.get(), BallController::GetPosition()) <= kKeepBallDistance && player->isOk())
-    return false;
+  const float ballDistance = UtilityExtensions::Distance(player.get(), BallController::GetPosition());
+  if (!GameManagerExtensions::HandOverDue(timeToSelect, ballDistance, player->isOk())) return false;
   PlayerController* candidate = GameManager::instance->GetPlayerNearBall(team);
   const MultiSelection* selector = GameManager::instance->GetTeamManager(team)->MultSelection();
   if (candidate && selector && !selector->Selectable(candidate))
@@ -221,23 +216,16 @@ void ManualController::ReadButtons() {
   // Sprint, on stamina: tried again every frame while held.
   if (held(inputs->Input_Stamina()) && (!stamina || !stamina->IsCritical()) && player->isOk()) {
     loco->motionType = LocomotionType::soccer;
-    loco->SetSpeedMultiplies(kMoveFaster);
+    loco->SetSpeedMultiplies(ControllerLocomotion::kSprintSpeedMultiplier);
   }
-  if (released(inputs->Input_Stamina())) {
-    loco->ResetSpeedMultiples();
-    loco->motionType = LocomotionType::normal;
-    if (stamina) stamina->mode = SkillVarMode::autoRegen;
-  }
+  if (released(inputs->Input_Stamina())) EndSprint();
 
   // Strafe, facing the ball.
   if (pressed(inputs->Input_Strafe())) {
     loco->motionType = LocomotionType::strafe;
-    loco->SetSpeedMultiplies(kMoveFaster);
+    loco->SetSpeedMultiplies(ControllerLocomotion::kSprintSpeedMultiplier);
   }
-  if (released(inputs->Input_Strafe())) {
-    loco->ResetSpeedMultiples();
-    loco->motionType = LocomotionType::normal;
-  }
+  if (released(inputs->Input_Strafe())) EndStrafe();
 
   // Pass: held with the ball aims at the mate most in line with the facing;
   // without the ball the press plays action two.
@@ -266,6 +254,28 @@ void ManualController::ReadButtons() {
 
   if (pressed(inputs->Input_Jump())) loco->jump = true;
   if (released(inputs->Input_Jump())) loco->jump = false;
+}
+
+void ManualController::ReadMotionReleases() {
+  const PlayerInput* inputs = GameManagerExtensions::GetInputs(player.get());
+  if (!inputs) return;
+  const ControllerInputType type = GameManagerExtensions::GetInputType(player.get());
+  if (ControllerInput::GetButtonUp(type, inputs->Input_Stamina())) EndSprint();
+  if (ControllerInput::GetButtonUp(type, inputs->Input_Strafe())) EndStrafe();
+}
+
+void ManualController::EndSprint() {
+  ControllerLocomotion* loco = player->Locomotion();
+  loco->ResetSpeedMultiples();
+  loco->motionType = LocomotionType::normal;
+  if (SkillVar* stamina = PlayerSkillsExtensions::GetSkill_Stamina(player.get()))
+    stamina->mode = SkillVarMode::autoRegen;
+}
+
+void ManualController::EndStrafe() {
+  ControllerLocomotion* loco = player->Locomotion();
+  loco->ResetSpeedMultiples();
+  loco->motionType = LocomotionType::normal;
 }
 
 void ManualController::Reflect(engine::TypeBuilder<ManualController>& b) {

@@ -101,6 +101,10 @@ class ManualController : public engine::Component {
   void ClearLaneForBall();
   void ReadStick();
   void ReadButtons();
+  // The sprint's and the strafe's releases alone (while he stumbles).
+  void ReadMotionReleases();
+  void EndSprint();
+  void EndStrafe();
 };
 
 }  // namespace football

@@ -1,6 +1,8 @@
 #include "match/camp_position.h"
 
+#include "match/player_team.h"
 #include "platform/assets/reflect.h"
+#include "platform/core/scene.h"
 #include "platform/core/log.h"
 
 namespace football {
@@ -62,7 +64,40 @@ CampPosition* CampPositionsManager::GetPosition(CampPlaceSide side, CampPlaceMar
 }
 
 void CampPositionsManager::Reflect(engine::TypeBuilder<CampPositionsManager>& b) {
-  b.Field("LeftSide", &CampPositionsManager::LeftSide).Field("RightSide", &CampPositionsManager::RightSide);
+  b.Field("LeftSide", &CampPositionsManager::LeftSide)
+      .Field("RightSide", &CampPositionsManager::RightSide)
+      .Validate([](const CampPositionsManager& m, engine::LoadContext& ctx) {
+        // Once the markers after the registry in the file have their references too.
+        ctx.Defer([&m](engine::LoadContext& c) { m.CheckMarkers(c); });
+      });
+}
+
+void CampPositionsManager::CheckMarkers(engine::LoadContext& ctx) const {
+  const engine::Scene* scene = gameObject() ? gameObject()->scene() : nullptr;
+  if (!scene) return;
+  // Every key once: a second marker would leave its player without a spot.
+  std::map<std::string, const CampPosition*> given;
+  for (const CampPosition* p : scene->FindObjectsOfType<CampPosition>(true)) {
+    if (p->mananger.get() != this) continue;
+    const std::string key = CampPositionExtensions::ToKey(*p);
+    auto [it, fresh] = given.emplace(key, p);
+    if (!fresh)
+      ctx.Error("field position \"" + key + "\" is given twice, by " + it->second->gameObject()->path() + " and " +
+                p->gameObject()->path());
+  }
+  // Every slot a player plays has its spots on both sides, in defense and in
+  // attack. A registry without any marker is a pitch without field positions
+  // (a test's small pitch, where the players are placed by hand).
+  if (given.empty()) return;
+  std::map<std::string, const PlayerTeam*> needed;
+  for (const PlayerTeam* t : scene->FindObjectsOfType<PlayerTeam>(true))
+    for (CampPlaceSide side : {CampPlaceSide::left, CampPlaceSide::right})
+      for (CampPlaceType type : {CampPlaceType::defense, CampPlaceType::attack})
+        needed.emplace(CampPosition::GetKey(side, t->PlaceMarcation(), type), t);
+  for (const auto& [key, player] : needed)
+    if (!given.count(key))
+      ctx.Error("field position \"" + key + "\" is missing (" + player->gameObject()->path() + " plays " +
+                std::string(engine::EnumName(player->PlaceMarcation())) + ")");
 }
 
 CampTeam CampPositionExtensions::Enemy(CampTeam team) {

@@ -11,6 +11,7 @@
 namespace engine {
 template <class T>
 class TypeBuilder;
+class LoadContext;
 }
 
 namespace football {
@@ -47,7 +48,8 @@ class CampPositionsManager : public engine::Component {
   void Awake() override;
 
   // Stores the marker under its key; a second marker with a taken key is
-  // rejected with an error and the first keeps it.
+  // rejected with an error and the first keeps it (a loaded scene has none:
+  // CheckMarkers refuses it).
   void AddPosition(CampPosition* position);
   // The marker registered under the key of the three values, or none.
   CampPosition* GetPosition(CampPlaceSide side, CampPlaceMarcation cpos, CampPlaceType ctype) const;
@@ -65,6 +67,9 @@ class CampPositionsManager : public engine::Component {
   static constexpr int kSides = 2, kSlots = 22, kTypes = 2;  // every slot value
   engine::Ref<CampPosition> byValue_[kSides][kSlots][kTypes];
   static bool InRange(CampPlaceSide side, CampPlaceMarcation cpos, CampPlaceType ctype);
+  // At load: each key of this registry's markers is given once, and, when it
+  // has any, every slot a player of the scene plays has its four spots.
+  void CheckMarkers(engine::LoadContext& ctx) const;
 };
 
 struct CampPositionExtensions {

@@ -35,6 +35,14 @@ struct GameManagerExtensions {
   static std::vector<PlayerController*> GetPlayers(CampTeam team);
   static bool IsSelected(const PlayerController* controller);
   static void SelectME(PlayerController* controller);
+  // The automatic hand-over of a selected player, a person's or the
+  // computer's: once he has waited more than kHandOverSeconds, while he is
+  // farther than kHandOverDistance from the ball or not able.
+  static constexpr float kHandOverSeconds = 1.5f;
+  static constexpr float kHandOverDistance = 3.5f;
+  static bool HandOverDue(float waitedSeconds, float ballDistance, bool able) {
+    return waitedSeconds > kHandOverSeconds && (ballDistance > kHandOverDistance || !able);
+  }
 
   // Proximity, marking and goal forms.
   static engine::Transform* GetMarcationPosition(const PlayerController* controller, CampPlaceType placeType);

@@ -30,7 +30,10 @@ std::string MatchClock::Label(float elapsedSeconds) const {
 }
 
 void MatchClock::Update() {
-  if (!finished_ && GameManager::isReady()) {
+  // The frame's step was fixed before anything froze the game: a frame a goal
+  // or a pause froze is not played time (counting it could end the match
+  // behind the goal picture or the pause panel, and continuing would play on).
+  if (!finished_ && GameManager::isReady() && engine::Time::timeScale() > 0.0f) {
     elapsed_ += engine::Time::deltaTime();
     if (elapsed_ >= matchSeconds) {
       elapsed_ = matchSeconds;

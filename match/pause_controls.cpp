@@ -49,19 +49,23 @@ void PauseControls::HandleGoalWait() {
 void PauseControls::Update() {
   // An advertisement holds the game and its keys until it closes.
   if (engine::Advertisement::IsShowing()) return;
+  // The open panel's buttons take its keys: Start and Enter press the focused
+  // button there (as A and Space do), Escape goes back to the match.
+  if (paused()) return;
+  if (clock && clock->finished()) return;
+  // Pausing works over the goal picture too; continuing then plays on.
+  if (PausePressed()) {
+    SwallowPress();
+    waitingAfterGoal_ = false;
+    OpenPause();
+    return;
+  }
   BallController* ball = pause ? pause->ball.get() : nullptr;
   if (ball && ball->Pasueimage2 && ball->Pasueimage2->activeSelf()) {
     HandleGoalWait();
     return;
   }
   waitingAfterGoal_ = false;
-  if (clock && clock->finished()) return;
-  if (!PausePressed()) return;
-  SwallowPress();
-  if (paused())
-    Resume();
-  else
-    OpenPause();
 }
 
 void PauseControls::OpenPause() {

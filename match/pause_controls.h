@@ -1,9 +1,10 @@
 #pragma once
 // How a person pauses and continues: Escape or a Start button opens the
-// pause panel (and freezes the match) and closes it again; after a goal any
-// button continues, once the goal picture has been up for a moment. A match
-// between two computer teams continues by itself. The press that acts here
-// is not seen by the rest of the game.
+// pause panel (and freezes the match), also over the goal picture; the open
+// panel's own buttons and keys take it from there (Escape continues). After
+// a goal any other button continues, once the goal picture has been up for a
+// moment. A match between two computer teams continues by itself. The press
+// that acts here is not seen by the rest of the game.
 #include <string>
 #include <vector>
 

@@ -7,6 +7,7 @@
 #include "match/kick_off_spread.h"
 #include "match/match_checks.h"
 #include "match/kit_list.h"
+#include "match/match_checkpoint.h"
 #include "match/match_clock.h"
 #include "match/match_setup.h"
 #include "match/match_statistics.h"
@@ -23,6 +24,7 @@
 namespace football {
 
 void RegisterMatchTypes() {
+  RegisterMatchCheckpoint();
   auto& r = engine::TypeRegistry::Get();
   r.RegisterComponent<PlayerTeam>("PlayerTeam");
   r.RegisterComponent<CampPosition>("CampPosition");

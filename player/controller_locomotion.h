@@ -115,6 +115,9 @@ class ControllerLocomotion {
 
   float speedMultply() const { return animSpeedMultiplier; }
   void SetSpeedMultiplies(float mult) { animSpeedMultiplier = mult; }
+  // What the controllers, a person's and the computer's, speed the root
+  // motion up by while sprinting (and on the first frame of a strafe).
+  static constexpr float kSprintSpeedMultiplier = 1.2f;
   void ResetSpeedMultiples() { animSpeedMultiplier = 1.0f; }
 
   // ---- actions (refused silently; the arming ones say whether they armed) -------------

@@ -9,10 +9,9 @@ import json
 import math
 import os
 
-from scene_parts import (BUTTON, DIM, HALF_L, HALF_W, KIT_A, KIT_B, KITS, KITS_ASSET, LENGTH, PANEL, WHITE, WIDTH,
-                         ads, button, camera, canvas, crowd_sound, fill, image, kits_asset, label, menu_object,
-                         navigation, node, rect, vec, venues)
-GOAL_WIDTH, GOAL_HEIGHT, GOAL_DEPTH = 7.32, 2.44, 2.0
+from scene_parts import (BUTTON, DIM, GOAL_DEPTH, GOAL_HEIGHT, GOAL_WIDTH, HALF_L, HALF_W, KIT_A, KIT_B, KITS,
+                         KITS_ASSET, LENGTH, PANEL, WHITE, WIDTH, ads, button, camera, canvas, crowd_sound, fill,
+                         goal_frame, image, kits_asset, label, menu_object, navigation, node, rect, vec, venues)
 
 # Field positions of the left side (attacking +x); the right side mirrors x.
 # slot: (role line, defence spot (x, z), attack spot (x, z)). A 4-4-2 whose wide
@@ -180,11 +179,7 @@ def goal(name, sign, tag):
             "name": "Volume", "tag": tag,
             "position": vec(sign * (GOAL_DEPTH / 2 + BALL_RADIUS), GOAL_HEIGHT / 2, 0.0),
             "components": [box((GOAL_DEPTH - 2 * BALL_RADIUS, GOAL_HEIGHT, GOAL_WIDTH), trigger=True)],
-        }, {
-            "name": "Frame", "rotation": vec(0.0, -sign * 90.0, 0.0),
-            "components": [{"type": "GoalRenderer", "width": GOAL_WIDTH, "height": GOAL_HEIGHT,
-                            "depth": GOAL_DEPTH}],
-        }] + solid,
+        }, goal_frame(sign)] + solid,
     }
 
 
@@ -230,7 +225,7 @@ def goal_line_boards():
 
 # ---- what is drawn -----------------------------------------------------------
 
-# The kits worn until the team choice stores others (MatchSetup puts those on).
+# The kits worn until the team choice stores others (MatchKits puts those on).
 TEAM_KITS = {"Team_A": KITS[KIT_A][1:], "Team_B": KITS[KIT_B][1:]}
 SKIN = [[0.87, 0.68, 0.54, 1], [0.62, 0.44, 0.32, 1], [0.95, 0.78, 0.66, 1], [0.45, 0.30, 0.21, 1]]
 HAIR = [[0.20, 0.13, 0.08, 1], [0.05, 0.04, 0.03, 1], [0.55, 0.38, 0.18, 1], [0.12, 0.08, 0.05, 1],
@@ -248,18 +243,39 @@ def figure(team, slot, index):
 # ---- the camera, the sounds and the screens over the match -------------------
 
 # The camera looks down the pitch (+x) from behind the left goal and pulls back
-# and up as the two selected players move apart.
-CAMERA_OFFSET = (-20.0, 8.0, 0.0)
+# and up as the two selected players move apart, at most `maxZoom`. Each shape
+# of screen has its own set-up (the one with the largest minAspect the
+# screen's width over height reaches): name, minAspect, offset from the ball,
+# vertical field of view, narrowest horizontal one, most pull-back.
+CAMERA_SETUPS = [
+    ("upright", 0.0, (-11.0, 13.0, 0.0), 46.0, 28.0, 3.0),
+    ("standard", 1.0, (-17.0, 10.5, 0.0), 40.0, 0.0, 5.0),
+    ("wide", 1.6, (-17.0, 10.5, 0.0), 38.0, 0.0, 5.0),
+]
+INDICATOR_HEIGHT = 2.6  # the pass arrow floats over the aimed mate's head
+PASS_COLOR = [0.45, 1.0, 0.5, 1]
+CAMERA_LEAD = 4.0  # metres down the pitch from the ball to what the camera looks at
 KICK_OFF_ZOOM = 5.0  # the two centre forwards start 20 m apart
 
 
 def match_camera():
-    x, y, z = CAMERA_OFFSET[0] - KICK_OFF_ZOOM, CAMERA_OFFSET[1] + KICK_OFF_ZOOM + BALL_RADIUS, CAMERA_OFFSET[2]
-    pitch = math.degrees(math.atan2(y - BALL_RADIUS, -x))
-    # Held upright, a phone keeps a horizontal view wide enough for both selected players.
-    return camera((x, y, z), (pitch, 90.0, 0.0), fov=40.0, min_horizontal_fov=50.0, extra=[{
-        "type": "CameraController", "target": "Ball", "targetOffsetPos": vec(*CAMERA_OFFSET),
-        "dampPosition": 2.5, "dampRotation": 2.5, "automaticZoom": True}])
+    name, _, offset, fov, min_fov, max_zoom = CAMERA_SETUPS[-1]
+    zoom = min(KICK_OFF_ZOOM, max_zoom)
+    x, y, z = CAMERA_LEAD + offset[0] - zoom, offset[1] + zoom + BALL_RADIUS, offset[2]
+    pitch = math.degrees(math.atan2(y - BALL_RADIUS, CAMERA_LEAD - x))
+    setups = [{"name": n, "minAspect": a, "targetOffsetPos": vec(*o), "fieldOfView": f,
+               "minHorizontalFieldOfView": h, "maxZoom": m} for n, a, o, f, h, m in CAMERA_SETUPS]
+    return camera((x, y, z), (pitch, 90.0, 0.0), fov=fov, min_horizontal_fov=min_fov, extra=[{
+        "type": "CameraController", "target": "CameraTarget", "targetOffsetPos": vec(*offset),
+        "dampPosition": 2.5, "dampRotation": 2.5, "automaticZoom": True, "maxZoom": max_zoom}, {
+        "type": "CameraSetups", "setups": setups, "controller": "MainCamera", "camera": "MainCamera"}])
+
+
+def camera_target():
+    # The camera follows the ball led on down the pitch: the play ahead of the ball in view.
+    return {"name": "CameraTarget", "position": vec(CAMERA_LEAD, BALL_RADIUS, 0.0),
+            "components": [{"type": "CameraTarget", "follow": "Ball", "lead": vec(CAMERA_LEAD, 0.0, 0.0),
+                            "farthestX": HALF_L}]}
 
 
 def sounds():
@@ -270,12 +286,21 @@ def sounds():
 
 
 GAUGE, GAP = 76, 16
+# The gauges' captions with the ball and without it: the abilities they show.
+ATTACK_CAPTIONS = ("Kick", "Hold")
+DEFENCE_CAPTIONS = ("Pass", "Slide")
 VALUE_COLOR = [0.30, 0.88, 0.45, 1]
 
 
-def gauge(path, name, x, caption, icon):
-    """One ability gauge: a dark disc, the value ring, the icon and its cooldown shade."""
+def gauge(path, name, x, caption, icon, team=None):
+    """One ability gauge: a dark disc, the value ring, the icon and its cooldown shade, and
+    its caption: one word, or a pair (with the ball, without it) that follows the ball."""
     full = f"{path}/{name}"
+    words = caption if isinstance(caption, str) else caption[1]
+    caption_node = label("Caption", words, rect((0.5, 0), pos=(0, -12), size=(110, 20)), size=15, color=DIM)
+    if not isinstance(caption, str):
+        caption_node["components"].append({"type": "GaugeCaption", "team": team, "text": f"{full}/Caption",
+                                           "withBall": caption[0], "withoutBall": caption[1]})
     return node(name, [
         rect((0, 0), pos=(x, 0), size=(GAUGE, GAUGE), pivot=(0, 0)),
         image([0.04, 0.05, 0.09, 0.72], "ui/disc.png"),
@@ -288,7 +313,7 @@ def gauge(path, name, x, caption, icon):
             node("Cooldown", [rect((0, 0), (1, 1), size=(0, 0)),
                               image([0.0, 0.0, 0.0, 0.62], "ui/disc.png", imageType="Filled",
                                     fillMethod="Radial360", fillOrigin=2, fillClockwise=False, fillAmount=0)])]),
-        label("Caption", caption, rect((0.5, 0), pos=(0, -12), size=(110, 20)), size=15, color=DIM)])
+        caption_node])
 
 
 def team_gauges(name, team, corner):
@@ -297,8 +322,8 @@ def team_gauges(name, team, corner):
     x = 28 if corner == 0 else -28
     group = node(name, [rect((corner, 0), pos=(x, 40), size=(width, GAUGE), pivot=(corner, 0))], [
         gauge(path, "Stamina", 0, "Stamina", "skills/icons/stamina.png"),
-        gauge(path, "Attack", GAUGE + GAP, "Attack", "skills/icons/kick.png"),
-        gauge(path, "Defense", 2 * (GAUGE + GAP), "Defence", "skills/icons/slide.png")])
+        gauge(path, "Attack", GAUGE + GAP, ATTACK_CAPTIONS, "skills/icons/kick.png", team),
+        gauge(path, "Defense", 2 * (GAUGE + GAP), DEFENCE_CAPTIONS, "skills/icons/slide.png", team)])
     record = {"team": team, "container": path, "UIStamina": f"{path}/Stamina", "UIAttack": f"{path}/Attack",
               "UIDeffense": f"{path}/Defense"}
     return group, record
@@ -312,8 +337,9 @@ def hud():
         node("KitB", [rect((1, 0.5), pos=(-12, 0), size=(16, 40), pivot=(1, 0.5)), image(KITS[KIT_B][1])]),
         node("Score", [rect((0, 0), (1, 1), size=(-60, 0)), {"type": "Text", "text": "0 0", "fontSize": 42},
                        {"type": "Score", "text": "HUD/Scoreboard/Score"}])])
-    clock = node("Clock", [rect((0.5, 1), pos=(0, -78), size=(110, 30), pivot=(0.5, 1)), image(PANEL)], [
-        label("Time", "00:00", rect((0, 0), (1, 1), size=(0, 0)), size=22)])
+    # The clock beside the score, one row at the top: the far goal stays in view under it.
+    clock = node("Clock", [rect((0.5, 1), pos=(131, -14), size=(96, 60), pivot=(0, 1)), image(PANEL)], [
+        label("Time", "00:00", rect((0, 0), (1, 1), size=(0, 0)), size=24)])
     # Phones have no Start button: a pause button in the corner.
     pause = button("Pause", "II", "MatchFlow", "OpenPause", rect((1, 1), pos=(-20, -20), size=(56, 56), pivot=(1, 1)),
                    size=26)
@@ -433,12 +459,16 @@ def scene():
         {"name": "SelectionB", "components": [{
             "type": "MultiSelection", "gameMananger": "GameManager", "team": "Team_B",
             "selectorPrefab": "templates/Selector.json", "skipKeepers": True}]},
-        # The arrow is shown while a pass is aimed at the player it floats over (the game
-        # manager hides the whole indicator until then).
-        {"name": "Indicator", "components": [{"type": "PlayerIndicator", "offset": vec(0, 2.4, 0)}],
-         "children": [{"name": "Arrow", "components": [
-             {"type": "MeshRenderer", "shape": "Arrow", "size": vec(0.45, 0.7, 0.45),
-              "color": [0.25, 1.0, 0.35, 1], "unlit": True, "castShadows": False}]}]},
+        # The arrow over the mate a pass is aimed at, and a ring at his feet, are shown
+        # while the pass is aimed (the game manager hides the whole indicator until then).
+        {"name": "Indicator", "components": [{"type": "PlayerIndicator", "offset": vec(0, INDICATOR_HEIGHT, 0)}],
+         "children": [
+             {"name": "Arrow", "components": [
+                 {"type": "MeshRenderer", "shape": "Arrow", "size": vec(0.8, 1.1, 0.8),
+                  "color": PASS_COLOR, "unlit": True, "castShadows": False}]},
+             {"name": "Ring", "position": vec(0, 0.04 - INDICATOR_HEIGHT, 0), "components": [
+                 {"type": "MeshRenderer", "shape": "Ring", "size": vec(1.7, 1, 1.7), "innerRadius": 0.74,
+                  "color": PASS_COLOR, "unlit": True, "castShadows": False}]}]},
         {"name": "FieldPositions",
          "components": [{"type": "CampPositionsManager", "LeftSide": "FieldPositions/Left",
                          "RightSide": "FieldPositions/Right"},
@@ -447,12 +477,14 @@ def scene():
              {"name": "Left", "active": False, "children": markers("left", 1.0)},
              {"name": "Right", "active": False, "children": markers("right", -1.0)},
          ]},
+        camera_target(),
         match_camera(),
         {"name": "MatchFlow", "components": [
             {"type": "Pause", "ball": "Ball"},
             {"type": "PauseControls", "pause": "MatchFlow", "panel": "PausePanel", "clock": "MatchFlow"},
             {"type": "MatchClock", "text": "HUD/Clock/Time", "matchSeconds": 180, "fullTimePanel": "FullTime"},
-            {"type": "MatchSetup", "gameManager": "GameManager", "kits": KITS_ASSET,
+            {"type": "MatchSetup", "gameManager": "GameManager"},
+            {"type": "MatchKits", "kits": KITS_ASSET,
              "kitSwatchA": "HUD/Scoreboard/KitA", "kitSwatchB": "HUD/Scoreboard/KitB"}]},
         menu_object(),
         ads(),

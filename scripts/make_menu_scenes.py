@@ -14,7 +14,8 @@ import json
 import os
 
 from scene_parts import (DIM, FOCUS, KIT_A, KIT_B, KITS, KITS_ASSET, VENUES, ads, button, camera, canvas, choice,
-                         crowd_sound, fill, image, label, menu_object, navigation, node, rect, vec, venues)
+                         crowd_sound, fill, image, label, menu_object, navigation, node, preview_goals, rect, upright,
+                         vec, venues)
 
 HINT = "Stick, d-pad, W S or the arrow keys to choose; A, Space or Enter to press; B or Esc to go back"
 
@@ -24,21 +25,33 @@ KIT_LABELS = [k[0] for k in KITS]
 KIT_COLORS = [k[1] for k in KITS]
 
 
+# Dark bands behind the titles and the hint keep them readable over any sky or grass.
+BAND = [0.03, 0.05, 0.09, 0.62]
+SUBTITLE = [0.86, 0.89, 0.95, 1]
+
+
 def title(value, subtitle=None):
-    items = [label("Title", value, rect((0.5, 1), pos=(0, -60), size=(900, 80)), size=64)]
+    items = [node("TitleBand", [rect((0, 1), (1, 1), pos=(0, 0), size=(0, 150 if subtitle else 110), pivot=(0.5, 1)),
+                                image(BAND)]),
+             label("Title", value, rect((0.5, 1), pos=(0, -60), size=(900, 80)), size=64)]
     if subtitle:
-        items.append(label("Subtitle", subtitle, rect((0.5, 1), pos=(0, -112), size=(900, 34)), size=24, color=DIM))
+        items.append(label("Subtitle", subtitle, rect((0.5, 1), pos=(0, -112), size=(900, 34)), size=24,
+                           color=SUBTITLE))
     return items
 
 
 def hint():
-    return label("Hint", HINT, rect((0.5, 0), pos=(0, 22), size=(1200, 26)), size=17, color=DIM)
+    band = upright(node("HintBand", [rect((0, 0), (1, 0), pos=(0, 0), size=(0, 44), pivot=(0.5, 0)), image(BAND)]),
+                   (0, 0), (1, 0), pos=(0, 0), size=(0, 70), pivot=(0.5, 0))
+    text = upright(label("Hint", HINT, rect((0.5, 0), pos=(0, 22), size=(1200, 26)), size=17, color=SUBTITLE),
+                   (0.5, 0), pos=(0, 35), size=(680, 56))
+    return [band, text]
 
 
-def screen(items, nav_buttons, back=None, root="Screen"):
-    c = canvas(root, items + [hint()])
+def screen(items, nav_buttons, back=None, root="Screen", came_from=None):
+    c = canvas(root, items + hint())
     # A finger presses the menu's buttons, not the match's on-screen controls.
-    c["components"] += [navigation(root, nav_buttons, back), {"type": "TouchControlsSwitch", "on": False}]
+    c["components"] += [navigation(root, nav_buttons, back, came_from), {"type": "TouchControlsSwitch", "on": False}]
     return c
 
 
@@ -67,12 +80,18 @@ def main_menu():
         button("Options", "Options", "Menu", "OpenOptions", at(4)),
         button("Quit", "Quit", "Menu", "ExitGame", at(5)),
     ]
-    ui = screen(items, ["Play", "Online", "Teams", "Stadium", "Options", "Quit"])
+    # Back from a screen, the item that led there has the focus.
+    ui = screen(items, ["Play", "Online", "Teams", "Stadium", "Options", "Quit"],
+                came_from=["MathController", "PlayOnline", "SelectTeam", "selectStadium", "Options", ""])
     return scene("MainMenu", "The start menu.",
-                 backdrop((-78.0, 26.0, -58.0), (16.0, 53.0, 0.0)) + [menu_object(), ads(), crowd_sound(0.25), ui])
+                 backdrop((-78.0, 26.0, -58.0), (16.0, 53.0, 0.0)) + preview_goals() +
+                 [menu_object(), ads(), crowd_sound(0.25), ui])
 
 
-def team_column(letter, x, driver_key, kit_key, default_driver, default_kit, other_kit_key, other_default):
+def team_column(letter, x, up_y, driver_key, kit_key, default_driver, default_kit, other_kit_key, other_default):
+    """A team's name, driver and kit: side by side on a wide screen, above and
+    below the two players on an upright one. The match camera looks down the
+    pitch from behind Team A's goal: Team A attacks up the screen."""
     place = column(x, 40, 70, (340, 58))
     kit = choice(f"Kit{letter}", "Kit", [kit_key], KIT_VALUES, KIT_LABELS, place(1), default=default_kit,
                  colors=KIT_COLORS)
@@ -81,21 +100,26 @@ def team_column(letter, x, driver_key, kit_key, default_driver, default_kit, oth
         if c.get("type") == "ChoiceButton":
             c["avoidSetting"] = other_kit_key
             c["avoidDefault"] = other_default
-    side = " (attacks right)" if letter == "A" else " (attacks left)"
+    side = " (attacks up the screen)" if letter == "A" else " (attacks down)"
+    driver = choice(f"Driver{letter}", "Played by", [driver_key], DRIVERS[0], DRIVERS[1], place(0),
+                    default=default_driver)
     return [
-        label(f"Name{letter}", f"Team {letter}{side}", rect((0.5, 0.5), pos=(x, 104), size=(360, 40)), size=28),
-        choice(f"Driver{letter}", "Played by", [driver_key], DRIVERS[0], DRIVERS[1], place(0), default=default_driver),
-        kit,
+        upright(label(f"Name{letter}", f"Team {letter}{side}", rect((0.5, 0.5), pos=(x, 104), size=(420, 40)),
+                      size=26), pos=(0, up_y), size=(600, 40)),
+        upright(driver, pos=(0, up_y - 56), size=(440, 54)),
+        upright(kit, pos=(0, up_y - 116), size=(440, 54)),
     ]
 
 
 def select_team():
     items = title("Teams and kits", "Who plays each side, and what they wear")
-    items += team_column("A", -420, "TeamA", "KitA", 0, KIT_A, "KitB", KIT_B)
-    items += team_column("B", 420, "TeamB", "KitB", 2, KIT_B, "KitA", KIT_A)
+    items += team_column("A", -420, 440, "TeamA", "KitA", 0, KIT_A, "KitB", KIT_B)
+    items += team_column("B", 420, -250, "TeamB", "KitB", 2, KIT_B, "KitA", KIT_A)
     items += [
-        button("Play", "Play", "Menu", "playGame", rect((0.5, 0.5), pos=(150, -250), size=(260, 58)), size=30),
-        button("Back", "Back", "Menu", "BackToMenu", rect((0.5, 0.5), pos=(-150, -250), size=(260, 58))),
+        upright(button("Play", "Play", "Menu", "playGame", rect((0.5, 0.5), pos=(150, -250), size=(260, 58)),
+                       size=30), pos=(150, -500), size=(260, 58)),
+        upright(button("Back", "Back", "Menu", "BackToMenu", rect((0.5, 0.5), pos=(-150, -250), size=(260, 58))),
+                pos=(-150, -500), size=(260, 58)),
     ]
     ui = screen(items, ["DriverA", "KitA", "DriverB", "KitB", "Play", "Back"], back="Back")
     # The two teams' players stand on the pitch in the kits chosen.
@@ -114,18 +138,25 @@ def select_team():
                  [menu_object(), ads(), crowd_sound(0.25), ui])
 
 
+# The stadium screen looks over the pitch from behind a corner, high above
+# the near goal: both goals in view, the near stand's seats rather than its
+# roof, and the floodlights out at the sides, clear of the titles.
+STADIUM_VIEW = ((-96.0, 30.0, -30.0), (24.0, 62.0, 0.0))
+
+
 def select_stadium():
     items = title("Stadium", "The venue shows behind this screen")
     labels = [f"{v['name']}: {v['about']}" for v in VENUES]
     items += [
-        choice("Venue", "", ["Stadium"], [[i] for i in range(len(VENUES))], labels,
-               rect((0.5, 0), pos=(0, 190), size=(900, 60)), size=24),
+        upright(choice("Venue", "", ["Stadium"], [[i] for i in range(len(VENUES))], labels,
+                       rect((0.5, 0), pos=(0, 190), size=(900, 60)), size=24), (0.5, 0), pos=(0, 220),
+                size=(680, 96)),
         button("Play", "Play", "Menu", "playGame", rect((0.5, 0), pos=(150, 110), size=(260, 58)), size=30),
         button("Back", "Back", "Menu", "BackToMenu", rect((0.5, 0), pos=(-150, 110), size=(260, 58))),
     ]
     ui = screen(items, ["Venue", "Play", "Back"], back="Back")
     return scene("selectStadium", "The choice of venue.",
-                 backdrop((-72.0, 30.0, -62.0), (20.0, 48.0, 0.0)) + [menu_object(), ads(), crowd_sound(0.25), ui])
+                 backdrop(*STADIUM_VIEW) + preview_goals() + [menu_object(), ads(), crowd_sound(0.25), ui])
 
 
 def play_online():
@@ -137,7 +168,8 @@ def play_online():
         button("Join", "Join the match at that address", "Online", "JoinMatch", at(2), size=26),
         button("Cancel", "Stop hosting or joining", "Online", "Cancel", at(3), size=24),
         button("Back", "Back", "Menu", "BackToMenu", at(4), size=24),
-        label("Status", "", rect((0.5, 0.5), pos=(0, -250), size=(1200, 60)), size=22, color=DIM),
+        upright(label("Status", "", rect((0.5, 0.5), pos=(0, -250), size=(1200, 60)), size=22, color=DIM),
+                pos=(0, -250), size=(680, 90)),
     ]
     ui = screen(items, ["Host", "Address", "Join", "Cancel", "Back"], back="Back")
     online = {"name": "Online", "components": [
@@ -155,47 +187,70 @@ BINDINGS = [
 ]
 
 
+KEY_STEP, KEY_HEIGHT = 27, 25  # rows of keys on a wide screen
+UP_KEY_STEP, UP_KEY_TOP = 30, 150  # and on an upright one
+
+
 def binding(player, i, x, top):
     entry, sign, caption = BINDINGS[i]
     name = f"Key{player}_{i}"
     path = f"Screen/{name}"
-    return node(name, [rect((0.5, 0.5), pos=(x, top - i * 30), size=(380, 27)), image([0.16, 0.20, 0.30, 0.95]),
+    item = node(name, [rect((0.5, 0.5), pos=(x, top - i * KEY_STEP), size=(380, KEY_HEIGHT)),
+                       image([0.16, 0.20, 0.30, 0.95]),
                        {"type": "Button", "target": path, "message": "Listen"},
                        {"type": "KeyBindingButton", "input": f"{player}_{entry}", "sign": sign, "caption": caption,
                         "label": f"{path}/Label"}],
-                [node("Label", [rect((0, 0), (1, 1), size=(-20, 0)), {"type": "Text", "text": "", "fontSize": 18,
+                [node("Label", [rect((0, 0), (1, 1), size=(-20, 0)), {"type": "Text", "text": "", "fontSize": 17,
                                                                        "alignment": "Left"}])])
+    return upright(item, pos=(x * 180 / 220, UP_KEY_TOP - i * UP_KEY_STEP), size=(344, 27))
 
 
 def options():
     items = title("Options")
+
+    def row(item, x, y, up_y):
+        # Two by two on a wide screen, one under another on an upright one.
+        for c in item["components"]:
+            if c.get("type") == "RectTransform":
+                c["anchoredPosition"] = [x, y]
+        return upright(item, pos=(0, up_y), size=(560, 46))
+
     settings_rows = [
-        choice("Sound", "Sound", ["Sound"], [[1], [0]], ["On", "Off"],
-               rect((0.5, 0.5), pos=(-220, 180), size=(420, 46)), size=22),
-        choice("FullScreen", "Full screen", ["FullScreen"], [[0], [1]], ["Off", "On"],
-               rect((0.5, 0.5), pos=(220, 180), size=(420, 46)), size=22),
-        choice("WindowSize", "Window", ["WindowWidth", "WindowHeight"],
-               [[1280, 720], [1600, 900], [1920, 1080], [405, 720], [720, 405]],
-               ["1280 x 720", "1600 x 900", "1920 x 1080", "phone, upright", "phone, sideways"],
-               rect((0.5, 0.5), pos=(-220, 128), size=(420, 46)), size=22),
-        choice("Length", "Match length", ["MatchMinutes"], [[2], [3], [5], [10]],
-               ["2 minutes", "3 minutes", "5 minutes", "10 minutes"],
-               rect((0.5, 0.5), pos=(220, 128), size=(420, 46)), default=1, size=22),
+        row(choice("Sound", "Sound", ["Sound"], [[1], [0]], ["On", "Off"], rect(size=(420, 46)), size=22),
+            -220, 210, 502),
+        row(choice("FullScreen", "Full screen", ["FullScreen"], [[0], [1]], ["Off", "On"], rect(size=(420, 46)),
+                   size=22), 220, 210, 450),
+        row(choice("WindowSize", "Window", ["WindowWidth", "WindowHeight"],
+                   [[1280, 720], [1600, 900], [1920, 1080], [405, 720], [720, 405]],
+                   ["1280 x 720", "1600 x 900", "1920 x 1080", "phone, upright", "phone, sideways"],
+                   rect(size=(420, 46)), size=22, show_unlisted=True), -220, 160, 398),
+        row(choice("Length", "Match length", ["MatchMinutes"], [[2], [3], [5], [10]],
+                   ["2 minutes", "3 minutes", "5 minutes", "10 minutes"], rect(size=(420, 46)), default=1, size=22),
+            220, 160, 346),
         # How well the computer plays (0 easy, 1 normal, 2 hard).
-        choice("Level", "Computer", ["Level"], [[0], [1], [2]], ["Easy", "Normal", "Hard"],
-               rect((0.5, 0.5), pos=(0, 232), size=(420, 46)), default=1, size=22),
+        row(choice("Level", "Computer", ["Level"], [[0], [1], [2]], ["Easy", "Normal", "Hard"], rect(size=(420, 46)),
+                   default=1, size=22), -220, 110, 294),
     ]
     items += settings_rows
-    items += [label("KeysP1", "Player 1 keys", rect((0.5, 0.5), pos=(-220, 80), size=(380, 30)), size=22, color=FOCUS),
-              label("KeysP2", "Player 2 keys", rect((0.5, 0.5), pos=(220, 80), size=(380, 30)), size=22, color=FOCUS)]
+    # Said when the machine has no sound device: "Sound: On" would be silent.
+    note = upright(node("SoundNote", [rect((0.5, 0.5), pos=(0, 74), size=(860, 24)),
+                                      {"type": "Text", "text": "", "fontSize": 17, "color": FOCUS},
+                                      {"type": "SoundDeviceNote", "text": "Screen/SoundNote"}]),
+                   pos=(0, 246), size=(680, 40))
+    items.append(note)
+    key_top = 18
+    items += [upright(label("KeysP1", "Player 1 keys", rect((0.5, 0.5), pos=(-220, 48), size=(380, 30)), size=22,
+                            color=FOCUS), pos=(-180, UP_KEY_TOP + 36), size=(344, 30)),
+              upright(label("KeysP2", "Player 2 keys", rect((0.5, 0.5), pos=(220, 48), size=(380, 30)), size=22,
+                            color=FOCUS), pos=(180, UP_KEY_TOP + 36), size=(344, 30))]
     keys = []
     for player, x in (("P1", -220), ("P2", 220)):
         for i in range(len(BINDINGS)):
-            items.append(binding(player, i, x, 48))
+            items.append(binding(player, i, x, key_top))
             keys.append(f"Key{player}_{i}")
     items.append(button("Back", "Back", "Menu", "BackToMenu", rect((0, 1), pos=(40, -40), size=(200, 50),
                                                                  pivot=(0, 1))))
-    ui = screen(items, ["Level", "Sound", "FullScreen", "WindowSize", "Length"] + keys + ["Back"], back="Back")
+    ui = screen(items, ["Sound", "FullScreen", "WindowSize", "Length", "Level"] + keys + ["Back"], back="Back")
     dim = canvas("Dim", [node("Shade", fill([0.02, 0.03, 0.06, 0.55]))], order=-1)
     return scene("Options", "The computer's level, sound, screen, match length and keys.",
                  backdrop((-72.0, 30.0, -62.0), (20.0, 48.0, 0.0)) + [menu_object(), ads(), dim, ui])

@@ -6,6 +6,7 @@ Imported by make_match_scene.py and make_menu_scenes.py; not run by itself.
 
 LENGTH, WIDTH = 105.0, 68.0
 HALF_L, HALF_W = LENGTH / 2, WIDTH / 2
+GOAL_WIDTH, GOAL_HEIGHT, GOAL_DEPTH = 7.32, 2.44, 2.0
 
 
 def vec(*values):
@@ -14,14 +15,18 @@ def vec(*values):
 
 # ---- kits ------------------------------------------------------------------
 
-# name, shirt, shorts, socks, goalkeeper's shirt
+# name, shirt, shorts, socks, goalkeeper's shirt. Every goalkeeper's shirt
+# stays clear of every outfield shirt (any two kits may meet) and no shirt is
+# the grass's colour: a colour distance of 45 or more (match/kit_list.h's
+# ColourDistance; the kit test holds the shipped list to it).
+CYAN, LIME, MAGENTA, PINK = [0.10, 0.78, 0.80, 1], [0.60, 1.0, 0.30, 1], [0.85, 0.15, 0.75, 1], [1.0, 0.60, 0.80, 1]
 KITS = [
-    ("Red", [0.80, 0.10, 0.12, 1], [0.96, 0.96, 0.96, 1], [0.80, 0.10, 0.12, 1], [0.15, 0.65, 0.25, 1]),
-    ("Blue", [0.12, 0.30, 0.80, 1], [0.08, 0.10, 0.22, 1], [0.96, 0.96, 0.96, 1], [0.95, 0.80, 0.10, 1]),
-    ("White", [0.95, 0.95, 0.95, 1], [0.10, 0.10, 0.12, 1], [0.95, 0.95, 0.95, 1], [0.55, 0.20, 0.70, 1]),
-    ("Yellow", [0.98, 0.82, 0.12, 1], [0.10, 0.35, 0.20, 1], [0.98, 0.82, 0.12, 1], [0.20, 0.20, 0.22, 1]),
-    ("Orange", [0.95, 0.45, 0.08, 1], [0.12, 0.12, 0.14, 1], [0.95, 0.45, 0.08, 1], [0.10, 0.55, 0.75, 1]),
-    ("Green", [0.10, 0.55, 0.25, 1], [0.96, 0.96, 0.96, 1], [0.10, 0.55, 0.25, 1], [0.90, 0.30, 0.55, 1]),
+    ("Red", [0.80, 0.10, 0.12, 1], [0.96, 0.96, 0.96, 1], [0.80, 0.10, 0.12, 1], CYAN),
+    ("Blue", [0.12, 0.30, 0.80, 1], [0.08, 0.10, 0.22, 1], [0.96, 0.96, 0.96, 1], LIME),
+    ("White", [0.95, 0.95, 0.95, 1], [0.10, 0.10, 0.12, 1], [0.95, 0.95, 0.95, 1], MAGENTA),
+    ("Yellow", [0.98, 0.82, 0.12, 1], [0.10, 0.35, 0.20, 1], [0.98, 0.82, 0.12, 1], PINK),
+    ("Orange", [0.95, 0.45, 0.08, 1], [0.12, 0.12, 0.14, 1], [0.95, 0.45, 0.08, 1], LIME),
+    ("Black", [0.10, 0.10, 0.12, 1], [0.10, 0.10, 0.12, 1], [0.96, 0.96, 0.96, 1], PINK),
 ]
 KIT_A, KIT_B = 0, 1  # the scene's own kits, worn until a choice is stored
 KITS_ASSET = "kits/kits.json"
@@ -108,6 +113,19 @@ def venue_tree(index):
     return {"name": f"Venue{index}", "active": index == 0, "children": children}
 
 
+def goal_frame(sign):
+    """A goal as it is drawn (the match scene adds its posts' and nets' bodies)."""
+    return {"name": "Frame", "rotation": vec(0.0, -sign * 90.0, 0.0),
+            "components": [{"type": "GoalRenderer", "width": GOAL_WIDTH, "height": GOAL_HEIGHT,
+                            "depth": GOAL_DEPTH}]}
+
+
+def preview_goals():
+    """The two goals drawn on a menu's pitch, so that the venue looks as it plays."""
+    return [{"name": name, "position": vec(sign * HALF_L, 0.0, 0.0), "children": [goal_frame(sign)]}
+            for name, sign in (("GoalLeft", -1.0), ("GoalRight", 1.0))]
+
+
 def venues(camera="MainCamera"):
     """Both venues and the switch that shows the stored choice."""
     trees = [venue_tree(i) for i in range(len(VENUES))]
@@ -168,6 +186,16 @@ def rect(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pi
             "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
 
 
+# An upright screen (a phone held upright) shows 720 canvas units across and
+# 1280 down: items in rows across a wide screen go one under another there.
+def upright(item, anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
+    """Gives a UI item another placement on an upright screen."""
+    place = rect(anchor_min, anchor_max, pos, size, pivot)
+    place["type"] = "UprightLayout"
+    item["components"].append(place)
+    return item
+
+
 def node(name, components, children=(), active=True):
     n = {"name": name, "components": components}
     if children:
@@ -206,21 +234,29 @@ def button(name, caption, target, message, place, argument=None, size=26, extra=
                 [node("Label", [rect((0, 0), (1, 1), size=(-24, 0)), text(caption, size)])])
 
 
-def choice(name, caption, settings, values, labels, place, default=0, colors=None, size=26, parent="Screen"):
-    """A button that steps through stored choices ("caption: label"), under `parent`."""
+def choice(name, caption, settings, values, labels, place, default=0, colors=None, size=26, parent="Screen",
+           show_unlisted=False):
+    """A button that steps through stored choices ("caption: label"), under `parent`; with
+    `show_unlisted` the stored values show when they are none of the choices."""
     path = f"{parent}/{name}"
     c = {"type": "ChoiceButton", "caption": caption, "settings": settings, "values": values, "labels": labels,
          "defaultChoice": default, "label": f"{path}/Label"}
+    if show_unlisted:
+        c["showUnlisted"] = True
     children = [node("Label", [rect((0, 0), (1, 1), size=(-24, 0)), text("", size)])]
     if colors:
-        c["swatch"] = f"{path}/Swatch"
+        # A dark frame keeps a swatch in view on a button of its own colour (orange on the focus).
+        c["swatch"] = f"{path}/SwatchFrame/Swatch"
         c["swatchColors"] = colors
-        children.append(node("Swatch", [rect((1, 0.5), pos=(-26, 0), size=(30, 30)), image(WHITE)]))
+        children.append(node("SwatchFrame", [rect((1, 0.5), pos=(-26, 0), size=(36, 36)), image(INK)],
+                             [node("Swatch", [rect((0, 0), (1, 1), size=(-8, -8)), image(WHITE)])]))
     return node(name, [place, image(BUTTON), {"type": "Button", "target": path, "message": "Next"}, c], children)
 
 
-def navigation(owner_path, buttons, back=None):
+def navigation(owner_path, buttons, back=None, came_from=None):
     n = {"type": "MenuNavigation", "buttons": [f"{owner_path}/{b}" for b in buttons], "focusColor": FOCUS}
     if back:
         n["backButton"] = f"{owner_path}/{back}"
+    if came_from:
+        n["cameFrom"] = came_from
     return n

@@ -1,5 +1,7 @@
 #include "ui/camera_controller.h"
 
+#include <algorithm>
+
 #include "match/game_manager.h"
 #include "platform/assets/reflect.h"
 #include "platform/core/time.h"
@@ -17,7 +19,7 @@ void CameraController::LateUpdate() {
   if (automaticZoom && GameManager::instance) {
     const PlayerController* a = GameManager::instance->GetSelectedPlayer(CampTeam::Team_A);
     const PlayerController* b = GameManager::instance->GetSelectedPlayer(CampTeam::Team_B);
-    if (a && b) zoom = UtilityExtensions::Distance(a, b) * 0.25f;
+    if (a && b) zoom = std::min(UtilityExtensions::Distance(a, b) * 0.25f, maxZoom);
   }
   if (!target) return;
   engine::Transform& t = transform();
@@ -35,7 +37,8 @@ void CameraController::Reflect(engine::TypeBuilder<CameraController>& b) {
       .Field("dampRotation", &CameraController::dampRotation)
       .Field("zoom", &CameraController::zoom)
       .Field("targetOffsetPos", &CameraController::targetOffsetPos)
-      .Field("automaticZoom", &CameraController::automaticZoom);
+      .Field("automaticZoom", &CameraController::automaticZoom)
+      .Field("maxZoom", &CameraController::maxZoom);
 }
 
 }  // namespace football

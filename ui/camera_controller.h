@@ -22,6 +22,9 @@ class CameraController : public engine::Component {
   float zoom = 0.0f;          // pull-back; automatic mode overwrites it every frame
   engine::Vec3 targetOffsetPos{0.0f};
   bool automaticZoom = true;
+  // The most automatic mode pulls back, so that the players near the ball
+  // stay large enough to read (1000: as far as the players stand apart).
+  float maxZoom = 1000.0f;
 
   // After every per-frame update, so that it sees where everything ended up.
   void LateUpdate() override;

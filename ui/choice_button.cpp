@@ -15,7 +15,7 @@ int ChoiceButton::Current() const {
       all = s < values[c].size() && store->HasKey(settings[s]) && store->GetInt(settings[s]) == values[c][s];
     if (all) return static_cast<int>(c);
   }
-  return defaultChoice;
+  return showUnlisted ? -1 : defaultChoice;
 }
 
 void ChoiceButton::Step(int by) {
@@ -23,12 +23,14 @@ void ChoiceButton::Step(int by) {
   if (n == 0) return;
   const int avoid = avoidSetting.empty() ? -1 : settings::Get(avoidSetting.c_str(), avoidDefault);
   int next = Current();
+  if (next < 0) next = stepped_ >= 0 && stepped_ < n ? stepped_ : defaultChoice;
   for (int tries = 0; tries < n; ++tries) {
     next = ((next + by) % n + n) % n;
     if (values[static_cast<std::size_t>(next)].empty() || values[static_cast<std::size_t>(next)][0] != avoid) break;
   }
   for (std::size_t s = 0; s < settings.size() && s < values[static_cast<std::size_t>(next)].size(); ++s)
     settings::Set(settings[s].c_str(), values[static_cast<std::size_t>(next)][s]);
+  stepped_ = next;
   Show();
 }
 
@@ -36,7 +38,10 @@ void ChoiceButton::Show() {
   const int c = Current();
   const std::size_t i = static_cast<std::size_t>(c);
   if (label) {
-    std::string shown = i < labels.size() ? labels[i] : "";
+    std::string shown = c >= 0 && i < labels.size() ? labels[i] : "";
+    if (c < 0)
+      for (std::size_t k = 0; k < settings.size(); ++k)
+        shown += (k ? " x " : "") + std::to_string(settings::Get(settings[k].c_str(), 0));
     label->text = caption.empty() ? shown : caption + ": " + shown;
   }
   if (swatch && i < swatchColors.size()) swatch->color = swatchColors[i];
@@ -48,6 +53,7 @@ void ChoiceButton::Reflect(engine::TypeBuilder<ChoiceButton>& b) {
       .Field("values", &ChoiceButton::values)
       .Field("labels", &ChoiceButton::labels)
       .Field("defaultChoice", &ChoiceButton::defaultChoice)
+      .Field("showUnlisted", &ChoiceButton::showUnlisted)
       .Field("label", &ChoiceButton::label)
       .Field("avoidSetting", &ChoiceButton::avoidSetting)
       .Field("avoidDefault", &ChoiceButton::avoidDefault)

@@ -4,7 +4,8 @@
 // width and a height). It shows "caption: label", and a colour swatch when
 // the choices have colours (kits). Clicking or right steps forward, left
 // steps back; a setting changed elsewhere (a key toggling full screen) shows
-// at once.
+// at once; so does a value no choice holds, when `showUnlisted` (the
+// window's real size).
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ class ChoiceButton : public engine::Component {
   std::vector<std::string> labels;       // per choice
   // The choice shown while the settings hold none of the listed values.
   int defaultChoice = 0;
+  // Show the values the settings hold ("1272 x 715") while they are none of
+  // the listed ones, rather than the default choice's label.
+  bool showUnlisted = false;
   engine::Ref<engine::Text> label;
   // A setting whose value this choice steps over (the other team's kit),
   // and what that setting counts as while it holds nothing.
@@ -41,7 +45,7 @@ class ChoiceButton : public engine::Component {
 
   void Next() { Step(1); }
   void Previous() { Step(-1); }
-  // The choice the settings hold now.
+  // The choice the settings hold now (-1: none of them, when `showUnlisted`).
   int Current() const;
 
   static void Reflect(engine::TypeBuilder<ChoiceButton>& b);
@@ -49,6 +53,9 @@ class ChoiceButton : public engine::Component {
  private:
   void Step(int by);
   void Show();
+  // The choice last stepped to: steps go on from it when the settings were
+  // changed to something else since (a window fitted to a smaller screen).
+  int stepped_ = -1;
 };
 
 }  // namespace football

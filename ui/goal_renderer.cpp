@@ -89,7 +89,12 @@ void GoalRenderer::Build() {
   net_->Changed();
 }
 
-void GoalRenderer::Collect(engine::DrawList& out, const engine::RenderView&) {
+bool GoalRenderer::SeenFromBehind(const engine::Vec3& cameraPosition) const {
+  const Vec3 local = transform().InverseTransformPoint(cameraPosition);
+  return local.z < -depth;
+}
+
+void GoalRenderer::Collect(engine::DrawList& out, const engine::RenderView& view) {
   std::vector<float> fields = {width, height, depth, postRadius, netMesh};
   for (const Vec4* c : {&postColor, &netColor}) fields.insert(fields.end(), &(*c)[0], &(*c)[0] + 4);
   if (!frame_ || fields != builtFrom_) {
@@ -106,6 +111,12 @@ void GoalRenderer::Collect(engine::DrawList& out, const engine::RenderView&) {
   out.push_back(it);
   it.mesh = net_;
   it.castShadows = false;
+  // Seen through its back, the net would hide the goal mouth and the play
+  // in front of it: it thins to a trace of itself.
+  if (SeenFromBehind(view.cameraPosition)) {
+    it.color = Vec4(1.0f, 1.0f, 1.0f, netFromBehind);
+    it.isStatic = false;
+  }
   out.push_back(std::move(it));
 }
 
@@ -117,7 +128,8 @@ void GoalRenderer::Reflect(engine::TypeBuilder<GoalRenderer>& b) {
       .Field("postRadius", &GoalRenderer::postRadius)
       .Field("postColor", &GoalRenderer::postColor)
       .Field("netColor", &GoalRenderer::netColor)
-      .Field("netMesh", &GoalRenderer::netMesh);
+      .Field("netMesh", &GoalRenderer::netMesh)
+      .Field("netFromBehind", &GoalRenderer::netFromBehind);
 }
 
 }  // namespace football

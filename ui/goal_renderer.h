@@ -3,7 +3,8 @@
 // between the posts at the origin, the mouth facing the object's forward,
 // the net reaching back along -z. Posts and crossbar in `postColor`, thin
 // supports at the back, and a net of holes `netMesh` wide that thins out
-// evenly far away.
+// evenly far away, and to `netFromBehind` of itself when the camera stands
+// behind the goal.
 #include <memory>
 
 #include "platform/render/renderer.h"
@@ -24,6 +25,11 @@ class GoalRenderer : public engine::Renderer {
   engine::Vec4 postColor{0.97f, 0.97f, 0.97f, 1.0f};
   engine::Vec4 netColor{0.82f, 0.82f, 0.85f, 1.0f};
   float netMesh = 0.12f;  // size of a net hole
+  // How much of the net is drawn when the camera stands behind it (0 to 1).
+  float netFromBehind = 0.08f;
+
+  // Whether a camera at `cameraPosition` looks through the back of the net.
+  bool SeenFromBehind(const engine::Vec3& cameraPosition) const;
 
   void Collect(engine::DrawList& out, const engine::RenderView& view) override;
   static void Reflect(engine::TypeBuilder<GoalRenderer>& b);

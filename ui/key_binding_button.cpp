@@ -7,6 +7,7 @@
 #include "match/game_settings.h"
 #include "platform/assets/enum_names.h"
 #include "platform/assets/reflect.h"
+#include "platform/core/scene.h"
 #include "platform/core/settings.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -43,29 +44,6 @@ void KeyBindingButton::Listen() {
   Show();
 }
 
-void KeyBindingButton::Update() {
-  if (!listening_) {
-    Show();
-    return;
-  }
-  // The press that started listening is not the new key.
-  if (engine::Time::frameCount() == listenedAt_) return;
-  engine::KeyCode key = engine::Input::firstKeyDown();
-  if (key == engine::KeyCode::None) {
-    // Nothing else in the menu moves while a key is awaited.
-    if (engine::InputState* s = engine::InputState::Current()) s->HideFrame();
-    return;
-  }
-  if (key != engine::KeyCode::Escape && engine::Input::RebindKey(input, key, sign)) {
-    const engine::InputState* s = engine::InputState::Current();
-    const engine::InputMap::Entry* e = s ? s->map().Find(input) : nullptr;
-    settings::Set(SettingKey(input, sign, e && e->isAxis).c_str(), engine::ScancodeOfKey(key));
-  }
-  listening_ = false;
-  if (engine::InputState* s = engine::InputState::Current()) s->HideFrame();
-  Show();
-}
-
 namespace {
 // "LeftControl" reads "Left Control", "Alpha2" reads "2".
 std::string KeyLabel(engine::KeyCode key) {
@@ -83,12 +61,97 @@ std::string KeyLabel(engine::KeyCode key) {
   }
   return out;
 }
+
+// How long a word about a swap or a refusal stays on the button (real seconds).
+constexpr double kNoticeSeconds = 3.0;
+
+struct Holder {
+  const engine::InputMap::Entry* entry = nullptr;
+  int sign = 1;
+  bool first = false;  // the input's first key, which the options screen shows and rebinds
+};
+
+// Which other input of the same player, among those `listed` (for an axis,
+// on which side), `key` already works, if any.
+template <class Listed>
+Holder HolderOf(const engine::InputMap& map, const std::string& input, int sign, engine::KeyCode key,
+                const Listed& listed) {
+  const std::string player = input.substr(0, input.find('_') + 1);
+  for (const engine::InputMap::Entry& e : map.entries()) {
+    if (e.name.rfind(player, 0) != 0) continue;
+    for (std::size_t i = 0; i < e.keys.size(); ++i)
+      if (e.keys[i] == key && e.name != input && listed(e.name, 1)) return {&e, 1, i == 0};
+    for (std::size_t i = 0; i < e.keyPairs.size(); ++i)
+      for (int side : {1, -1}) {
+        engine::KeyCode k = side > 0 ? e.keyPairs[i].positive : e.keyPairs[i].negative;
+        if (k == key && !(e.name == input && side == sign) && listed(e.name, side)) return {&e, side, i == 0};
+      }
+  }
+  return {};
+}
 }  // namespace
+
+const KeyBindingButton* KeyBindingButton::ButtonFor(const std::string& name, int sign) const {
+  for (const KeyBindingButton* b : scene().FindObjectsOfType<KeyBindingButton>())
+    if (b->input == name && b->sign == sign) return b;
+  return nullptr;
+}
+
+void KeyBindingButton::Update() {
+  if (!listening_) {
+    Show();
+    return;
+  }
+  // The press that started listening is not the new key.
+  if (engine::Time::frameCount() == listenedAt_) return;
+  engine::KeyCode key = engine::Input::firstKeyDown();
+  engine::InputState* s = engine::InputState::Current();
+  if (key == engine::KeyCode::None) {
+    // Nothing else in the menu moves while a key is awaited.
+    if (s) s->HideFrame();
+    return;
+  }
+  listening_ = false;
+  notice_.clear();
+  if (key != engine::KeyCode::Escape && s) Bind(*s, key);
+  if (s) s->HideFrame();
+  Show();
+}
+
+void KeyBindingButton::Bind(engine::InputState& s, engine::KeyCode key) {
+  const engine::InputMap::Entry* mine = s.map().Find(input);
+  if (!mine) return;
+  const bool isAxis = mine->isAxis;
+  const engine::KeyCode old = engine::Input::PrimaryKey(input, sign);
+  // A key works one of the inputs a player can rebind here: taken as
+  // another's first key, the two swap; as a further key of another, it is
+  // refused. (Inputs the screen does not list, such as stick 2, give way.)
+  auto listed = [this](const std::string& name, int side) { return ButtonFor(name, side) != nullptr; };
+  const Holder h = HolderOf(s.map(), input, sign, key, listed);
+  std::string other;
+  if (h.entry) {
+    other = h.entry->name;
+    const std::string what = ButtonFor(other, h.sign)->caption;
+    if (!h.first) {
+      notice_ = KeyLabel(key) + " is " + what;
+      noticeUntil_ = engine::Time::realtimeSinceStartup() + kNoticeSeconds;
+      return;
+    }
+    notice_ = "swapped with " + what;
+    noticeUntil_ = engine::Time::realtimeSinceStartup() + kNoticeSeconds;
+  }
+  if (!engine::Input::RebindKey(input, key, sign)) return;
+  settings::Set(SettingKey(input, sign, isAxis).c_str(), engine::ScancodeOfKey(key));
+  if (!other.empty() && old != engine::KeyCode::None && engine::Input::RebindKey(other, old, h.sign))
+    settings::Set(SettingKey(other, h.sign, h.entry->isAxis).c_str(), engine::ScancodeOfKey(old));
+}
+
 
 void KeyBindingButton::Show() {
   if (!label) return;
   std::string key = listening_ ? "press a key (Esc keeps it)" : KeyLabel(engine::Input::PrimaryKey(input, sign));
-  label->text = caption + ": " + key;
+  if (!notice_.empty() && engine::Time::realtimeSinceStartup() >= noticeUntil_) notice_.clear();
+  label->text = caption + ": " + key + (notice_.empty() ? "" : " (" + notice_ + ")");
 }
 
 void KeyBindingButton::Reflect(engine::TypeBuilder<KeyBindingButton>& b) {

@@ -4,6 +4,7 @@
 #include "match/kit_list.h"
 #include "platform/assets/reflect.h"
 #include "ui/figure_renderer.h"
+#include "ui/kit_dressing.h"
 
 namespace football {
 
@@ -11,7 +12,7 @@ void KitPreview::Update() {
   if (!kits || !figure) return;
   const Kit* kit = kits->At(settings::Get(setting.c_str(), defaultKit));
   if (!kit) kit = kits->At(defaultKit);
-  if (kit) kit->Dress(*figure, goalkeeper);
+  if (kit) DressInKit(*figure, *kit, goalkeeper);
 }
 
 void KitPreview::Reflect(engine::TypeBuilder<KitPreview>& b) {

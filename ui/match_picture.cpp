@@ -20,6 +20,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "player/player_controller.h"
+#include "ui/pitch_markings.h"
 
 namespace football {
 namespace {
@@ -95,12 +96,13 @@ void DrawLines(engine::OverlayPainter& p, const Diagram& d, Vec2 pitch, const Ve
     line(x1, z1, x0, z1);
     line(x0, z1, x0, z0);
   };
+  const PitchDims m;  // the markings of a standard pitch
   box(-hx, -hz, hx, hz);
   line(0.0f, -hz, 0.0f, hz);
-  p.Circle(d.origin, 9.15f * d.scale, color, width);
+  p.Circle(d.origin, m.centreCircleRadius * d.scale, color, width);
   for (float side : {-1.0f, 1.0f}) {
-    box(side * hx, -20.16f, side * (hx - 16.5f), 20.16f);
-    box(side * hx, -9.16f, side * (hx - 5.5f), 9.16f);
+    box(side * hx, -m.penaltyAreaWidth * 0.5f, side * (hx - m.penaltyAreaDepth), m.penaltyAreaWidth * 0.5f);
+    box(side * hx, -m.goalAreaWidth * 0.5f, side * (hx - m.goalAreaDepth), m.goalAreaWidth * 0.5f);
     box(side * hx, -3.66f, side * (hx + 2.0f), 3.66f);  // the goal
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "match/match_statistics.h"
+#include "ui/pitch_markings.h"
 
 namespace engine {
 class Engine;
@@ -25,7 +26,7 @@ struct MatchPictureData {
   std::vector<ShotStatistics> shots;
   std::vector<PassStatistics> passes;
   std::vector<PlayerPlace> places;
-  engine::Vec2 pitch{105.0f, 68.0f};  // the lines' length and width
+  engine::Vec2 pitch{PitchDims{}.length, PitchDims{}.width};  // the lines' length and width
 };
 
 inline constexpr int kMatchPictureWidth = 1600;

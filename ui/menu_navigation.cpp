@@ -3,9 +3,13 @@
 #include <cmath>
 
 #include "platform/assets/reflect.h"
+#include "platform/core/engine.h"
 #include "platform/core/gameobject.h"
+#include "platform/hud/ui_layout.h"
+#include "platform/render/screen.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/input/input_state.h"
 #include "platform/ui/ui_components.h"
 
 namespace football {
@@ -56,7 +60,47 @@ void MenuNavigation::OnEnable() {
   openedFrame_ = engine::Time::frameCount();
   vertical_ = Repeat{};
   horizontal_ = Repeat{};
-  SetFocus(0);
+  // Back from a screen: the item that led there has the focus again.
+  int first = 0;
+  const engine::Engine* e = engine::Engine::Current();
+  const std::string from = e ? e->previousSceneName() : std::string();
+  for (std::size_t i = 0; i < cameFrom.size() && i < buttons.size() && !from.empty(); ++i)
+    if (cameFrom[i] == from) first = static_cast<int>(i);
+  SetFocus(first);
+}
+
+int MenuNavigation::Neighbour(int from, engine::Vec2 direction) const {
+  const int n = static_cast<int>(buttons.size());
+  const bool vertical = direction.y != 0.0f;
+  // Up and down without a nearer button in line go on in the list's order
+  // (round from the last to the first): down a column, then the next one.
+  const int inList = vertical ? ((from - static_cast<int>(direction.y)) % n + n) % n : from;
+  const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+  auto rectOf = [&](int i, engine::ui::Rect& out) {
+    const engine::Button* b = buttons[static_cast<std::size_t>(i)].get();
+    return b && b->isActiveAndEnabled() && engine::ui::ItemRect(*b->gameObject(), w, h, out);
+  };
+  engine::ui::Rect at;
+  if (!rectOf(from, at)) return inList;
+  const int axis = vertical ? 0 : 1;  // the one across the way
+  int best = -1;
+  float bestScore = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    engine::ui::Rect r;
+    if (i == from || !rectOf(i, r)) continue;
+    const engine::Vec2 d = r.center() - at.center();
+    const float along = glm::dot(d, direction);
+    // In line: overlapping across by half the narrower of the two at least.
+    const float overlap = std::min(r.max[axis], at.max[axis]) - std::max(r.min[axis], at.min[axis]);
+    const float narrower = std::min(r.size()[axis], at.size()[axis]);
+    if (along <= 1.0f || overlap < 0.5f * narrower) continue;
+    const float score = along + 3.0f * std::fabs(d[axis]);
+    if (best < 0 || score < bestScore) {
+      best = i;
+      bestScore = score;
+    }
+  }
+  return best >= 0 ? best : inList;
 }
 
 void MenuNavigation::SetFocus(int index) {
@@ -94,23 +138,35 @@ void MenuNavigation::Update() {
   // Up on the stick is y positive; the list runs down the screen.
   int move = vertical_.Step(
       Direction(verticalAxes, downButtons, upButtons, engine::KeyCode::DownArrow, engine::KeyCode::UpArrow), now);
-  if (move != 0) SetFocus(focus_ - move);
+  if (move != 0) SetFocus(Neighbour(focus_, engine::Vec2(0.0f, static_cast<float>(move))));
   int side = horizontal_.Step(
       Direction(horizontalAxes, leftButtons, rightButtons, engine::KeyCode::LeftArrow, engine::KeyCode::RightArrow),
       now);
   engine::Button* focused = buttons[static_cast<std::size_t>(focus_)].get();
-  if (side != 0 && focused) focused->gameObject()->SendMessage(side > 0 ? "NavigateRight" : "NavigateLeft");
+  // Left and right step a choice; elsewhere they go to the item beside.
+  if (side != 0 && focused &&
+      focused->gameObject()->SendMessage(side > 0 ? "NavigateRight" : "NavigateLeft") == 0) {
+    SetFocus(Neighbour(focus_, engine::Vec2(static_cast<float>(side), 0.0f)));
+    focused = buttons[static_cast<std::size_t>(focus_)].get();
+  }
   if (AnyDown(submitButtons) && focused && focused->isActiveAndEnabled()) {
-    focused->Click();
+    Act(*focused);
     return;
   }
   bool back = AnyDown(backButtons) || engine::Input::GetKeyDown(engine::KeyCode::Escape);
-  if (back && backButton && backButton->isActiveAndEnabled()) backButton->Click();
+  if (back && backButton && backButton->isActiveAndEnabled()) Act(*backButton);
+}
+
+void MenuNavigation::Act(engine::Button& button) {
+  // The press belongs to the menu: a match it resumes does not also see a pass or a kick.
+  if (engine::InputState* s = engine::InputState::Current()) s->HideFrame();
+  button.Click();
 }
 
 void MenuNavigation::Reflect(engine::TypeBuilder<MenuNavigation>& b) {
   b.Field("buttons", &MenuNavigation::buttons)
       .Field("backButton", &MenuNavigation::backButton)
+      .Field("cameFrom", &MenuNavigation::cameFrom)
       .Field("focusColor", &MenuNavigation::focusColor)
       .Field("verticalAxes", &MenuNavigation::verticalAxes)
       .Field("horizontalAxes", &MenuNavigation::horizontalAxes)

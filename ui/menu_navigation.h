@@ -1,10 +1,12 @@
 #pragma once
 // Makes a screen's buttons work without a pointer: a stick, the d-pad or the
-// arrow keys move the focus up and down the list, left and right go to the
-// focused item (a choice steps through its values), a submit button clicks
-// it and a back button clicks the screen's back button. The focused button
-// wears the focus colour. A screen that has just opened ignores the press
-// that opened it.
+// arrow keys move the focus to the nearest button above or below in line with
+// it as laid out on the screen (else on in the list's order, round past the
+// last), left and right step the focused item when it is a choice and go to
+// the button beside otherwise, a submit button clicks it and a back button clicks the screen's
+// back button. The focused button wears the focus colour. A screen opens
+// with the focus on its first button, or on the one that led to the screen
+// the player comes back from; it ignores the press that opened it.
 #include <string>
 #include <vector>
 
@@ -24,6 +26,8 @@ class MenuNavigation : public engine::Component {
  public:
   std::vector<engine::Ref<engine::Button>> buttons;
   engine::Ref<engine::Button> backButton;
+  // Per button, the scene it leads to (or ""): coming back from there, it has the focus.
+  std::vector<std::string> cameFrom;
   engine::Vec4 focusColor{0.98f, 0.80f, 0.22f, 1.0f};
   std::vector<std::string> verticalAxes{"P1_Vertical1", "P2_Vertical1"};
   std::vector<std::string> horizontalAxes{"P1_Horizontal1", "P2_Horizontal1"};
@@ -54,6 +58,10 @@ class MenuNavigation : public engine::Component {
                 const std::vector<std::string>& positive, engine::KeyCode negativeKey,
                 engine::KeyCode positiveKey) const;
   void ShowFocus();
+  // The button nearest `from` in `direction` (canvas units, y up) and in line
+  // with it; up and down without one go on in the list's order.
+  int Neighbour(int from, engine::Vec2 direction) const;
+  void Act(engine::Button& button);
 
   std::vector<engine::Vec4> colors_;
   int focus_ = 0;

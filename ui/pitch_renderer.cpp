@@ -68,18 +68,7 @@ void PitchRenderer::Build() {
   const float across = total[0] / (2.0f * stripe), along = total[1] / (2.0f * stripe);
   material_->tiling = Vec4(across, along, 0.0f, -along * margin / total[1]);
 
-  PitchDims d;
-  d.length = length;
-  d.width = width;
-  d.lineWidth = lineWidth;
-  d.centreCircleRadius = centreCircleRadius;
-  d.penaltyAreaDepth = penaltyAreaDepth;
-  d.penaltyAreaWidth = penaltyAreaWidth;
-  d.goalAreaDepth = goalAreaDepth;
-  d.goalAreaWidth = goalAreaWidth;
-  d.penaltySpotDistance = penaltySpotDistance;
-  d.cornerArcRadius = cornerArcRadius;
-  PitchLineMask mask = BuildPitchLineMask(d);
+  PitchLineMask mask = BuildPitchLineMask(*this);
   engine::Pixels lines{mask.width, mask.height, 1, {}};
   lines.pixels.resize(mask.coverage.size());
   // The mask's rows run along +z; a picture's rows top first, so flipped.
@@ -114,21 +103,21 @@ void PitchRenderer::Collect(engine::DrawList& out, const engine::RenderView&) {
 
 void PitchRenderer::Reflect(engine::TypeBuilder<PitchRenderer>& b) {
   b.Base<engine::Renderer>()
-      .Field("length", &PitchRenderer::length)
-      .Field("width", &PitchRenderer::width)
+      .Field("length", &PitchDims::length)
+      .Field("width", &PitchDims::width)
       .Field("margin", &PitchRenderer::margin)
       .Field("grassColor", &PitchRenderer::grassColor)
       .Field("grassColorAlt", &PitchRenderer::grassColorAlt)
       .Field("stripes", &PitchRenderer::stripes)
       .Field("lineColor", &PitchRenderer::lineColor)
-      .Field("lineWidth", &PitchRenderer::lineWidth)
-      .Field("centreCircleRadius", &PitchRenderer::centreCircleRadius)
-      .Field("penaltyAreaDepth", &PitchRenderer::penaltyAreaDepth)
-      .Field("penaltyAreaWidth", &PitchRenderer::penaltyAreaWidth)
-      .Field("goalAreaDepth", &PitchRenderer::goalAreaDepth)
-      .Field("goalAreaWidth", &PitchRenderer::goalAreaWidth)
-      .Field("penaltySpotDistance", &PitchRenderer::penaltySpotDistance)
-      .Field("cornerArcRadius", &PitchRenderer::cornerArcRadius);
+      .Field("lineWidth", &PitchDims::lineWidth)
+      .Field("centreCircleRadius", &PitchDims::centreCircleRadius)
+      .Field("penaltyAreaDepth", &PitchDims::penaltyAreaDepth)
+      .Field("penaltyAreaWidth", &PitchDims::penaltyAreaWidth)
+      .Field("goalAreaDepth", &PitchDims::goalAreaDepth)
+      .Field("goalAreaWidth", &PitchDims::goalAreaWidth)
+      .Field("penaltySpotDistance", &PitchDims::penaltySpotDistance)
+      .Field("cornerArcRadius", &PitchDims::cornerArcRadius);
 }
 
 }  // namespace football

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/render/renderer.h"
+#include "ui/pitch_markings.h"
 
 namespace engine {
 template <class T>
@@ -15,23 +16,14 @@ class TypeBuilder;
 
 namespace football {
 
-class PitchRenderer : public engine::Renderer {
+// The pitch's measures (length, width and the markings) are its PitchDims.
+class PitchRenderer : public engine::Renderer, public PitchDims {
  public:
-  float length = 105.0f;
-  float width = 68.0f;
   float margin = 6.0f;
   engine::Vec4 grassColor{0.23f, 0.52f, 0.20f, 1.0f};
   engine::Vec4 grassColorAlt{0.27f, 0.58f, 0.23f, 1.0f};  // mowing stripes
   int stripes = 18;                                         // across the length, inside the lines
   engine::Vec4 lineColor{0.95f, 0.95f, 0.95f, 1.0f};
-  float lineWidth = 0.12f;
-  float centreCircleRadius = 9.15f;
-  float penaltyAreaDepth = 16.5f;
-  float penaltyAreaWidth = 40.32f;
-  float goalAreaDepth = 5.5f;
-  float goalAreaWidth = 18.32f;
-  float penaltySpotDistance = 11.0f;
-  float cornerArcRadius = 1.0f;
 
   PitchRenderer() { castShadows = false; }
   void Collect(engine::DrawList& out, const engine::RenderView& view) override;

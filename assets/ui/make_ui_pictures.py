@@ -6,8 +6,10 @@ this script, 128 x 128 RGBA PNG:  python3 assets/ui/make_ui_pictures.py
   ring.png   a ring (gauge value fills)
 """
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import png_rgba  # noqa: E402
 
 SIZE = 128
 SAMPLES = 4
@@ -24,20 +26,8 @@ def coverage(inside, x, y):
 
 
 def png(inside):
-    rows = []
-    for y in range(SIZE):
-        row = bytearray([0])
-        for x in range(SIZE):
-            a = coverage(inside, x, y)
-            row += bytes([255, 255, 255, int(round(a * 255))])
-        rows.append(bytes(row))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
+    rows = [[(1.0, 1.0, 1.0, coverage(inside, x, y)) for x in range(SIZE)] for y in range(SIZE)]
+    return png_rgba.encode(SIZE, SIZE, rows)
 
 
 def circle(r_out, r_in=0.0):

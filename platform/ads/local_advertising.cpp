@@ -29,12 +29,17 @@ void LocalAdvertising::Initialize(const std::string& gameId, bool testMode) {
 bool LocalAdvertising::IsReady(const std::string& placement) const {
   if (initializations_ == 0 || placement.empty() || IsShowing()) return false;
   if (!options_.readySetting.empty() && engine_.settings().GetInt(options_.readySetting, 1) == 0) return false;
+  if (lastShownAt_ >= 0.0 && (Now() - lastShownAt_ < options_.minSecondsBetween ||
+                              engine_.timeState().time - lastShownGameTime_ < options_.minPlaySecondsBetween))
+    return false;
   return Now() - initializedAt_ >= options_.readySeconds;
 }
 
 void LocalAdvertising::Show(const std::string& placement) {
   if (!IsReady(placement)) return;
   ++shown_[placement];
+  lastShownAt_ = Now();
+  lastShownGameTime_ = engine_.timeState().time;
   if (!options_.drawn) return;
   showing_ = placement;
   shownAt_ = Now();

@@ -4,7 +4,10 @@
 // window, which closes by itself after a few seconds or on any key once it
 // has been up for a moment. While the card is up the game is paused and sees
 // no input. Without a window (headless) an advertisement is counted as shown
-// and nothing waits for it.
+// and nothing waits for it. Like an advertising service it paces what it
+// shows: after a card it is not ready again until a while has passed and
+// the game has played on for a while (so that two cards never come one
+// after the other with nothing but a frozen game or a menu between them).
 #include <map>
 #include <string>
 
@@ -22,6 +25,8 @@ class LocalAdvertising : public EngineSystem, public AdvertisingService {
     float showSeconds = 5.0f;       // a card closes by itself after this
     float skipAfterSeconds = 1.0f;  // a key closes it only after this, so a press meant for the game does not
     bool drawn = true;              // false: nothing is drawn, a shown advertisement ends at once
+    float minSecondsBetween = 0.0f;      // real seconds from one card to the next at least
+    float minPlaySecondsBetween = 0.0f;  // and seconds of game time (time scale on) played between them
     // A stored integer setting that turns readiness off when 0 (tests, a
     // player's choice); empty: always on.
     std::string readySetting;
@@ -70,6 +75,8 @@ class LocalAdvertising : public EngineSystem, public AdvertisingService {
   double initializedAt_ = 0.0;
   std::string showing_;
   double shownAt_ = 0.0;
+  double lastShownAt_ = -1.0;  // real and game time of the last card shown (-1: none yet)
+  double lastShownGameTime_ = 0.0;
   float savedTimeScale_ = 1.0f;
   std::map<std::string, int> shown_;
 };

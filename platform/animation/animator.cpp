@@ -397,7 +397,7 @@ void Animator::Reflect(TypeBuilder<Animator>& b) {
              try {
                c = ctx.assets()->Load<AnimatorController>(path);
              } catch (const LoadError& e) {
-               ctx.Error("cannot load animator controller \"" + path + "\":\n  " + e.what());
+               ctx.ErrorFrom("cannot load animator controller \"" + path + "\"", e);
                return;
              }
              if (!c) {

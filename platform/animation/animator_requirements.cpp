@@ -69,8 +69,11 @@ std::vector<std::string> AnimatorRequirements::Check(const AnimatorController& c
             if (c->alive() && c->type() && c->type()->messages.count(e.function)) received = true;
           if (received) continue;
           reported.insert(e.function);
-          problems.push_back("the event at " + FormatTime(e.time) + " of state \"" + s.fullPath + "\" (layer " +
-                             std::to_string(l) + ") calls entry point \"" + e.function +
+          // The clip file holds the event: name it (a clip written in place has none).
+          const std::string& file = leaf.clip->assetPath();
+          problems.push_back("the event at " + FormatTime(e.time) +
+                             (file.empty() ? "" : " of clip \"" + file + "\"") + " of state \"" + s.fullPath +
+                             "\" (layer " + std::to_string(l) + ") calls entry point \"" + e.function +
                              "\", which no component of object \"" + object.path() + "\" receives");
         }
   // What the object's components name.

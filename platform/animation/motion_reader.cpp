@@ -65,7 +65,7 @@ class Reader {
         clip = ctx_.assets()->Load<AnimationClip>(path);
         if (!clip) ctx_.Error("\"" + path + "\" is not an animation clip");
       } catch (const LoadError& e) {
-        ctx_.Error("cannot load clip \"" + path + "\":\n  " + e.what());
+        ctx_.ErrorFrom("cannot load clip \"" + path + "\"", e);
       }
     } else {
       clip = AnimationClip::ReadInline(j, ctx_);
@@ -75,7 +75,9 @@ class Reader {
       if (!skeleton_) {
         skeleton_ = clip->skeleton();
       } else if (skeleton_ != clip->skeleton()) {
-        ctx_.Error("the clip poses skeleton \"" + clip->skeleton()->assetPath() + "\", not the controller's \"" +
+        const std::string& file = clip->assetPath();
+        ctx_.Error("the clip" + (file.empty() ? "" : " \"" + file + "\"") + " poses skeleton \"" +
+                   clip->skeleton()->assetPath() + "\", not the controller's \"" +
                    skeleton_->assetPath() + "\"");
         return -1;
       }

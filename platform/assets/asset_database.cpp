@@ -52,13 +52,32 @@ std::string AssetDatabase::ReadBytes(const std::string& relative, std::size_t ma
 const Json& AssetDatabase::ReadJson(const std::string& relative) {
   auto it = json_.find(relative);
   if (it != json_.end()) return it->second;
-  Json j = ParseJson(ReadBytes(relative), relative);
-  return json_.emplace(relative, std::move(j)).first->second;
+  if (auto f = failed_.find(relative); f != failed_.end()) throw f->second;
+  try {
+    Json j = ParseJson(ReadBytes(relative), relative);
+    return json_.emplace(relative, std::move(j)).first->second;
+  } catch (const LoadError& e) {
+    failed_.emplace(relative, e);
+    throw;
+  }
+}
+
+std::string AssetDatabase::CheckFile(const std::string& relative, std::size_t maxBytes,
+                                     const std::function<std::string(const std::string& bytes)>& check) {
+  if (auto it = checked_.find(relative); it != checked_.end()) return it->second;
+  std::string problem;
+  try {
+    problem = check(ReadBytes(relative, maxBytes));
+  } catch (const LoadError& e) {
+    problem = e.what();
+  }
+  return checked_.emplace(relative, problem).first->second;
 }
 
 std::shared_ptr<DataAsset> AssetDatabase::LoadAny(const std::string& relative) {
   auto it = assets_.find(relative);
   if (it != assets_.end()) return it->second;
+  if (auto f = failed_.find(relative); f != failed_.end()) throw f->second;
   if (loading_[relative]) throw LoadError(relative + ": the asset refers to itself");
   loading_[relative] = true;
   struct Done {
@@ -67,6 +86,17 @@ std::shared_ptr<DataAsset> AssetDatabase::LoadAny(const std::string& relative) {
     ~Done() { m.erase(k); }
   } done{loading_, relative};
 
+  try {
+    auto asset = LoadFresh(relative);
+    assets_[relative] = asset;
+    return asset;
+  } catch (const LoadError& e) {
+    failed_.emplace(relative, e);
+    throw;
+  }
+}
+
+std::shared_ptr<DataAsset> AssetDatabase::LoadFresh(const std::string& relative) {
   const Json& j = ReadJson(relative);
   LoadContext ctx(relative, this, nullptr);
   if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
@@ -86,7 +116,6 @@ std::shared_ptr<DataAsset> AssetDatabase::LoadAny(const std::string& relative) {
   ctx.RunDeferred();
   if (ctx.ok()) asset->AfterLoad(ctx);
   ctx.ThrowIfErrors();
-  assets_[relative] = asset;
   return asset;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The asset folder: JSON scenes, object templates and data assets, loaded by
-// path relative to the folder and cached.
+// path relative to the folder and cached (a file that fails, with its failure).
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +49,10 @@ class AssetDatabase {
   std::string ReadBytes(const std::string& relative, std::size_t maxBytes = kMaxDataFileBytes) const;
   // The parsed JSON of a file; errors name the file.
   const Json& ReadJson(const std::string& relative);
+  // What `check` finds wrong with a file's bytes ("" when nothing), or why
+  // they cannot be read; worked out once per file, however many fields name it.
+  std::string CheckFile(const std::string& relative, std::size_t maxBytes,
+                        const std::function<std::string(const std::string& bytes)>& check);
 
   // A data asset file: {"type": "<registered asset type>", <fields>...}.
   // Null when the file holds another kind of asset; LoadError when broken.
@@ -58,10 +63,15 @@ class AssetDatabase {
   std::shared_ptr<DataAsset> LoadAny(const std::string& relative);
 
  private:
+  std::shared_ptr<DataAsset> LoadFresh(const std::string& relative);
   std::string root_;
   std::map<std::string, Json> json_;
   std::map<std::string, std::shared_ptr<DataAsset>> assets_;
   std::map<std::string, bool> loading_;
+  // Files that could not be loaded, with why: asked for again, they fail the
+  // same way without being read again.
+  std::map<std::string, LoadError> failed_;
+  std::map<std::string, std::string> checked_;
 };
 
 class LoadContext;

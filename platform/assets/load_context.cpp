@@ -1,29 +1,85 @@
 #include "platform/assets/load_context.h"
 
+#include <algorithm>
+
 #include "platform/core/gameobject.h"
 #include "platform/core/json_text.h"
 #include "platform/core/scene.h"
 
 namespace engine {
 
+namespace {
+constexpr const char* kCut = "...";
+
+// A segment of a position, cut as a quoted run would be.
+std::string CutSegment(const std::string& segment) {
+  if (segment.size() <= LoadContext::kMaxQuoted) return segment;
+  return segment.substr(0, LoadContext::kMaxQuoted) + kCut;
+}
+}  // namespace
+
+std::string CutQuoted(const std::string& text) {
+  std::string out;
+  out.reserve(std::min(text.size(), std::size_t{4096}));
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t open = text.find('"', i);
+    const std::size_t close = open == std::string::npos ? std::string::npos : text.find('"', open + 1);
+    if (close == std::string::npos) {
+      out.append(text, i, std::string::npos);
+      break;
+    }
+    out.append(text, i, open + 1 - i);
+    const std::size_t length = close - open - 1;
+    if (length <= LoadContext::kMaxQuoted) {
+      out.append(text, open + 1, length);
+    } else {
+      out.append(text, open + 1, LoadContext::kMaxQuoted);
+      out += kCut;
+    }
+    out += '"';
+    i = close + 1;
+  }
+  return out;
+}
+
 std::string LoadContext::where() const {
   if (path_.empty()) return "/";
   std::string s;
-  for (const auto& p : path_) s += "/" + p;
+  for (const auto& p : path_) s += "/" + CutSegment(p);
   return s;
 }
 
 void LoadContext::Error(const std::string& problem) { ErrorAt(where(), problem); }
 
 void LoadContext::ErrorAt(const std::string& where, const std::string& problem) {
-  errors_.push_back(file_ + ": at " + where + ": " + problem);
+  errors_.push_back(file_ + ": at " + where + ": " + CutQuoted(problem));
+  problems_.push_back(errors_.back());
+}
+
+void LoadContext::ErrorFrom(const std::string& problem, const LoadError& cause) {
+  bool news = false;
+  for (const auto& p : cause.problems()) {
+    if (std::find(problems_.begin(), problems_.end(), p) != problems_.end()) continue;
+    problems_.push_back(p);
+    news = true;
+  }
+  if (!news) {
+    failedQuietly_ = true;
+    return;
+  }
+  errors_.push_back(file_ + ": at " + where() + ": " + CutQuoted(problem) + ":\n  " + cause.what());
 }
 
 void LoadContext::ThrowIfErrors() const {
-  if (errors_.empty()) return;
+  if (errors_.empty() && !failedQuietly_) return;
   std::string msg;
-  for (const auto& e : errors_) msg += (msg.empty() ? "" : "\n") + e;
-  throw LoadError(msg);
+  const std::size_t shown = std::min(errors_.size(), kMaxReported);
+  for (std::size_t i = 0; i < shown; ++i) msg += (msg.empty() ? "" : "\n") + errors_[i];
+  if (errors_.size() > shown)
+    msg += "\n" + file_ + ": and " + std::to_string(errors_.size() - shown) + " more problems";
+  if (msg.empty()) msg = file_ + ": cannot be loaded (what it refers to is broken)";
+  throw LoadError(msg, problems_);
 }
 
 void LoadContext::Defer(std::function<void(LoadContext&)> fn) {

@@ -22,7 +22,16 @@ class GameObject;
 // and the problem (one line per problem).
 class LoadError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit LoadError(const std::string& what) : std::runtime_error(what), problems_{what} {}
+  LoadError(const std::string& what, std::vector<std::string> problems)
+      : std::runtime_error(what), problems_(std::move(problems)) {}
+  // The problems at the bottom of the failure (in the files themselves, not a
+  // reference to a broken file): one broken file met along many references is
+  // reported once.
+  const std::vector<std::string>& problems() const { return problems_; }
+
+ private:
+  std::vector<std::string> problems_;
 };
 
 class LoadContext {
@@ -52,10 +61,18 @@ class LoadContext {
   // Records a problem at the current position.
   void Error(const std::string& problem);
   void ErrorAt(const std::string& where, const std::string& problem);
-  bool ok() const { return errors_.empty(); }
+  // A reference that cannot be loaded: `problem` with the cause below it,
+  // unless every problem of the cause is already reported in this load (a
+  // broken file many objects refer to); the load fails either way.
+  void ErrorFrom(const std::string& problem, const LoadError& cause);
+  bool ok() const { return errors_.empty() && !failedQuietly_; }
   const std::vector<std::string>& errors() const { return errors_; }
-  // Throws LoadError with every problem found, when there is any.
+  // Throws LoadError with every problem found (the first kMaxReported of
+  // them), when there is any.
   void ThrowIfErrors() const;
+  static constexpr std::size_t kMaxReported = 40;
+  // Quoted names and keys in a message are cut to this many characters.
+  static constexpr std::size_t kMaxQuoted = 80;
 
   // Object the relative references of the current template instance start from.
   GameObject* scopeRoot() const { return scope_; }
@@ -81,11 +98,17 @@ class LoadContext {
   GameObject* scope_ = nullptr;
   std::vector<std::string> path_;
   std::vector<std::string> errors_;
+  std::vector<std::string> problems_;  // see LoadError::problems
+  bool failedQuietly_ = false;
   std::vector<Pending> deferred_;
 };
 
 // The largest data file (scene, template, asset, input map) the game reads.
 inline constexpr std::size_t kMaxDataFileBytes = 16 * 1024 * 1024;
+
+// `text` with every quoted run longer than LoadContext::kMaxQuoted cut short
+// (a name of a megabyte in a broken file stays out of the message).
+std::string CutQuoted(const std::string& text);
 
 // Parses JSON text; a syntax error, a nesting too deep or a number beyond a
 // double names the file, line and column.

@@ -161,7 +161,11 @@ void ReadValue(Quat& out, const Json& j, LoadContext& ctx) {
   out = math::Euler(e);
 }
 
-void ReadValue(Ref<GameObject>& out, const Json& j, LoadContext& ctx) {
+namespace {
+// An object named by its path, found once every object of the file exists.
+// `R` is assigned from the object it names (Ref<GameObject>, TransformRef).
+template <class R>
+void ReadObjectReference(R& out, const Json& j, LoadContext& ctx) {
   if (j.is_null()) {
     out = nullptr;
     return;
@@ -177,23 +181,10 @@ void ReadValue(Ref<GameObject>& out, const Json& j, LoadContext& ctx) {
     out = g;
   });
 }
+}  // namespace
 
-void ReadValue(TransformRef& out, const Json& j, LoadContext& ctx) {
-  if (j.is_null()) {
-    out = nullptr;
-    return;
-  }
-  if (!j.is_string()) {
-    ctx.Error("expected the name of an object (a string) or null");
-    return;
-  }
-  std::string s = j.get<std::string>();
-  ctx.Defer([&out, s](LoadContext& c) {
-    GameObject* g = c.ResolveObject(s);
-    if (!g) c.Error("no object named \"" + s + "\"");
-    out = g;
-  });
-}
+void ReadValue(Ref<GameObject>& out, const Json& j, LoadContext& ctx) { ReadObjectReference(out, j, ctx); }
+void ReadValue(TransformRef& out, const Json& j, LoadContext& ctx) { ReadObjectReference(out, j, ctx); }
 
 void SplitComponentPath(const std::string& s, std::string& path, std::string& typeName) {
   auto colon = s.rfind(':');

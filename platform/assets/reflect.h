@@ -277,6 +277,30 @@ class TypeBuilder {
   TypeBuilder(RecordType& record, ComponentType* component, Adjust adjust = {})
       : record_(record), component_(component), adjust_(std::move(adjust)) {}
 
+  // A number field whose file value must lie in [lo, hi] (sizes and rates
+  // that must fit the world they work in); others are refused.
+  template <class C, class F>
+    requires std::is_arithmetic_v<F>
+  TypeBuilder& FieldWithin(const char* name, F C::*member, F lo, F hi) {
+    Field(name, member);
+    FieldInfo& f = record_.fields.back();
+    Adjust adjust = adjust_;
+    f.read = [member, adjust, lo, hi](void* obj, const Json& j, LoadContext& ctx) {
+      T* self = static_cast<T*>(adjust ? adjust(obj) : obj);
+      F v{};
+      const std::size_t before = ctx.errors().size();
+      ReadValue(v, j, ctx);
+      if (ctx.errors().size() != before) return;
+      if (!(v >= lo && v <= hi)) {
+        ctx.Error("must lie between " + NumberText(static_cast<double>(lo)) + " and " +
+                  NumberText(static_cast<double>(hi)));
+        return;
+      }
+      static_cast<C*>(self)->*member = v;
+    };
+    return *this;
+  }
+
   // A field read from the file under `name`.
   template <class C, class F>
   TypeBuilder& Field(const char* name, F C::*member) {
@@ -460,7 +484,7 @@ void engine::ReadValue(std::shared_ptr<T>& out, const Json& j, LoadContext& ctx)
     if (!a) ctx.Error("asset \"" + path + "\" is not of the expected kind");
     out = a;
   } catch (const LoadError& e) {
-    ctx.Error("cannot load asset \"" + path + "\":\n  " + e.what());
+    ctx.ErrorFrom("cannot load asset \"" + path + "\"", e);
   }
 }
 

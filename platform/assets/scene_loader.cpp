@@ -206,7 +206,7 @@ class Builder {
       body = assets_.ReadJson(path);
     } catch (const LoadError& e) {
       auto g = ctx_.Push("template");
-      ctx_.Error(e.what());
+      ctx_.ErrorFrom("cannot read template \"" + path + "\"", e);
       return nullptr;
     }
     if (!body.is_object()) {

@@ -66,6 +66,13 @@ std::string AudioSystem::driverName() const {
   return d ? d : "";
 }
 
+bool AudioSystem::Audible(Engine& engine) {
+  const AudioSystem* audio = engine.system<AudioSystem>();
+  if (!audio) return false;
+  const std::string driver = audio->driverName();
+  return driver != "dummy" && driver != "disk";
+}
+
 void AudioSystem::Callback(void* self, unsigned char* stream, int bytes) {
   auto* s = static_cast<AudioSystem*>(self);
   std::memset(stream, 0, static_cast<std::size_t>(bytes));

@@ -28,6 +28,9 @@ class AudioSystem : public EngineSystem {
 
   AudioMixer& mixer() { return mixer_; }
   std::string driverName() const;
+  // Whether `engine` plays its sound on a device someone hears: an audio
+  // system runs there, on a driver other than SDL's stand-ins (dummy, disk).
+  static bool Audible(Engine& engine);
 
  private:
   AudioSystem() = default;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 
 #include "platform/assets/scene_loader.h"
 #include "platform/core/log.h"
@@ -98,6 +100,7 @@ std::unique_ptr<Scene> Engine::MakeScene(const std::string& name) {
 }
 
 void Engine::MakeCurrent(std::unique_ptr<Scene> s) {
+  previousScene_ = scene_ ? scene_->name() : std::string();
   scene_.reset();  // the old scene says goodbye before the new one wakes
   scene_ = std::move(s);
   fixedAccumulator_ = 0.0;
@@ -129,7 +132,13 @@ Scene& Engine::LoadSceneJson(const Json& j, const std::string& file) {
   std::string name = file;
   if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
   auto s = MakeScene(name);
-  BuildScene(*s, assets_, j, file);  // throws LoadError; `s` is then dropped unwoken
+  try {
+    BuildScene(*s, assets_, j, file);  // throws LoadError; `s` is then dropped unwoken
+  } catch (const std::bad_alloc&) {
+    throw LoadError(file + ": not enough memory to load it (what it asks for is far too large)");
+  } catch (const std::length_error&) {
+    throw LoadError(file + ": not enough memory to load it (what it asks for is far too large)");
+  }
   std::size_t objects = 0;
   s->ForEachObject([&objects](GameObject&) { ++objects; });
   log::Info("loaded scene \"" + name + "\" from " + file + " (" + std::to_string(objects) + " objects)");

@@ -118,6 +118,8 @@ class Engine {
   // Loads at the end of the current frame.
   void RequestSceneLoad(const std::string& name) { pendingScene_ = name; }
   Scene* scene() const { return scene_.get(); }
+  // The name of the scene the current one took over from ("" for the first).
+  const std::string& previousSceneName() const { return previousScene_; }
   // Keeps the object (a root, or made one) and its children across scene
   // loads: it moves to a scene of kept objects that runs beside the current
   // one, before it, in every phase. Not for objects with physics, navigation
@@ -174,6 +176,7 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Scene> kept_;
   std::string pendingScene_;
+  std::string previousScene_;
   bool quit_ = false;
   std::string failure_;
   std::unique_ptr<InvariantChecker> checker_;

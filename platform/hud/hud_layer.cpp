@@ -357,7 +357,7 @@ void HudLayer::DrawStats(const FrameStats& s) {
                            ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
   if (ImGui::Begin("##frame-stats", nullptr, flags)) {
     ImGui::Text("%.1f fps  %.2f ms", s.frameMs > 0.0f ? 1000.0f / s.frameMs : 0.0f, s.frameMs);
-    ImGui::Text("render %.2f ms avg", s.renderMsAverage);
+    ImGui::Text("render %.2f ms (mean of the last second)", s.renderMsLastSecond);
     ImGui::Text("%d draws (%d shadow), %d at most, %d items", s.drawCalls, s.shadowDrawCalls, s.drawCallsMax, s.items);
     if (s.history && s.historySize > 0)
       ImGui::PlotLines("##ms", s.history, s.historySize, s.historyOffset, nullptr, 0.0f, 50.0f, ImVec2(220.0f, 40.0f));

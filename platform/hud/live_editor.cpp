@@ -19,7 +19,11 @@ LiveEditor::LiveEditor(Engine& engine) : engine_(engine) {}
 
 LiveEditor::~LiveEditor() { Physics::SetBoxCastLog(nullptr); }
 
-void LiveEditor::Toggle() { open_ = !open_; }
+void LiveEditor::Toggle() {
+  open_ = !open_;
+  // The pause is the inspector's: with it closed nothing would say the game stands.
+  if (!open_) paused_ = false;
+}
 
 bool LiveEditor::TakeStep() {
   const bool s = step_;
@@ -43,6 +47,8 @@ void LiveEditor::Draw(const Camera* camera, Vec2 pointScale) {
     ImGui::EndChild();
   }
   ImGui::End();
+  // Closed with its own button: the game goes on, as after F1.
+  if (!open_) paused_ = false;
 }
 
 void LiveEditor::DrawControls() {

@@ -39,9 +39,11 @@ class LiveEditor {
   LiveEditor(const LiveEditor&) = delete;
   LiveEditor& operator=(const LiveEditor&) = delete;
 
+  // Opens or closes the inspector; closing it (F1 or its own button) lets
+  // the game go on.
   void Toggle();
   bool open() const { return open_; }
-  // The game stands still (the window keeps drawing).
+  // The game stands still (the window keeps drawing); only while open.
   bool paused() const { return paused_; }
   void SetPaused(bool paused) { paused_ = paused; }
   // True once after "Step" was pressed: the runner runs one frame.

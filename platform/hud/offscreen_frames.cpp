@@ -25,7 +25,7 @@ void OffscreenFrames::Render(Engine& engine) {
   if (!failure_.empty() || options_.every <= 0 || t.frameCount % options_.every != 0) return;
   Scene* scene = engine.scene();
   if (!scene) return;
-  view_->Draw(*scene, Camera::main(), sinceLast_, true);
+  view_->Draw(*scene, Camera::main(), sinceLast_, true, overlay_);
   sinceLast_ = 0.0f;
   // Numbered without gaps, as video tools read them.
   char name[32];

@@ -4,6 +4,7 @@
 // PNG numbered without gaps (frame_000001.png, frame_000002.png, ...) in a
 // folder, with frames.txt saying how many of them make a second. Drawing reads the scene
 // only, so the run is the same with frames as without.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 namespace engine {
 
 class OffscreenView;
+class OverlayPainter;
 
 class OffscreenFrames : public EngineSystem {
  public:
@@ -26,6 +28,8 @@ class OffscreenFrames : public EngineSystem {
   ~OffscreenFrames() override;
 
   void Render(Engine& engine) override;
+  // Drawn over every frame, above the HUD (what the window would draw over it).
+  void SetOverlay(std::function<void(OverlayPainter&)> overlay) { overlay_ = std::move(overlay); }
 
   long written() const { return written_; }
   // Why frames stopped being written ("" while all went well).
@@ -42,6 +46,7 @@ class OffscreenFrames : public EngineSystem {
   double lastTime_ = 0.0;
   float firstStep_ = 0.0f;
   std::string failure_;
+  std::function<void(OverlayPainter&)> overlay_;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/gameobject.h"
+
 namespace engine::ui {
 
 Rect LayoutRect(const RectTransform& rt, const Rect& parent) {
@@ -23,6 +25,29 @@ float CanvasScale(const Canvas& canvas, float w, float h) {
   // Blended in log space, so that doubling either side counts the same.
   float lw = std::log2(w / ref.x), lh = std::log2(h / ref.y);
   return std::exp2(lw + (lh - lw) * m);
+}
+
+bool ItemRect(const GameObject& item, float w, float h, Rect& out) {
+  std::vector<const GameObject*> chain;
+  const Canvas* canvas = nullptr;
+  for (const GameObject* g = &item; g; g = g->parent()) {
+    chain.push_back(g);
+    if (const Canvas* c = g->GetComponent<Canvas>()) canvas = c;
+  }
+  if (!canvas || canvas->renderMode != CanvasMode::ScreenSpace) return false;
+  // From the outermost canvas down: it covers the screen, each item lies in its parent.
+  const float k = CanvasScale(*canvas, w, h);
+  Rect r{Vec2(0.0f), Vec2(w, h) / k};
+  bool inside = false;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (!inside) {
+      inside = *it == canvas->gameObject();
+      continue;
+    }
+    if (const RectTransform* rt = (*it)->GetComponent<RectTransform>()) r = LayoutRect(*rt, r);
+  }
+  out = r;
+  return true;
 }
 
 namespace {

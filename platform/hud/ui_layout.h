@@ -8,6 +8,10 @@
 #include "platform/core/math.h"
 #include "platform/ui/ui_components.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace engine::ui {
 
 struct Rect {
@@ -25,6 +29,11 @@ Rect LayoutRect(const RectTransform& rt, const Rect& parent);
 
 // Screen pixels per reference pixel of a screen-space canvas.
 float CanvasScale(const Canvas& canvas, float screenWidth, float screenHeight);
+
+// Where an item of a screen-space canvas lies, in that canvas's units, on a
+// screen of the given size (scales of items aside); none when the item is
+// on no screen-space canvas.
+bool ItemRect(const GameObject& item, float screenWidth, float screenHeight, Rect& out);
 
 struct Vertex {
   Vec2 position;  // canvas units

@@ -47,12 +47,14 @@ void NavMeshAgent::OnDisable() {
 }
 
 void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& b) {
-  b.Field("speed", &NavMeshAgent::speed)
-      .Field("angularSpeed", &NavMeshAgent::angularSpeed)
-      .Field("acceleration", &NavMeshAgent::acceleration)
-      .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-      .Field("radius", &NavMeshAgent::radius)
-      .Field("height", &NavMeshAgent::height)
+  // Sizes and rates a person on a pitch has: the crowd's neighbour queries
+  // reach twelve radii, so a radius of a stadium would search forever.
+  b.FieldWithin("speed", &NavMeshAgent::speed, 0.0f, kMaxSpeed)
+      .FieldWithin("angularSpeed", &NavMeshAgent::angularSpeed, 0.0f, kMaxAngularSpeed)
+      .FieldWithin("acceleration", &NavMeshAgent::acceleration, 0.0f, kMaxAcceleration)
+      .FieldWithin("stoppingDistance", &NavMeshAgent::stoppingDistance, 0.0f, kMaxStoppingDistance)
+      .FieldWithin("radius", &NavMeshAgent::radius, 0.0f, kMaxRadius)
+      .FieldWithin("height", &NavMeshAgent::height, 0.0f, kMaxHeight)
       .Field("autoBraking", &NavMeshAgent::autoBraking)
       .Field("updatePosition", &NavMeshAgent::updatePosition)
       .Field("updateRotation", &NavMeshAgent::updateRotation)

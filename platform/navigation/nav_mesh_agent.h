@@ -34,6 +34,14 @@ class NavigationWorld;
 
 class NavMeshAgent : public Component {
  public:
+  // What a file may give the agent's sizes and rates.
+  static constexpr float kMaxSpeed = 100.0f;
+  static constexpr float kMaxAngularSpeed = 36000.0f;
+  static constexpr float kMaxAcceleration = 1000.0f;
+  static constexpr float kMaxStoppingDistance = 100.0f;
+  static constexpr float kMaxRadius = 5.0f;
+  static constexpr float kMaxHeight = 10.0f;
+
   float speed = 3.5f;           // top speed, m/s
   float angularSpeed = 120.0f;  // turn rate of updateRotation, degrees/s
   float acceleration = 8.0f;    // m/s², for the agent's own movement

@@ -10,6 +10,28 @@
 namespace engine {
 namespace {
 
+// How the mesh is built. Recast counts in cells of `cellSize`.
+// Room above and below the surfaces in the bounds, in metres.
+constexpr float kBoundsRoom = 1.0f;
+// The longest edge along a border, in metres: Recast splits longer ones, so
+// that the polygons along the touch lines do not grow long and thin.
+constexpr float kMaxEdgeMetres = 12.0f;
+// How far a simplified border may stray from the cells' edge, in cells
+// (Recast's usual 1.3).
+constexpr float kMaxSimplificationCells = 1.3f;
+// Regions smaller than this square of cells are dropped (islands too small
+// to stand on), those smaller than the second merged into a neighbour, so
+// that the ground is a few large regions.
+constexpr int kMinRegionCells = 8;
+constexpr int kMergeRegionCells = 20;
+// Detour's polygons have at most six corners (DT_VERTS_PER_POLYGON).
+constexpr int kMaxVertsPerPoly = 6;
+// A grid larger than this a side is a mistake in the sizes (a cell of 5 cm
+// over a county), refused before Recast allocates it.
+constexpr int kMaxGridCells = 4000;
+// An obstacle's footprint is grown by this much of a cell (see below).
+constexpr float kCarveGrowthCells = 0.75f;
+
 // Owners for Recast's intermediate products.
 struct RecastParts {
   rcHeightfield* solid = rcAllocHeightfield();
@@ -42,17 +64,21 @@ NavMeshPtr BuildNavMesh(const std::vector<WalkableQuad>& quads, const NavBuildSe
     return nullptr;
   }
 
+  // The bounds of the walkable surfaces (obstacles only cut them), a metre
+  // of room below them and an agent's height and a metre above.
   float bmin[3] = {1e30f, 1e30f, 1e30f};
   float bmax[3] = {-1e30f, -1e30f, -1e30f};
-  for (const auto& q : quads)
-    for (const Vec3& c : q.Corners())
-      if (!q.carve)
+  for (const auto& q : quads) {
+    if (q.carve) continue;
+    for (const Vec3& c : q.Corners()) {
       for (int i = 0; i < 3; ++i) {
         bmin[i] = std::min(bmin[i], c[i]);
         bmax[i] = std::max(bmax[i], c[i]);
       }
-  bmin[1] -= 1.0f;
-  bmax[1] += s.agentHeight + 1.0f;
+    }
+  }
+  bmin[1] -= kBoundsRoom;
+  bmax[1] += s.agentHeight + kBoundsRoom;
 
   rcConfig cfg{};
   cfg.cs = s.cellSize;
@@ -60,15 +86,15 @@ NavMeshPtr BuildNavMesh(const std::vector<WalkableQuad>& quads, const NavBuildSe
   cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
   cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
   cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
-  cfg.maxSimplificationError = 1.3f;
-  cfg.minRegionArea = 8 * 8;
-  cfg.mergeRegionArea = 20 * 20;
-  cfg.maxVertsPerPoly = 6;
+  cfg.maxEdgeLen = static_cast<int>(kMaxEdgeMetres / cfg.cs);
+  cfg.maxSimplificationError = kMaxSimplificationCells;
+  cfg.minRegionArea = kMinRegionCells * kMinRegionCells;
+  cfg.mergeRegionArea = kMergeRegionCells * kMergeRegionCells;
+  cfg.maxVertsPerPoly = kMaxVertsPerPoly;
   rcVcopy(cfg.bmin, bmin);
   rcVcopy(cfg.bmax, bmax);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (cfg.width > 4000 || cfg.height > 4000) {
+  if (cfg.width > kMaxGridCells || cfg.height > kMaxGridCells) {
     error = "the walkable area is too large for its cell size";
     return nullptr;
   }
@@ -100,7 +126,7 @@ NavMeshPtr BuildNavMesh(const std::vector<WalkableQuad>& quads, const NavBuildSe
     if (!q.carve) continue;
     float verts[12];
     WalkableQuad grown = q;
-    grown.halfSize += Vec2(0.75f * cfg.cs);
+    grown.halfSize += Vec2(kCarveGrowthCells * cfg.cs);
     auto c = grown.Corners();
     for (int i = 0; i < 4; ++i) rcVcopy(&verts[i * 3], &c[i].x);
     rcMarkConvexPolyArea(&ctx, verts, 4, cfg.bmin[1], cfg.bmax[1], RC_NULL_AREA, *parts.compact);

@@ -10,8 +10,8 @@
 // Every other collider (static ones, and triggers, also those of bodies)
 // stands alone as a btCollisionObject, so that triggers never push and are
 // reported collider by collider. Changes made by the scene (enabling, shape
-// fields, teleports, kinematic motion) are picked up lazily by Sync() before
-// every step and every query.
+// fields, teleports, kinematic motion) are picked up by Sync() before every
+// step; a query takes in structural changes at once, poses once a step.
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -212,6 +212,10 @@ class WorldImpl {
   // Brings Bullet in step with the scene; `full` also polls scale, child
   // poses, layers and parenting (done before each step).
   void Sync(bool full);
+  // What a query needs: the world's structure (colliders added, removed,
+  // enabled, reshaped, layers set) taken in at once; the poses are those the
+  // last step saw (taken in once a step, not at every query).
+  void SyncForQuery();
   bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                std::uint32_t layerMask);
   bool BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit& hit,

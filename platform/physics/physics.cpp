@@ -51,6 +51,10 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
 
 void Physics::ResetLayerCollisions() { physics_detail::CurrentLayerMatrix() = {}; }
 
+void Physics::SyncTransforms() {
+  if (PhysicsWorld* w = PhysicsWorld::Current()) w->impl().Sync(false);
+}
+
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                       std::uint32_t layerMask) {
   PhysicsWorld* w = PhysicsWorld::Current();

@@ -42,6 +42,11 @@ class Physics {
   // Clears the whole matrix (everything collides).
   static void ResetLayerCollisions();
 
+  // Queries see the bodies and colliders where the last step left them (and
+  // what was added, removed or reshaped since): poses the scene sets between
+  // steps are taken in at the next step, or now by this.
+  static void SyncTransforms();
+
   // The first solid collider along the ray on a layer of `layerMask`;
   // colliders containing `origin` are passed through. Triggers are ignored.
   static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,

@@ -353,7 +353,7 @@ bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& h
                         std::uint32_t layerMask) {
   float len = glm::length(direction);
   if (!(len > 1.0e-8f) || !(maxDistance > 0.0f) || !Finite(origin) || !Finite(direction)) return false;
-  Sync(false);
+  SyncForQuery();
   Vec3 d = direction / len;
   float dist = std::min(maxDistance, kMaxQueryDistance);
   RayCallback cb(*this, origin, layerMask);
@@ -372,7 +372,7 @@ bool WorldImpl::BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3&
   if (!(len > 1.0e-8f) || !(maxDistance > 0.0f) || !Finite(center) || !Finite(direction) ||
       !Finite(halfExtents))
     return false;
-  Sync(false);
+  SyncForQuery();
   Vec3 d = direction / len;
   float dist = std::min(maxDistance, kMaxQueryDistance);
   Vec3 h = glm::max(glm::abs(halfExtents), Vec3(1.0e-4f));

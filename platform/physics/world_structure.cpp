@@ -295,6 +295,11 @@ void WorldImpl::Sync(bool full) {
   syncedLayers_ = changes.layers;
 }
 
+void WorldImpl::SyncForQuery() {
+  if (!garbage_ && !structureDirty_ && !rebuildNeeded_ && syncedLayers_ == scene_.changes().layers) return;
+  Sync(false);
+}
+
 // Joints are resolved anew at every sync (their partners may change without
 // telling the world), so only a world without joints can skip one.
 bool WorldImpl::UpToDate() const {

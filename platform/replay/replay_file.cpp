@@ -17,6 +17,7 @@
 #include "platform/input/input_codes.h"
 #include "platform/input/input_map.h"
 #include "platform/physics/body_hash.h"
+#include "platform/replay/run_hash.h"
 
 namespace engine {
 namespace {
@@ -107,6 +108,7 @@ ReplayHeader ReadHeader(const Json& j, const ReplayIdentity& expected) {
   ReplayHeader h;
   h.mark = expected.mark;
   // The version first: a later version's header may have fields this one does not know.
+  if (!j.contains("format")) throw Problem{"the header needs the replay format \"format\""};
   h.format = static_cast<int>(Whole(j, "format", 1, 1000000));
   if (!j.contains("game") || !j["game"].is_string()) throw Problem{"the header needs the game's version \"game\""};
   h.game = j["game"].get<std::string>();
@@ -224,7 +226,7 @@ class Reader {
       if (frames != out_.frames())
         throw Problem{"the end record says " + std::to_string(frames) + " frames, but the file has " +
                       std::to_string(out_.frames())};
-      out_.checkpoints.push_back({frames, HashValue(j, "hash")});
+      out_.endHash = HashValue(j, "hash");
       ended_ = true;
       return;
     }
@@ -270,9 +272,13 @@ class Reader {
       std::string text(bytes.substr(at, end - at));
       at = end + 1;
       auto b = text.find_first_not_of(" \t\r");
-      if (b == std::string::npos || text[b] == '#') continue;
       try {
-        Line(text);
+        if (b != std::string::npos && text[b] != '#') Line(text);
+        // Every byte before the end record counts toward its hash.
+        if (!ended_) {
+          digest_.Bytes(text.data(), text.size());
+          digest_.Bytes("\n", 1);
+        }
       } catch (const Problem& p) {
         // A line the file stops in the middle of was cut, not mistyped.
         if (lastWithoutNewline && !ended_)
@@ -294,6 +300,7 @@ class Reader {
               ": it has no end record (the recording did not finish)";
       return false;
     }
+    out_.digest = digest_.value();
     return true;
   }
 
@@ -304,6 +311,7 @@ class Reader {
   long line_ = 0;
   bool headerSeen_ = false;
   bool ended_ = false;
+  Fingerprint digest_;
 };
 
 // ---- writing ----------------------------------------------------------------------
@@ -413,6 +421,8 @@ void ReplayWriter::Line(const std::string& text) {
   if (!file_ || failed_) return;
   if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fputc('\n', file_) == EOF)
     failed_ = true;
+  digest_.Bytes(text.data(), text.size());
+  digest_.Bytes("\n", 1);
 }
 
 void ReplayWriter::Frame(long frame, float dt) { Line(Record(frame).Num("dt", dt).Text()); }
@@ -465,7 +475,8 @@ void ReplayWriter::Input(long frame, const InputChange& c, const InputMap& map) 
   Line(r.Text());
 }
 
-bool ReplayWriter::Finish(long frames, std::uint64_t hash, std::string& error) {
+bool ReplayWriter::Finish(long frames, std::uint64_t runHash, std::string& error) {
+  const std::uint64_t hash = EndHash(runHash, digest_.value());
   Line("{\"end\": " + std::to_string(frames) + ", \"hash\": " + StringText(HashText(hash)) + "}");
   bool ok = !failed_ && file_ && std::fflush(file_) == 0;
   if (file_) ok = std::fclose(file_) == 0 && ok;

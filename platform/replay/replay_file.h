@@ -2,7 +2,7 @@
 // The replay file: everything that makes a run, one JSON object per line, so
 // that playing it back gives the same run to the last bit.
 //
-//   {"replay": "football", "format": 1, "game": "0.1.0", "scene": "MainMenu", "seed": 1,
+//   {"replay": "football", "format": 2, "game": "0.1.0", "scene": "MainMenu", "seed": 1,
 //   (the mark and the version are the application's: ReplayIdentity)
 //    "settings": {"MatchMinutes": 2, ...}, "run": {...the program's own choices...}}
 //   {"frame": 1, "dt": 0.016666668}                      the frame's time step, first of its frame
@@ -18,8 +18,9 @@
 //   {"frame": 1, "finger": 7, "touch": "down", "at": [0.2, 0.8]}   also "move" and "up"
 //   {"frame": 1, "screen": [1280, 720]}                  the window's size as the input sees it
 //   {"frame": 1, "focus": "lost"}                        the window lost the focus
-//   {"frame": 60, "hash": "9c0e..."}                     where every body stood after the frame
-//   {"end": 5400, "hash": "0a1b..."}                     the number of frames and the last hash
+//   {"frame": 60, "hash": "9c0e..."}                     the run's fingerprint after the frame (RunHash)
+//   {"end": 5400, "hash": "0a1b..."}                     the number of frames, and the last fingerprint
+//                                                         keyed to every byte before this line
 //
 // The records of a frame follow its "dt" line, in the order they happened;
 // frames count from 1 without gaps. A file without its end record was cut
@@ -33,13 +34,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/fingerprint.h"
 #include "platform/input/input_change.h"
 
 namespace engine {
 
 class InputMap;
 
-inline constexpr int kReplayFormat = 1;
+inline constexpr int kReplayFormat = 2;
 
 // Whose replays a file holds, as the application names itself
 // (EngineConfig): the mark of the header's first field and the version that
@@ -91,7 +93,9 @@ struct Replay {
   std::vector<ReplayInput> inputs;
   std::vector<ReplayClick> clicks;
   std::vector<ReplayRunChange> runChanges;
-  std::vector<ReplayCheckpoint> checkpoints;  // the end's included
+  std::vector<ReplayCheckpoint> checkpoints;  // after frames, the end's not included
+  std::uint64_t endHash = 0;                  // the end record's (see EndHash)
+  std::uint64_t digest = 0;                   // of every byte before the end record
   long frames() const { return static_cast<long>(dt.size()); }
   // The named inputs' map entries; false with "FILE:LINE: problem" for a name the map lacks.
   bool BindNames(const InputMap& map, std::string& error);
@@ -122,8 +126,9 @@ class ReplayWriter {
   void Click(long frame, const std::string& path);
   void RunChange(long frame, const nlohmann::json& run);
   void Checkpoint(long frame, std::uint64_t hash);
-  // The end record; false with the reason when the file could not be written whole.
-  bool Finish(long frames, std::uint64_t hash, std::string& error);
+  // The end record, with `runHash` keyed to what was written before it;
+  // false with the reason when the file could not be written whole.
+  bool Finish(long frames, std::uint64_t runHash, std::string& error);
   bool open() const { return file_ != nullptr; }
 
  private:
@@ -131,6 +136,7 @@ class ReplayWriter {
   std::FILE* file_ = nullptr;
   std::string path_;
   bool failed_ = false;
+  Fingerprint digest_;
 };
 
 }  // namespace engine

@@ -1,12 +1,9 @@
 #include "platform/replay/run_recorder.h"
 
 #include "platform/input/input_system.h"
-#include "platform/physics/body_hash.h"
 #include "platform/ui/ui_components.h"
 
 namespace engine {
-
-std::uint64_t RunHash(Engine& engine) { return engine.scene() ? BodyPoseHash(*engine.scene()) : 0; }
 
 std::unique_ptr<RunRecorder> RunRecorder::Open(const std::string& path, const ReplayHeader& header,
                                                std::string* error) {

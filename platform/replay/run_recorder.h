@@ -1,23 +1,21 @@
 #pragma once
 // Records a run as it is played (an engine system): each frame's time step,
 // every input change the input facility applies, the buttons clicked on the
-// screen, and every second where the bodies stand. It must come after the
-// input system among the engine's systems, so that a frame's changes are all
-// in when it writes them.
+// screen, and every second the run's fingerprint (RunHash). It must come
+// after the input system among the engine's systems, so that a frame's
+// changes are all in when it writes them.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/replay/replay_file.h"
+#include "platform/replay/run_hash.h"
 
 namespace engine {
 
 class Button;
 class InputSystem;
-
-// Where every body of the current scene stands (0 without a scene).
-std::uint64_t RunHash(Engine& engine);
 
 class RunRecorder : public EngineSystem {
  public:

@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/body_hash.h"
+#include "platform/replay/run_hash.h"
 #include "platform/replay/run_recorder.h"
 #include "platform/ui/ui_components.h"
 
@@ -60,10 +61,13 @@ void RunReplayer::Render(Engine& engine) {
     if (checks[nextCheckpoint_].frame < frame) continue;
     const std::uint64_t now = RunHash(engine);
     if (now != checks[nextCheckpoint_].hash)
-      Diverged("the run left the recording by frame " + std::to_string(frame) + ": the bodies stand at " +
+      Diverged("the run left the recording by frame " + std::to_string(frame) + ": its fingerprint is " +
                HashText(now) + ", recorded " + HashText(checks[nextCheckpoint_].hash) +
-               " (the game or its data changed since it was recorded)");
+               " (the file was changed, or the game or its data since it was recorded)");
   }
+  if (frame == frames() && EndHash(RunHash(engine), replay_.digest) != replay_.endHash)
+    Diverged("the run's end does not match the file's end record (the file was changed, or the run left the "
+             "recording in its last frames)");
 }
 
 }  // namespace engine

@@ -74,8 +74,13 @@ using Texture = Sprite;
 inline constexpr std::size_t kMaxPictureBytes = 16 * 1024 * 1024;
 inline constexpr int kMaxPictureSide = 8192;
 
-// Why `bytes` is not a picture the game can draw, or "".
+// Why `bytes` is not a picture the game can draw, or "": the header's kind
+// and size, then every pixel decoded.
 std::string PictureProblem(const std::string& bytes);
+// The header's part of it alone (before a decode that follows anyway).
+std::string PictureHeaderProblem(const std::string& bytes);
+// The picture's pixels (RGBA, rows top first) into `out`, or why not.
+std::string DecodePicture(const std::string& bytes, Pixels& out);
 
 // A sprite field holds the picture's path; the file must be a picture inside
 // the asset folder (checked when the file that names it loads).

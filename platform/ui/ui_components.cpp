@@ -25,12 +25,7 @@ void ReadValue(std::shared_ptr<Sprite>& out, const Json& j, LoadContext& ctx) {
       ctx.Error("no picture file \"" + path + "\"");
       return;
     }
-    std::string problem;
-    try {
-      problem = PictureProblem(ctx.assets()->ReadBytes(path, kMaxPictureBytes));
-    } catch (const LoadError& e) {
-      problem = e.what();
-    }
+    const std::string problem = ctx.assets()->CheckFile(path, kMaxPictureBytes, PictureProblem);
     if (!problem.empty()) {
       ctx.Error("the picture \"" + path + "\" cannot be used: " + problem);
       return;
@@ -39,7 +34,7 @@ void ReadValue(std::shared_ptr<Sprite>& out, const Json& j, LoadContext& ctx) {
   out = std::make_shared<Sprite>(path);
 }
 
-std::string PictureProblem(const std::string& bytes) {
+std::string PictureHeaderProblem(const std::string& bytes) {
   int w = 0, h = 0, n = 0;
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return "the file is too large";
   if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w,
@@ -48,6 +43,29 @@ std::string PictureProblem(const std::string& bytes) {
   if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide)
     return "the picture is larger than " + std::to_string(kMaxPictureSide) + " pixels a side";
   return {};
+}
+
+std::string DecodePicture(const std::string& bytes, Pixels& out) {
+  if (std::string problem = PictureHeaderProblem(bytes); !problem.empty()) return problem;
+  int w = 0, h = 0, n = 0;
+  stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                      &w, &h, &n, 4);
+  if (!px)
+    return std::string("its pixels cannot be read (") +
+           (stbi_failure_reason() ? stbi_failure_reason() : "unknown problem") + ")";
+  out.width = w;
+  out.height = h;
+  out.channels = 4;
+  out.pixels.assign(px, px + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  stbi_image_free(px);
+  return {};
+}
+
+std::string PictureProblem(const std::string& bytes) {
+  // The whole body: a picture whose header is sound but whose pixels are
+  // broken would otherwise fail only when first drawn.
+  Pixels pixels;
+  return DecodePicture(bytes, pixels);
 }
 
 void Canvas::Reflect(TypeBuilder<Canvas>& b) {

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -24,6 +23,7 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screen.h"
 #include "platform/ui/ui_components.h"
+#include "platform/window/real_window_size.h"
 
 namespace engine {
 
@@ -48,6 +48,20 @@ double Now() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
+
+bool IsPress(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_FINGERDOWN:
+    case SDL_CONTROLLERBUTTONDOWN: return true;
+    default: return false;
+  }
+}
+
+// A window manager carries a full-screen request out within a few frames.
+constexpr double kFullscreenGrantSeconds = 0.75;
 
 void AskForContext(bool multisample) {
   SDL_GL_ResetAttributes();
@@ -113,9 +127,10 @@ std::unique_ptr<WindowSystem> WindowSystem::Open(Engine& engine, const Options& 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   ScreenRect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), o.width,
                    o.height};
-  SDL_Rect usable{};
-  const bool fit = o.fitToScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
-  const ScreenRect usableRect{usable.x, usable.y, usable.w, usable.h};
+  w->fit_ = o.fitToScreen;
+  w->usableOverride_ = o.usableScreen;
+  const ScreenRect usableRect = w->UsableScreen();
+  const bool fit = w->fit_ && usableRect.w > 0 && usableRect.h > 0;
   if (fit) place = FitWindow(o.width, o.height, usableRect, kTypicalFrame);
   for (bool multisample : {true, false}) {
     AskForContext(multisample);
@@ -155,7 +170,7 @@ std::unique_ptr<WindowSystem> WindowSystem::Open(Engine& engine, const Options& 
   Screen::SetFullScreenState(false);
   if (o.fullscreen) w->SetFullscreen(true);
   log::Info("window: " + std::to_string(ww) + "x" + std::to_string(wh) +
-            (fit ? " on a screen with " + std::to_string(usable.w) + "x" + std::to_string(usable.h) + " free" : ""));
+            (fit ? " on a screen with " + std::to_string(usableRect.w) + "x" + std::to_string(usableRect.h) + " free" : ""));
   w->lastFrameStart_ = Now();
   return w;
 }
@@ -168,6 +183,7 @@ void WindowSystem::RefitToFrame(const ScreenRect& usable, int wantW, int wantH) 
   if (frame.top <= kTypicalFrame.top && frame.left <= kTypicalFrame.left && frame.bottom <= kTypicalFrame.bottom &&
       frame.right <= kTypicalFrame.right)
     return;
+  frame_ = frame;
   ScreenRect r = FitWindow(wantW, wantH, usable, frame);
   SDL_SetWindowSize(sdl_->window, r.w, r.h);
   SDL_SetWindowPosition(sdl_->window, r.x, r.y);
@@ -193,22 +209,75 @@ int WindowSystem::AddEventListener(EventListener listener) {
 
 void WindowSystem::RemoveEventListener(int id) { listeners_.erase(id); }
 
+ScreenRect WindowSystem::UsableScreen() const {
+  if (usableOverride_.w > 0 && usableOverride_.h > 0) return usableOverride_;
+  const int display = sdl_ && sdl_->window ? std::max(0, SDL_GetWindowDisplayIndex(sdl_->window)) : 0;
+  SDL_Rect r{};
+  if (SDL_GetDisplayUsableBounds(display, &r) != 0) return {};
+  return {r.x, r.y, r.w, r.h};
+}
+
 void WindowSystem::SetFullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(sdl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+  if (on && !fullscreen_) {
+    SDL_GetWindowPosition(sdl_->window, &windowedPosition_[0], &windowedPosition_[1]);
+    if (SDL_SetWindowFullscreen(sdl_->window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+      fullscreen_ = true;
+      fullscreenCheckAt_ = Now() + kFullscreenGrantSeconds;
+    }
+  } else if (!on && fullscreen_) {
+    fullscreen_ = false;
+    fullscreenCheckAt_ = 0.0;
+    if (coveringScreen_) {
+      coveringScreen_ = false;
+      SDL_SetWindowSize(sdl_->window, windowedSize_[0], windowedSize_[1]);
+      SDL_SetWindowPosition(sdl_->window, windowedPosition_[0], windowedPosition_[1]);
+    } else if (SDL_SetWindowFullscreen(sdl_->window, 0) != 0) {
+      fullscreen_ = true;
+    }
+  }
   Screen::SetFullScreenState(fullscreen_);
+}
+
+void WindowSystem::CheckFullscreenGranted() {
+  if (fullscreenCheckAt_ <= 0.0 || Now() < fullscreenCheckAt_) return;
+  fullscreenCheckAt_ = 0.0;
+  const std::optional<WindowSize> real = RealWindowSize(sdl_->window);
+  SDL_Rect screen{};
+  if (!real || SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(sdl_->window)), &screen) != 0) return;
+  if (real->w == screen.w && real->h == screen.h) return;
+  // SDL took the request for done, the window system did nothing: leave
+  // SDL's full screen and lay a window over the whole screen by hand.
+  log::Info("window: full screen was not granted (no window manager?); the window covers the screen instead");
+  SDL_SetWindowFullscreen(sdl_->window, 0);
+  SDL_SetWindowPosition(sdl_->window, screen.x, screen.y);
+  SDL_SetWindowSize(sdl_->window, screen.w, screen.h);
+  coveringScreen_ = true;
 }
 
 void WindowSystem::SetWindowSize(int width, int height) {
   if (width <= 0 || height <= 0) return;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  const ScreenRect usable = fit_ ? UsableScreen() : ScreenRect{};
+  if (usable.w > 0 && usable.h > 0) {
+    const ScreenRect r = FitWindow(width, height, usable, frame_);
+    width = r.w;
+    height = r.h;
+    x = r.x;
+    y = r.y;
+  }
   windowedSize_[0] = width;
   windowedSize_[1] = height;
-  if (!fullscreen_) SDL_SetWindowSize(sdl_->window, width, height);
+  if (fullscreen_) return;
+  SDL_SetWindowSize(sdl_->window, width, height);
+  if (usable.w > 0) SDL_SetWindowPosition(sdl_->window, x, y);
 }
 
 std::string WindowSystem::rendererName() const {
   const GLubyte* r = glGetString(GL_RENDERER);
   return r ? reinterpret_cast<const char*>(r) : "";
 }
+
+std::optional<WindowSize> WindowSystem::realSize() const { return RealWindowSize(sdl_->window); }
 
 bool WindowSystem::hasTouchScreen() const { return SDL_GetNumTouchDevices() > 0; }
 
@@ -247,6 +316,7 @@ void WindowSystem::BeginFrame(Engine& engine) {
   if (asked.fullScreen >= 0 && (asked.fullScreen == 1) != fullscreen_) SetFullscreen(asked.fullScreen == 1);
 
   PollEvents(engine);
+  CheckFullscreenGranted();
 }
 
 void WindowSystem::PollEvents(Engine& engine) {
@@ -258,6 +328,9 @@ void WindowSystem::PollEvents(Engine& engine) {
     ImGui_ImplSDL2_ProcessEvent(&e);
     HandleWindowEvent(engine, e);
     if (typing && (e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT)) continue;
+    // While the inspector holds the game a press is nobody's (it would act
+    // when the game goes on); a release still lets go of what was held.
+    if (idle_ && inspector_->paused() && IsPress(e)) continue;
     for (auto& [id, listener] : listeners_) listener(e);
   }
   int ww = 0, wh = 0;
@@ -266,8 +339,9 @@ void WindowSystem::PollEvents(Engine& engine) {
 }
 
 void WindowSystem::Idle(Engine& engine, bool relayClicks) {
-  PollEvents(engine);
   idle_ = true;
+  PollEvents(engine);
+  CheckFullscreenGranted();
   Render(engine);
   idle_ = false;
   // A game button pressed while the game stood still does not act later.
@@ -311,7 +385,7 @@ void WindowSystem::Render(Engine& engine) {
   if (showStats_) {
     FrameStats s;
     s.frameMs = frameMs;
-    s.renderMsAverage = static_cast<float>(renderMsAverage());
+    s.renderMsLastSecond = static_cast<float>(renderMsLastSecond());
     s.drawCalls = renderer_->stats().drawCalls;
     s.shadowDrawCalls = renderer_->stats().shadowDrawCalls;
     s.drawCallsMax = drawTotals_.drawCallsMax;
@@ -330,8 +404,18 @@ void WindowSystem::Render(Engine& engine) {
     if (!screenshotWritten_) log::Error("cannot write the screenshot " + screenshotPath_);
     screenshotPath_.clear();
   }
-  renderMsTotal_ += (Now() - start) * 1000.0;
+  const double end = Now();
+  renderMsTotal_ += (end - start) * 1000.0;
   ++renderFrames_;
+  if (secondStart_ <= 0.0) secondStart_ = start;
+  secondMsSum_ += (end - start) * 1000.0;
+  ++secondFrames_;
+  if (end - secondStart_ >= 1.0) {
+    lastSecondMs_ = secondMsSum_ / secondFrames_;
+    secondStart_ = end;
+    secondMsSum_ = 0.0;
+    secondFrames_ = 0;
+  }
   SDL_GL_SwapWindow(sdl_->window);
   frameMsTotal_ += (Now() - frameStart_) * 1000.0;
 }

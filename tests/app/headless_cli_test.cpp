@@ -47,7 +47,7 @@ TEST(HeadlessCli, SimulatesTheMatchAndPrintsTheReport) {
 TEST(HeadlessCli, AHeadlessMatchContinuesASecondAfterEachGoal) {
   // The ball drops into one goal and restarts inside the other: the second
   // goal can only come once the run has continued after the first.
-  Outcome r = Football("--headless --assets " FOOTBALL_TEST_DATA " --scene goal_drop --seconds 3 --report -");
+  Outcome r = Football("--headless --assets " FOOTBALL_TEST_DATA " --scene goal_drop --seconds 1 --report -");
   ASSERT_EQ(r.code, 0) << r.out;
   auto j = nlohmann::json::parse(r.out.substr(r.out.find('{')));
   EXPECT_EQ(j["score"], nlohmann::json::parse("[1, 1]"));
@@ -60,9 +60,21 @@ TEST(HeadlessCli, AHeadlessMatchContinuesASecondAfterEachGoal) {
   long frozen = events[1]["frame"].get<long>() - events[0]["frame"].get<long>();
   EXPECT_GE(frozen, 60);
   EXPECT_LE(frozen, 62);
-  // Both pauses were frozen time: 180 frames, of which 120 stood still.
-  EXPECT_EQ(j["frames"], 180);
-  EXPECT_NEAR(j["game_seconds"].get<double>(), 1.0, 0.05);
+  // --seconds counts game seconds: the two pauses of a second each are
+  // frames on top of the 60 that play.
+  EXPECT_NEAR(j["game_seconds"].get<double>(), 1.0, 1e-3);
+  EXPECT_GE(j["frames"].get<long>(), 60 + 2 * 58);
+}
+
+TEST(HeadlessCli, AGameThatStandsStillForTenMinutesOfFramesEndsTheRun) {
+  // Player 1 drives a team but nobody plays him: after the first goal the
+  // game waits for him for good.
+  Outcome r = Football("--headless --seconds 120 --seed 1 --team-a p1 --report -");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("the game stood still for 36000 frames (paused, or waiting for a player)"), std::string::npos)
+      << r.out;
+  auto j = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+  EXPECT_LT(j["game_seconds"].get<double>(), 120.0);
 }
 
 TEST(HeadlessCli, BrokenSceneFilesStopTheProgramWithTheirPosition) {
@@ -132,9 +144,38 @@ TEST(HeadlessCli, ArgumentsOutOfRangeAreRefusedInTheUsersTermsBeforeAnythingRuns
       {"--headless --assets /tmp", 2, "/tmp (--assets) is not the game's data folder: it has no scenes/ folder"},
       {"--headless --scene ../scenes/MathController", 1, "\"../scenes/MathController\" is not a scene name"},
       {"--headless --seconds 0.1 --input-script /dev/zero", 2, "/dev/zero: cannot read the input script: not a regular file"},
+      {"--headless --report --seconds=2", 2, "--report: expected a value, not the option --seconds=2"},
+      {"--headless --seconds 1 --record --report", 2, "--record: expected a value, not the option --report"},
       {"--help", 0, "In a window it starts at the menu"},
       {"--headless --seconds 0.1 --verbose", 0, "loaded scene \"MathController\" from scenes/MathController.json"},
   });
+}
+
+TEST(HeadlessCli, ADataFolderThatCannotHoldTheSettingsIsRefusedBeforeTheRun) {
+  namespace fs = std::filesystem;
+  const fs::path links = fs::temp_directory_path() / ("football_links_" + std::to_string(::getpid()));
+  fs::create_directories(links);
+  fs::create_symlink(links / "nowhere" / "x", links / "dangling");
+  fs::create_symlink(links / "loop", links / "loop");
+  struct {
+    fs::path dir;
+    const char* expected;
+  } cases[] = {
+      {"/dev/null", "it is not a folder"},
+      {"/etc/hostname", "it is not a folder"},
+      {links / "dangling", "it is a link to nothing"},
+      {links / "loop", "it is a link that leads round in a loop"},
+      {"/dev/null/settings", "/dev/null is not a folder"},
+  };
+  for (const auto& c : cases) {
+    Outcome r = football::test::FootballIn(c.dir, "--headless --seconds 1");
+    EXPECT_EQ(r.code, 2) << c.dir << ": " << r.out;
+    EXPECT_NE(r.out.find("cannot keep the stored settings in " + c.dir.string() + " (--data-dir): " + c.expected),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("score"), std::string::npos) << c.dir << ": it played on";
+  }
+  fs::remove_all(links);
 }
 
 TEST(HeadlessCli, AReportThatCannotBeWrittenWholeIsAFailure) {

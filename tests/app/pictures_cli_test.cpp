@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ui/sprite.h"
 #include "run_football.h"
 
 namespace {
@@ -34,6 +37,38 @@ class PicturesCli : public football::test::RunFolder {
     return {be32(16), be32(20)};
   }
 };
+
+TEST_F(PicturesCli, AReplaysFramesSayItIsAReplayAndShowTheSameMatch) {
+  const std::string frames = " --frame-every 60 --frame-size 320x180";
+  Outcome rec = Run("--seconds 2 --seed 2 --record " + Path("r.replay") + " --frames-dir " + Path("live") + frames);
+  if (rec.code != 0 && rec.out.find("cannot draw frames without a display") != std::string::npos)
+    GTEST_SKIP() << rec.out;
+  ASSERT_EQ(rec.code, 0) << rec.out;
+  Outcome rep = Run("--replay " + Path("r.replay") + " --frames-dir " + Path("replayed") + frames);
+  ASSERT_EQ(rep.code, 0) << rep.out;
+  auto pixels = [](const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    engine::Pixels p;
+    EXPECT_EQ(engine::DecodePicture(bytes, p), "") << file;
+    return p;
+  };
+  const engine::Pixels live = pixels(Path("live/frame_000002.png")), replayed = pixels(Path("replayed/frame_000002.png"));
+  ASSERT_EQ(live.width, replayed.width);
+  ASSERT_EQ(live.pixels.size(), replayed.pixels.size());
+  // The band at the top left differs, the rest of the picture not at all.
+  const int band = 180 * 10 / 100;  // within a tenth of the short side from the top and the left
+  int inBand = 0, elsewhere = 0;
+  for (int y = 0; y < live.height; ++y)
+    for (int x = 0; x < live.width; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * live.width + x) * 4;
+      const bool same = std::equal(&live.pixels[at], &live.pixels[at] + 4, &replayed.pixels[at]);
+      if (same) continue;
+      (y < band && x < 4 * band ? inBand : elsewhere) += 1;
+    }
+  EXPECT_GT(inBand, 200) << "the replay says so";
+  EXPECT_EQ(elsewhere, 0) << "and shows the recorded match exactly";
+}
 
 TEST_F(PicturesCli, FramesOfAHeadlessMatchLeaveTheMatchAsItWas) {
   Outcome drawn = Run("--seconds 4 --seed 2 --frames-dir " + Path("frames") +

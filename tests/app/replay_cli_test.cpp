@@ -120,6 +120,68 @@ TEST_F(ReplayCli, AHeadlessRunReplaysInAWindow) {
   EXPECT_EQ(Comparable(Path("replayed.json")), Comparable(Path("recorded.json")));
 }
 
+TEST_F(ReplayCli, AReplayChangedAfterRecordingDoesNotPlayAsRecorded) {
+  // A run in the menus, which has no bodies at all (the focus moves down to
+  // "Teams and kits", which is then pressed), and a short match.
+  Write(Path("menu.jsonl"), R"({"frame": 10, "name": "P1_Vertical1", "value": -1}
+{"frame": 11, "name": "P1_Vertical1", "value": 0}
+{"frame": 30, "name": "P1_A", "value": 1}
+{"frame": 31, "name": "P1_A", "value": 0}
+)");
+  Outcome menu = Run("--headless --scene MainMenu --seconds 2 --input-script " + Path("menu.jsonl") + " --record " +
+                     Path("menu.replay"));
+  ASSERT_EQ(menu.code, 0) << menu.out;
+  Outcome match = Run("--headless --seconds 2 --record " + Path("match.replay"));
+  ASSERT_EQ(match.code, 0) << match.out;
+  const std::string menuText = Read(Path("menu.replay")), matchText = Read(Path("match.replay"));
+  auto without = [](std::string text, const std::string& line) {
+    const auto at = text.find(line + "\n");
+    return at == std::string::npos ? std::string() : text.erase(at, line.size() + 1);
+  };
+  auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    return at == std::string::npos ? std::string() : text.replace(at, from.size(), to);
+  };
+  // The match cut after its first checkpoint and given an end record with that hash.
+  const auto check = matchText.find("{\"frame\": 60, \"hash\": \"");
+  ASSERT_NE(check, std::string::npos);
+  const std::string hash = matchText.substr(check + std::string("{\"frame\": 60, \"hash\": \"").size(), 16);
+  const std::string cut = matchText.substr(0, matchText.find('\n', check) + 1) + "{\"end\": 60, \"hash\": \"" + hash + "\"}\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* expected;
+  } cases[] = {
+      {"a press deleted", without(without(menuText, R"({"frame": 30, "name": "P1_A", "value": 1})"),
+                                  R"({"frame": 31, "name": "P1_A", "value": 0})"),
+       "did not play as recorded: the run left the recording by frame 60"},
+      {"another scene to start in", replaced(menuText, "\"scene\":\"MainMenu\"", "\"scene\":\"Options\""),
+       "did not play as recorded"},
+      {"a setting added", replaced(menuText, "\"settings\":{}", "\"settings\":{\"AdsReady\":1}"),
+       "did not play as recorded"},
+      {"a frame's step stretched",
+       replaced(menuText, "{\"frame\": 20, \"dt\": 0.016666668}", "{\"frame\": 20, \"dt\": 0.02}"),
+       "did not play as recorded"},
+      {"a click that quits", replaced(menuText, "{\"frame\": 3, \"dt\": 0.016666668}\n",
+                                      "{\"frame\": 3, \"dt\": 0.016666668}\n{\"frame\": 3, \"click\": \"Screen/Quit\"}\n"),
+       "stopped after 3 of its 120 frames"},
+      {"a match cut short with a new end", cut, "the run's end does not match the file's end record"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_FALSE(c.text.empty()) << c.what << ": the change did not apply";
+    Write(Path("changed.replay"), c.text);
+    Outcome r = Run("--headless --replay " + Path("changed.replay"));
+    EXPECT_EQ(r.code, 1) << c.what << ": " << r.out;
+    EXPECT_EQ(r.out.find("as recorded\n"), std::string::npos) << c.what << ": " << r.out;
+    EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.what << ": " << r.out;
+  }
+  for (const char* file : {"menu.replay", "match.replay"}) {
+    Outcome r = Run("--headless --replay " + Path(file));
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("as recorded"), std::string::npos) << r.out;
+  }
+}
+
 TEST_F(ReplayCli, DamagedOtherVersionAndLostSceneReplaysAreRefused) {
   Outcome rec = Run("--headless --seconds 3 --record " + Path("good.replay"));
   ASSERT_EQ(rec.code, 0) << rec.out;

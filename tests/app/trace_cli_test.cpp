@@ -32,12 +32,12 @@ TEST_F(TraceCli, ASampleEveryTenthOfAGameSecondWithEveryPlayerAndNoneWhileTheGam
                                         "{\"frame\": 62, \"name\": \"P1_Start\", \"value\": 0}\n"
                                         "{\"frame\": 180, \"name\": \"P1_Start\", \"value\": 1}\n"
                                         "{\"frame\": 182, \"name\": \"P1_Start\", \"value\": 0}\n";
-  Outcome r = Run("--headless --seconds 5 --seed 2 --team-a p1 --input-script " + Path("pause.jsonl") +
+  Outcome r = Run("--headless --seconds 3 --seed 2 --team-a p1 --input-script " + Path("pause.jsonl") +
                   " --trace " + Path("trace.jsonl") + " --report " + Path("report.json"));
   ASSERT_EQ(r.code, 0) << r.out;
   auto report = nlohmann::json::parse(std::ifstream(Path("report.json")));
   const double gameSeconds = report["game_seconds"].get<double>();
-  ASSERT_LT(gameSeconds, 3.5) << "the pause stood for two of the five seconds";
+  ASSERT_GT(report["frames"].get<double>(), (gameSeconds + 1.5) * 60.0) << "the pause stood for two seconds of frames";
 
   const std::vector<nlohmann::json> samples = Lines(Path("trace.jsonl"));
   EXPECT_NEAR(static_cast<double>(samples.size()), gameSeconds * 10.0, 1.5) << "no sample while paused";

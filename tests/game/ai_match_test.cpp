@@ -40,7 +40,9 @@ TEST(ComputerAgainstComputer, AMinuteOfPlayMovesEverybodyKeepsTheShapeAndChanges
 
   MatchStats s = MatchStatistics::instance->Snapshot();
   ASSERT_EQ(s.players.size(), 22u);
-  for (const PlayerStatistics& p : s.players) EXPECT_GT(p.distanceMetres, 20.0) << p.name << " moved";
+  // A keeper keeps his goal: he moves, but less than anybody on the field.
+  for (const PlayerStatistics& p : s.players)
+    EXPECT_GT(p.distanceMetres, p.name.ends_with("_0") ? 5.0 : 20.0) << p.name << " moved";
   EXPECT_GE(s.possessionChanges, 2);
   EXPECT_GE(s.teams[0].passesCompleted + s.teams[1].passesCompleted, 4) << "carriers find their mates";
   EXPECT_GT(s.teams[0].possession, 0.1);

@@ -12,11 +12,13 @@
 #include "platform/input/input.h"
 #include "platform/input/sdl_codes.h"
 #include "platform/render/camera.h"
+#include "platform/render/screen.h"
 #include "ui/figure_renderer.h"
 #include "platform/ui/ui_components.h"
 #include "screens_fixture.h"
 #include "ui/key_binding_button.h"
 #include "ui/menu_navigation.h"
+#include "ui/pitch_renderer.h"
 #include "ui/venue_switch.h"
 
 using namespace football;
@@ -97,6 +99,31 @@ TEST(MatchChoicesTest, WithoutStoredChoicesTheSceneStandsAsAuthoredAndOnePersonC
   f.Load("MathController");
   EXPECT_EQ(GameManager::instance->teamRecord2().inputType, ControllerInputType::Controller2);
   EXPECT_EQ(Figure(f, "A_5")->shirtColor, shirtA);
+}
+
+// Any two kits may meet: a goalkeeper must stand out from every outfield
+// shirt, and no shirt may melt into either venue's grass.
+TEST(MatchChoicesTest, KeepersStandOutFromEveryOutfieldShirtAndNoShirtIsGrassColoured) {
+  constexpr float kApart = 45.0f;
+  EXPECT_NEAR(ColourDistance(engine::Vec4(1.0f), engine::Vec4(0.0f, 0.0f, 0.0f, 1.0f)), 100.0f, 0.5f);
+  test::ScreensFixture f;
+  f.Load("MathController");
+  std::vector<engine::Vec4> grass;
+  for (PitchRenderer* p : f.current().FindObjectsOfType<PitchRenderer>(true)) {
+    grass.push_back(p->grassColor);
+    grass.push_back(p->grassColorAlt);
+  }
+  ASSERT_EQ(grass.size(), 4u) << "two venues";
+  const auto& kits = f.eng->assets().Load<KitList>("kits/kits.json")->kits;
+  for (const Kit& keeperKit : kits) {
+    for (const Kit& other : kits)
+      EXPECT_GE(ColourDistance(keeperKit.keeper, other.shirt), kApart)
+          << keeperKit.name << "'s goalkeeper against the " << other.name << " shirts";
+    for (const engine::Vec4& g : grass) {
+      EXPECT_GE(ColourDistance(keeperKit.shirt, g), kApart) << keeperKit.name << " on the grass";
+      EXPECT_GE(ColourDistance(keeperKit.keeper, g), kApart) << keeperKit.name << "'s goalkeeper on the grass";
+    }
+  }
 }
 
 TEST(MatchChoicesTest, TheStoredStadiumIsTheVenueShownWithItsSky) {
@@ -213,6 +240,113 @@ TEST(KeyBindingTest, ARebindingTakesTheNextKeyAtOnceAndStaysForTheNextRun) {
   f.Step();
   EXPECT_TRUE(engine::Input::GetButton("P1_A"));
 }
+
+// One key works one input of a player: a key already shown for another of
+// his inputs swaps with it; one that is a further key of another is refused.
+TEST(KeyBindingTest, AKeyAlreadyAnotherInputsOfThePlayerSwapsOrIsRefusedAndTheButtonSaysSo) {
+  test::ScreensFixture f;
+  f.Load("Options");
+  f.Step(2);
+  auto rebind = [&](const char* button, engine::KeyCode key) {
+    f.Get<engine::Button>(std::string("Screen/") + button)->Click();
+    f.Step();
+    f.Key(key);
+  };
+  ASSERT_EQ(engine::Input::PrimaryKey("P1_Y"), engine::KeyCode::Tab);
+  rebind("KeyP1_4", engine::KeyCode::Tab);  // pass onto action Y's key
+  EXPECT_EQ(engine::Input::PrimaryKey("P1_A"), engine::KeyCode::Tab);
+  EXPECT_EQ(engine::Input::PrimaryKey("P1_Y"), engine::KeyCode::Space);
+  EXPECT_EQ(f.settings().GetInt("Key.P1_Y", 0), engine::ScancodeOfKey(engine::KeyCode::Space));
+  EXPECT_EQ(Label(f, "KeyP1_4"), "Pass / slide: Tab (swapped with Action Y)");
+  EXPECT_EQ(Label(f, "KeyP1_7"), "Action Y: Space");
+  f.Seconds(3.2f);
+  EXPECT_EQ(Label(f, "KeyP1_4"), "Pass / slide: Tab") << "said for a moment";
+
+  rebind("KeyP1_0", engine::KeyCode::S);  // up onto down: the two sides swap
+  EXPECT_EQ(engine::Input::PrimaryKey("P1_Vertical1", 1), engine::KeyCode::S);
+  EXPECT_EQ(engine::Input::PrimaryKey("P1_Vertical1", -1), engine::KeyCode::W);
+
+  // Return is player 2's pause key too (after Keypad Enter).
+  rebind("KeyP2_4", engine::KeyCode::Return);
+  EXPECT_EQ(engine::Input::PrimaryKey("P2_A"), engine::KeyCode::Keypad2);
+  EXPECT_FALSE(f.settings().HasKey("Key.P2_A"));
+  EXPECT_EQ(Label(f, "KeyP2_4"), "Pass / slide: Keypad 2 (Return is Pause)");
+  // Another player's key is his own business.
+  rebind("KeyP2_4", engine::KeyCode::E);
+  EXPECT_EQ(engine::Input::PrimaryKey("P2_A"), engine::KeyCode::E);
+}
+
+// The window is fitted to the screen, so its size may be none of the choices:
+// the options say what it is, and stepping goes on through the choices.
+TEST(OptionsScreenTest, TheWindowChoiceShowsTheRealSizeAndStepsOnFromTheLastChoice) {
+  test::ScreensFixture f;
+  f.settings().SetInt("WindowWidth", 1272);
+  f.settings().SetInt("WindowHeight", 715);
+  f.Load("Options");
+  f.Step(2);
+  EXPECT_EQ(Label(f, "WindowSize"), "Window: 1272 x 715");
+  f.Get<engine::Button>("Screen/WindowSize")->Click();
+  EXPECT_EQ(f.settings().GetInt("WindowWidth", 0), 1600);
+  EXPECT_EQ(Label(f, "WindowSize"), "Window: 1600 x 900");
+  // The window could not give 1600 x 900 and stored what it shows.
+  f.settings().SetInt("WindowWidth", 1272);
+  f.settings().SetInt("WindowHeight", 715);
+  f.Step();
+  EXPECT_EQ(Label(f, "WindowSize"), "Window: 1272 x 715");
+  f.Get<engine::Button>("Screen/WindowSize")->Click();
+  EXPECT_EQ(f.settings().GetInt("WindowWidth", 0), 1920) << "on from 1600 x 900, not from the default again";
+}
+
+// Up and down go to the button below as the screen lays them out, wide or
+// upright (the options stand two by two on one, one under another on the other).
+TEST(MenuNavigationTest, DownGoesToTheButtonBelowOnAWideAndOnAnUprightScreen) {
+  struct Case {
+    int width, height;
+    std::vector<std::string> downFromSound;
+  } cases[] = {{1280, 720, {"WindowSize", "Level", "KeyP1_0"}},
+               {405, 720, {"FullScreen", "WindowSize", "Length", "Level", "KeyP1_0"}}};
+  for (const Case& c : cases) {
+    test::ScreensFixture f;
+    engine::Engine::Scope current(*f.eng);
+    engine::Screen::SetSize(c.width, c.height);
+    f.Load("Options");
+    f.Step(2);
+    auto* nav = f.Get<MenuNavigation>("Screen");
+    for (const std::string& next : c.downFromSound) {
+      f.Press("P1_Vertical1", -1.0f);
+      f.Step();
+      EXPECT_EQ(nav->buttons[static_cast<std::size_t>(nav->focus())]->gameObject()->name(), next)
+          << c.width << " x " << c.height;
+    }
+    f.Press("P1_Horizontal1", 1.0f);  // a key is no choice: right goes to player 2's beside it
+    EXPECT_EQ(nav->buttons[static_cast<std::size_t>(nav->focus())]->gameObject()->name(), "KeyP2_0");
+  }
+}
+
+TEST(MenuNavigationTest, BackInTheStartMenuTheItemThatLedAwayHasTheFocus) {
+  test::ScreensFixture f;
+  f.Load("MainMenu");
+  f.Step(2);
+  for (const char* item : {"Options", "Stadium", "Teams"}) {
+    f.Get<engine::Button>(std::string("Screen/") + item)->Click();
+    f.Step(3);
+    f.Key(engine::KeyCode::Escape);
+    f.Step(2);
+    ASSERT_EQ(f.current().name(), "MainMenu");
+    auto* nav = f.Get<MenuNavigation>("Screen");
+    EXPECT_EQ(nav->buttons[static_cast<std::size_t>(nav->focus())]->gameObject()->name(), item);
+  }
+}
+
+// With no sound device "Sound: On" plays nothing: the options say so.
+TEST(OptionsScreenTest, WithoutASoundDeviceTheOptionsSaySo) {
+  test::ScreensFixture f;  // no audio system, as on a machine without a sound device
+  f.Load("Options");
+  f.Step(2);
+  EXPECT_EQ(Label(f, "Sound"), "Sound: On");
+  EXPECT_EQ(f.Get<engine::Text>("Screen/SoundNote")->text, "No sound device here: the game plays silent");
+}
+
 
 // The Play online screen with a service that only notes what it is asked.
 namespace {

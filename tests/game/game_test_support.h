@@ -11,6 +11,7 @@
 #include "ball/ball_controller.h"
 #include "control/manual_controller.h"
 #include "control/input_names.h"
+#include "control/multi_selection.h"
 #include "game/register_game.h"
 #include "match/game_manager.h"
 #include "match/formation_shift.h"
@@ -20,6 +21,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/register.h"
 #include "platform/render/camera.h"
 #include "ui/camera_controller.h"
@@ -108,11 +111,13 @@ struct RunningScene {
   }
   void Seconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
   // Puts a player in place, facing a point, his body simulated (a move the
-  // computer started may have left it kinematic).
+  // computer started may have left it kinematic). Queries see the poses of
+  // the last step: he is taken in at once, as the next step would.
   static void Place(PlayerController* p, const engine::Vec3& at, const engine::Vec3& lookAt) {
     p->UnsetKinematic();
     p->transform().setPosition(at);
     p->transform().LookAt(engine::Vec3(lookAt.x, at.y, lookAt.z));
+    engine::Physics::SyncTransforms();
   }
   // A player that only the test drives: his controllers go, so that the
   // computer neither runs him about nor passes to him as a mate.
@@ -161,6 +166,21 @@ struct RunningScene {
 // The small pitch of tests/data/scenes/small_pitch.json: two players a side.
 struct SmallPitch : RunningScene {
   SmallPitch() { scene = &eng->LoadSceneFromPath(FOOTBALL_TEST_DATA "/scenes/small_pitch.json"); }
+
+  // A1 without those `leave` names (they leave the pitch), selected by hand, standing still and facing +z (the way the camera looks: up on
+  // the stick), whatever the computer did with him before.
+  PlayerController* A1Alone(std::initializer_list<const char*> leave) {
+    Seconds(0.6f);
+    auto* player = Get<PlayerController>("A_1");
+    for (const char* other : leave) Get(other)->SetActive(false);
+    GameManager::instance->teamRecord1().selectionMode = GameOptionMode::manual;
+    GameManager::instance->teamRecord1().MultSelection()->SelectPlayer(player);
+    Step(2);
+    player->transform().setRotation(engine::math::Euler(0, 0, 0));
+    player->Body()->setVelocity(engine::Vec3(0.0f));
+    Seconds(0.5f);
+    return player;
+  }
 };
 
 // Players of a scene not yet started stay exactly on their marks: no spread

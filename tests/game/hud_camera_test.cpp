@@ -5,6 +5,10 @@
 #include "control/multi_selection.h"
 #include "match/game_manager.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/screen.h"
 #include "platform/ui/ui_components.h"
 #include "player/player_controller.h"
 #include "player/utility_extensions.h"
@@ -13,6 +17,9 @@
 #include "skills/player_skills.h"
 #include "ui/camera_controller.h"
 #include "ui/camera_fallow.h"
+#include "ui/camera_setups.h"
+#include "ui/goal_renderer.h"
+#include "ui/selection_marker.h"
 #include "ui/ui_player_abilities.h"
 #include "ui/ui_skill_ability.h"
 
@@ -71,8 +78,13 @@ TEST(AbilityHudTest, TheGaugesSwitchAbilitiesWithTheBallInTheSameFrame) {
   PlayerController* p = m.selected(CampTeam::Team_A);
   PlayerSkills* skills = p->GetComponent<PlayerSkills>();
   auto icon = [&](const char* gauge) { return m.image(std::string("TeamA/") + gauge + "/Icon")->sprite; };
+  auto caption = [&](const char* gauge) {
+    return m.Get<engine::Text>(std::string("HUD/TeamA/") + gauge + "/Caption")->text;
+  };
   m.Step();
   ASSERT_FALSE(BallControllerExtensions::IsMyBall(CampTeam::Team_A));
+  EXPECT_EQ(caption("Attack"), "Hold");
+  EXPECT_EQ(caption("Defense"), "Slide");
   EXPECT_EQ(icon("Attack"), skills->basicActionOne.ability->icon_withBall);
   EXPECT_EQ(icon("Defense"), skills->basicActionTwo.ability->icon_withBall);
   EXPECT_EQ(icon("Stamina"), skills->stamina.ability->icon_withOutBall);
@@ -85,6 +97,8 @@ TEST(AbilityHudTest, TheGaugesSwitchAbilitiesWithTheBallInTheSameFrame) {
       break;
     }
   m.Step();
+  EXPECT_EQ(caption("Attack"), "Kick") << "the caption names the ability the gauge shows";
+  EXPECT_EQ(caption("Defense"), "Pass");
   EXPECT_EQ(icon("Attack"), skills->basicKick.ability->icon_withBall);
   EXPECT_EQ(icon("Defense"), skills->basicPass.ability->icon_withBall);
   EXPECT_EQ(icon("Stamina"), skills->stamina.ability->icon_withBall);
@@ -187,3 +201,98 @@ TEST(CameraFallowTest, TheFollowerKeepsTheOffsetItHadBeforeItsFirstFrame) {
   }
   EXPECT_EQ(camObj->transform().rotation(), turned) << "it never turns";
 }
+
+// Each shape of screen has its camera set-up, and even pulled back as far as
+// it goes a player by the ball stays large enough to read.
+TEST(CameraSetupsTest, EachScreenShapeGetsItsSetUpAndAPlayerByTheBallStaysReadable) {
+  struct Case {
+    int width, height;
+    const char* setup;
+    float leastPixels;
+  } cases[] = {{1280, 720, "wide", 60.0f}, {1920, 1080, "wide", 90.0f}, {720, 405, "wide", 34.0f},
+               {1024, 768, "standard", 55.0f}, {405, 720, "upright", 45.0f}};
+  for (const Case& c : cases) {
+    Match m;
+    engine::Engine::Scope current(*m.eng);
+    engine::Screen::SetSize(c.width, c.height);
+    m.Step();
+    auto* setups = m.Get<CameraSetups>("MainCamera");
+    auto* cam = m.Get<CameraController>("MainCamera");
+    const CameraSetup* s = setups->For(static_cast<float>(c.width) / static_cast<float>(c.height));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->name, c.setup) << c.width << " x " << c.height;
+    EXPECT_EQ(cam->targetOffsetPos, s->targetOffsetPos);
+    // The selected players far apart: the zoom stops at its limit.
+    PlayerController* a = m.selected(CampTeam::Team_A);
+    PlayerController* b = m.selected(CampTeam::Team_B);
+    for (PlayerController* p : {a, b}) p->Body()->setKinematic(true);
+    a->transform().setPosition(Vec3(-30.0f, 0.0f, -20.0f));
+    b->transform().setPosition(Vec3(30.0f, 0.0f, 25.0f));
+    cam->dampPosition = cam->dampRotation = 600.0f;  // straight there
+    m.Step(2);
+    EXPECT_FLOAT_EQ(cam->zoom, s->maxZoom);
+    const engine::Camera* view = m.Get<engine::Camera>("MainCamera");
+    const Vec3 ball = BallController::instance->transform().position();
+    const float feet = view->WorldToScreenPoint(Vec3(ball.x, 0.0f, ball.z)).y;
+    const float head = view->WorldToScreenPoint(Vec3(ball.x, 1.8f, ball.z)).y;
+    EXPECT_GE(std::fabs(feet - head), c.leastPixels) << c.width << " x " << c.height;
+  }
+}
+
+// Seen through its back, the near net would hide the goal mouth.
+TEST(GoalRendererTest, TheNetThinsOutWhenTheCameraStandsBehindTheGoal) {
+  Match m;
+  auto* left = m.Get<GoalRenderer>("GoalLeft/Frame");
+  auto* right = m.Get<GoalRenderer>("GoalRight/Frame");
+  struct Case {
+    GoalRenderer* goal;
+    Vec3 camera;
+    bool behind;
+  } cases[] = {{left, Vec3(-72.0f, 14.0f, 0.0f), true},  {left, Vec3(-40.0f, 14.0f, 3.0f), false},
+               {right, Vec3(-72.0f, 14.0f, 0.0f), false}, {right, Vec3(70.0f, 10.0f, -5.0f), true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.goal->SeenFromBehind(c.camera), c.behind) << c.camera.x;
+    engine::DrawList items;
+    c.goal->Collect(items, engine::RenderView{c.camera, 0.0f});
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_FLOAT_EQ(items[1].color.w, c.behind ? c.goal->netFromBehind : 1.0f) << "the net, " << c.camera.x;
+    EXPECT_FLOAT_EQ(items[0].color.w, 1.0f) << "the posts and the bar always";
+  }
+}
+
+// Each person finds his own player: his colour and his label; the computer's
+// selected player wears a quiet ring and no label.
+TEST(SelectionMarkerTest, EachPersonsPlayerWearsHisColourAndLabelAndTheComputersAQuietRing) {
+  Match m;
+  GameManager::instance->teamRecord2().inputType = ControllerInputType::Controller2;
+  m.Step();
+  struct Look {
+    CampTeam team;
+    ControllerInputType driver;
+    const char* label;
+  } looks[] = {{CampTeam::Team_A, ControllerInputType::Controller1, "P1"},
+               {CampTeam::Team_B, ControllerInputType::Controller2, "P2"},
+               {CampTeam::Team_B, ControllerInputType::ControllerCPU, nullptr}};
+  std::vector<engine::Vec4> colours;
+  for (const Look& l : looks) {
+    (l.team == CampTeam::Team_A ? GameManager::instance->teamRecord1() : GameManager::instance->teamRecord2())
+        .inputType = l.driver;
+    m.Step();
+    engine::GameObject* marker = GameManager::instance->GetTeamManager(l.team)->MultSelection()->Selector();
+    ASSERT_TRUE(marker);
+    auto* look = marker->GetComponent<SelectionMarker>();
+    ASSERT_TRUE(look);
+    EXPECT_EQ(look->label->activeSelf(), l.label != nullptr) << static_cast<int>(l.driver);
+    if (l.label) {
+      EXPECT_EQ(look->labelText->text, l.label);
+    }
+    colours.push_back(look->ring->color);
+    EXPECT_LT(look->ring->innerRadius, l.label ? 0.75f : 1.0f);
+    if (!l.label) {
+      EXPECT_GT(look->ring->innerRadius, 0.8f) << "a thin ring";
+    }
+  }
+  EXPECT_NE(colours[0], colours[1]) << "two people, two colours";
+  EXPECT_NE(colours[1], colours[2]);
+}
+

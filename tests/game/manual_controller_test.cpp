@@ -190,6 +190,29 @@ TEST_F(ManualTest, TheSprintRunsOnStaminaAndRestartsByItselfWhileHeld) {
   EXPECT_EQ(a1->Locomotion()->motionType, LocomotionType::normal);
 }
 
+TEST_F(ManualTest, ASprintOrAStrafeLetGoDuringAStumbleEndsWithTheButton) {
+  struct {
+    const char* button;
+    LocomotionType held;
+  } cases[] = {{"P1_RT", LocomotionType::soccer}, {"P1_LT", LocomotionType::strafe}};
+  SkillVar& stamina = Skill(PlayerSkillsExtensions::GetSkill_Stamina, a1);
+  ControllerLocomotion* loco = a1->Locomotion();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    Tap(c.button);
+    ASSERT_EQ(loco->motionType, c.held);
+    loco->TriggerStumb();
+    int frames = 0;
+    while (!loco->inStumble() && frames++ < 60) pitch.Step();
+    ASSERT_TRUE(loco->inStumble());
+    Tap(c.button, 0.0f);  // let go while he stumbles
+    while (loco->inStumble() && frames++ < 600) pitch.Step();
+    pitch.Step();
+    EXPECT_EQ(loco->motionType, LocomotionType::normal) << "the button is up";
+    EXPECT_NE(stamina.mode, SkillVarMode::autoSubtract) << "no stamina spent with the button up";
+  }
+}
+
 TEST_F(ManualTest, TheKickShootsOnlyWhenItsChargeWasLatchedWithTheBallAndTheSkillReady) {
   Bench({a2, b1, b2});
   SkillVar& kick = Skill(PlayerSkillsExtensions::GetSkill_BasicKick, a1);
@@ -396,4 +419,15 @@ TEST_F(ManualTest, TheCarrierSendsAMateWhoFacesHimInHisLaneOutOfTheWay) {
   ASSERT_TRUE(agent->hasPath() || agent->pathPending());
   Vec3 spot{0, 0, 7.5f};  // 4.5 behind the mate
   EXPECT_LT(engine::math::Distance(agent->destination(), spot), 4.6f);
+}
+
+TEST_F(ManualTest, AMateInTheLaneWhoFacesAwayIsNotSentAnywhere) {
+  Pin(a1, {0, 0, 0});
+  Pin(a2, {0, 0, 3});  // three ahead, his back to the carrier
+  Bench({b1, b2});
+  GiveBall(a1);
+  pitch.Step();
+  Freeze();
+  pitch.Step(3);
+  EXPECT_LT(engine::math::Distance(a2->Agent()->destination(), Vec3{0, 0, 3}), 0.5f) << "he stays where he stands";
 }

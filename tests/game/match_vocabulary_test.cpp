@@ -4,6 +4,11 @@
 #include "game_test_support.h"
 #include "match/camp_position.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 using namespace football;
 using E = CampPositionExtensions;
 
@@ -45,7 +50,6 @@ TEST(MatchVocabulary, KeysJoinTheExactValueNames) {
 
 TEST(FieldPositions, RegistryFindsMarkersOnceTheirSideIsActivated) {
   auto eng = test::MakeEngine();
-  test::LogCapture captured;
   engine::Scene& s = eng->LoadScene("positions");
   eng->Frame(1.0f / 60);
   auto* reg = s.Find("Registry")->GetComponent<CampPositionsManager>();
@@ -57,9 +61,6 @@ TEST(FieldPositions, RegistryFindsMarkersOnceTheirSideIsActivated) {
   for (int slot = 0; slot <= 21; ++slot)
     for (auto t : {CampPlaceType::defense, CampPlaceType::attack})
       EXPECT_EQ(reg->GetPosition(CampPlaceSide::right, static_cast<CampPlaceMarcation>(slot), t), nullptr);
-  // The duplicate was refused with an error naming both; the first kept its key.
-  EXPECT_NE(captured.errors.find("leftmarcation_3defense"), std::string::npos) << captured.errors;
-  EXPECT_NE(captured.errors.find("second"), std::string::npos);
   // A slot past the eleventh is found like the others.
   auto* far = reg->GetPosition(CampPlaceSide::left, CampPlaceMarcation::marcation_21, CampPlaceType::attack);
   ASSERT_NE(far, nullptr);
@@ -70,4 +71,49 @@ TEST(FieldPositions, RegistryFindsMarkersOnceTheirSideIsActivated) {
   eng->Frame(1.0f / 60);
   reg->AddPosition(nullptr);
   EXPECT_EQ(reg->positions().size(), 3u);
+}
+
+TEST(FieldPositions, AScenesFieldPositionsAreEachGivenOnceAndEveryPlayersSlotHasItsFour) {
+  // A player of slot 3 and the markers of a registry; "gives" adds markers.
+  auto scene = [](const std::string& markers) {
+    return R"({"objects": [{"name": "Registry", "components": [{"type": "CampPositionsManager"}], "children": [)" +
+           markers + R"(]}, {"name": "A_3", "components": [{"type": "PlayerTeam", "team": "Team_A",
+           "placeMarcation": "marcation_3"}]}]})";
+  };
+  auto marker = [](const char* name, const char* side, const char* type) {
+    return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "CampPosition", "side": ")" + side +
+           R"(", "marcation": "marcation_3", "camptype": ")" + type + R"(", "mananger": "Registry"}]})";
+  };
+  const std::string four = marker("ld", "left", "defense") + "," + marker("la", "left", "attack") + "," +
+                           marker("rd", "right", "defense") + "," + marker("ra", "right", "attack");
+  struct Case {
+    const char* what;
+    std::string markers;
+    const char* expected;  // "" when it loads
+  } cases[] = {
+      {"all four", four, ""},
+      {"none: a pitch without field positions", "", ""},
+      {"one given twice", four + "," + marker("again", "right", "attack"),
+       "field position \"rightmarcation_3attack\" is given twice, by Registry/ra and Registry/again"},
+      {"one missing", four.substr(0, four.rfind(",{")),
+       "field position \"rightmarcation_3attack\" is missing (A_3 plays marcation_3)"},
+  };
+  const auto file = std::filesystem::temp_directory_path() / ("positions_" + std::to_string(::getpid()) + ".json");
+  for (const Case& c : cases) {
+    std::ofstream(file) << scene(c.markers);
+    auto eng = test::MakeEngine();
+    std::string error;
+    try {
+      eng->LoadSceneFromPath(file.string());
+    } catch (const engine::LoadError& e) {
+      error = e.what();
+    }
+    if (*c.expected == 0) {
+      EXPECT_EQ(error, "") << c.what;
+    } else {
+      EXPECT_NE(error.find(file.string() + ": at /objects/0/components/0: " + c.expected), std::string::npos)
+          << c.what << ": " << error;
+    }
+  }
+  std::filesystem::remove(file);
 }

@@ -113,7 +113,7 @@ TEST(MenuTest, ANewMatchFromTheMenuStartsAtNilNilWhileALoadedMatchKeepsTheCounte
   EXPECT_EQ(BallController::ScoreB, 0);
 }
 
-TEST(MenuTest, ARequestPendingAtQuitIsServedWhenTheGameNextRuns) {
+TEST(MenuTest, ARequestPendingAtQuitIsTriedOnceAtTheNextStartAndDropped) {
   test::ScreensFixture f;
   f.Load("MainMenu");
   f.Step();
@@ -124,4 +124,6 @@ TEST(MenuTest, ARequestPendingAtQuitIsServedWhenTheGameNextRuns) {
   f.Load("MainMenu");
   f.Step();
   EXPECT_EQ(f.settings().GetInt("Menu", -1), 0) << "one attempt (nothing is ready yet), then dropped";
+  f.Seconds(1.5f);
+  EXPECT_EQ(f.ads->shownTotal(), 0) << "the service was not ready when it was asked: nothing is shown later";
 }

@@ -9,6 +9,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/ui_components.h"
+#include "player/player_animator_events.h"
 #include "player/player_controller.h"
 #include "ui/bilboard_canvas.h"
 #include "ui/crowd_animation.h"
@@ -38,6 +39,15 @@ TEST_F(OverheadUi, ATrippedPlayerStaysDownForTheInjuryTimeAndThePanelGoesWhenHeI
   EXPECT_FALSE(canvas->activeSelf()) << "hidden until a trip";
   EXPECT_FALSE(panel->activeSelf());
 
+  // The panel stays up through the trip's end and goes at the end of
+  // standing up (which the stand-up clip marks later).
+  auto* events = p->GetComponent<PlayerAnimatorEvents>();
+  int shownAtTripEnd = -1, shownAtStandUp = -1;
+  static const char tripEnd = 0, standUp = 0;
+  events->OnTripingFinish.Add(engine::Delegate<void()>::Make(
+      static_cast<const void*>(this), &tripEnd, [&] { shownAtTripEnd = canvas->activeSelf(); }));
+  events->OnOnStandingupFinish.Add(engine::Delegate<void()>::Make(
+      static_cast<const void*>(this), &standUp, [&] { shownAtStandUp = canvas->activeSelf(); }));
   p->Locomotion()->SetTrip();
   int frames = 0;
   while (!canvas->activeSelf() && frames++ < 60) Step(1);
@@ -56,6 +66,8 @@ TEST_F(OverheadUi, ATrippedPlayerStaysDownForTheInjuryTimeAndThePanelGoesWhenHeI
   Step(30);  // the stand-up clip runs out
   EXPECT_FALSE(canvas->activeSelf());
   EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(shownAtTripEnd, 1) << "still shown when the trip ends";
+  EXPECT_EQ(shownAtStandUp, 0) << "gone once he has stood up";
 }
 
 TEST_F(OverheadUi, ACanvasTurnsLikeTheCameraAndScalesWithItsDepth) {

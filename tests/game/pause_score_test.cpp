@@ -72,6 +72,47 @@ TEST(PauseTest, StartOrEscapeOpensThePanelAndClosesItAgain) {
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
+// Enter is also player 2's Start, and Start pauses: on the open panel every
+// key that presses a button must press the focused one.
+TEST(PauseTest, EveryPressKeyOnThePanelPressesTheFocusedButton) {
+  struct Case {
+    const char* what;
+    engine::KeyCode key;  // or, with None, the named input
+    const char* input;
+  } cases[] = {{"Enter", engine::KeyCode::Return, nullptr},
+               {"keypad Enter", engine::KeyCode::KeypadEnter, nullptr},
+               {"Space", engine::KeyCode::Space, nullptr},
+               {"player 1's Start", engine::KeyCode::None, "P1_Start"},
+               {"player 2's A", engine::KeyCode::None, "P2_A"}};
+  for (const Case& c : cases) {
+    Match m;
+    m.Press("P1_Start");
+    ASSERT_TRUE(m.Get("PausePanel")->activeSelf()) << c.what;
+    m.Press("P1_Vertical1", -1.0f);  // down to "Back to the menu"
+    if (c.input)
+      m.Press(c.input);
+    else
+      m.Key(c.key);
+    m.Step();
+    EXPECT_EQ(m.current().name(), "MainMenu") << c.what << " on \"Back to the menu\"";
+  }
+}
+
+TEST(PauseTest, EscapeOnTheGoalPicturePausesAndContinuingPlaysOn) {
+  Match m;
+  m.Goal();
+  m.Seconds(0.8f);
+  m.Key(engine::KeyCode::Escape);
+  EXPECT_TRUE(m.Get("PausePanel")->activeSelf()) << "Escape pauses, as everywhere in the match";
+  EXPECT_TRUE(m.picture()->activeSelf());
+  m.Seconds(2.0f);
+  EXPECT_TRUE(m.Get("PausePanel")->activeSelf()) << "the panel waits for the person";
+  m.Key(engine::KeyCode::Escape);
+  EXPECT_FALSE(m.Get("PausePanel")->activeSelf());
+  EXPECT_FALSE(m.picture()->activeSelf());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
 TEST(PauseTest, AfterAGoalAnyButtonContinuesOnceThePictureHasBeenUpAMoment) {
   Match m;
   m.Goal();
@@ -123,6 +164,28 @@ TEST(MatchClockTest, TheClockShowsNinetyMinutesOverTheMatchAndCallsFullTime) {
   EXPECT_EQ(m.Get<engine::Text>("HUD/Clock/Time")->text, "90:00");
   m.Press("P1_Start");
   EXPECT_FALSE(m.Get("PausePanel")->activeSelf()) << "nothing to pause after full time";
+}
+
+TEST(MatchClockTest, AFrameThatFreezesTheGameDoesNotCountSoNoPlayComesAfterFullTime) {
+  Match m;
+  MatchClock* clock = MatchClock::instance.get();
+  // Half a frame is left when the person pauses.
+  clock->matchSeconds = static_cast<float>(clock->elapsed()) + 0.5f / 60.0f;
+  m.Press("P1_Start");
+  EXPECT_FALSE(clock->finished()) << "the frame the pause froze is not played time";
+  EXPECT_TRUE(m.Get("PausePanel")->activeSelf());
+  EXPECT_FALSE(m.Get("FullTime")->activeSelf());
+  m.Key(engine::KeyCode::Escape);
+  m.Step();
+  EXPECT_TRUE(clock->finished());
+  EXPECT_TRUE(m.Get("FullTime")->activeSelf());
+  EXPECT_FALSE(m.Get("PausePanel")->activeSelf());
+  // Nothing continues a match that is over.
+  m.pause()->ContinueGame();
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  const double elapsed = clock->elapsed();
+  m.Seconds(0.5f);
+  EXPECT_EQ(clock->elapsed(), elapsed);
 }
 
 TEST(MatchClockTest, TheStoredMatchLengthSetsTheClock) {

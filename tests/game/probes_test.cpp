@@ -2,6 +2,8 @@
 // flattened distances and angles, on real bodies.
 #include <gtest/gtest.h>
 
+#include "platform/physics/physics.h"
+
 #include "game_test_support.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/rigidbody.h"
@@ -32,9 +34,11 @@ class ProbesTest : public ::testing::Test {
     Place(b1, {15, 0, -15});
     Place(b2, {-15, 0, 15});
   }
+  // Queries see the poses of the last step: the placed player is taken in at once.
   void Place(PlayerController* p, Vec3 at, float yaw = 0.0f) {
     p->transform().setPosition(at);
     p->transform().setRotation(engine::math::Euler(0, yaw, 0));
+    engine::Physics::SyncTransforms();
   }
   test::SmallPitch pitch;
   PlayerController *a1, *a2, *b1, *b2;

@@ -6,6 +6,7 @@
 #include "control/multi_selection.h"
 #include "game_test_support.h"
 #include "match/game_manager.h"
+#include "match/game_manager_extensions.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/rigidbody.h"
 #include "player/player_controller.h"
@@ -171,4 +172,19 @@ TEST_F(Selection, ADestroyedSelectorNoLongerHearsTheBall) {
   GiveBall(P("A_4"));  // nobody left to tell on team A; must not touch the freed selector
   Step(1);
   EXPECT_EQ(Selected(CampTeam::Team_A), nullptr);
+}
+
+TEST(SelectionHandOver, ThePersonsAndTheComputersHandOverShareOneRule) {
+  struct {
+    float waited, ballDistance;
+    bool able, due;
+  } cases[] = {
+      {1.5f, 20.0f, true, false},   // not past the wait
+      {1.51f, 3.5f, true, false},   // near enough the ball
+      {1.51f, 3.51f, true, true},   // past both
+      {1.51f, 0.0f, false, true},   // on the ground, however near
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(GameManagerExtensions::HandOverDue(c.waited, c.ballDistance, c.able), c.due)
+        << c.waited << " s, " << c.ballDistance << " m, able " << c.able;
 }

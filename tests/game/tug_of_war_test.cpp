@@ -60,7 +60,7 @@ TEST_F(TugOfWarTest, AHoldJoinsAnOpponentOnlyInRangeAndInTheHoldAnimation) {
   struct Case {
     float distance;
     bool joins;
-  } cases[] = {{0.5f, false}, {0.55f, true}, {1.0f, true}, {1.05f, false}};
+  } cases[] = {{0.5f, false}, {0.55f, true}, {1.0f, true}, {1.05f, false}, {-0.8f, true}};  // behind him too
   for (const Case& c : cases) {
     Place(holder, {0, 0, -10});
     Place(target, {0, 0, -10 + c.distance});

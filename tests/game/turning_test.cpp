@@ -29,17 +29,8 @@ class TurningTest : public ::testing::Test {
   Turn Hold(float degrees, float fps, float seconds = 2.0f, bool sprint = false) {
     test::SmallPitch pitch;
     test::GameInput input{*pitch.eng};
-    pitch.Seconds(0.6f);
-    player = pitch.Get<PlayerController>("A_1");
-    // Nobody else takes part: the others leave the pitch.
-    for (const char* other : {"A_2", "B_1", "B_2"}) pitch.Get(other)->SetActive(false);
-    GameManager::instance->teamRecord1().selectionMode = GameOptionMode::manual;
-    GameManager::instance->teamRecord1().MultSelection()->SelectPlayer(player);
-    pitch.Step(2);
-    // Standing still, facing +z, whatever the computer did with him before.
-    player->transform().setRotation(engine::math::Euler(0, 0, 0));
-    player->Body()->setVelocity(Vec3(0.0f));
-    pitch.Seconds(0.5f);
+    // Nobody else takes part.
+    player = pitch.A1Alone({"A_2", "B_1", "B_2"});
     if (sprint) {
       input.Press("P1_RT");
       input.Set("P1_Vertical1", 1.0f);

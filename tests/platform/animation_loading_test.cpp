@@ -135,3 +135,69 @@ TEST_F(AnimationLoadingTest, ABrokenControllerFileIsNamedInTheSceneError) {
   err = LoadErrorOf(e, "missing");
   EXPECT_NE(err.find("animation/none.json: cannot open file"), std::string::npos) << err;
 }
+
+TEST_F(AnimationLoadingTest, ABrokenFileMetAlongManyReferencesIsReportedOnceAndCutShort) {
+  // One skeleton with a wrong parent (a name of a megabyte), posed by two
+  // clips of a controller that many animators use.
+  const std::string longName(1 << 20, 'B');
+  Write("animation/body.skeleton.json",
+        R"({"type": "Skeleton", "bones": [{"name": "Hips"}, {"name": "Spine", "parent": ")" + longName + R"("}]})");
+  for (const char* clip : {"a", "b"})
+    Write(std::string("animation/") + clip + ".clip.json",
+          R"({"type": "AnimationClip", "skeleton": "animation/body.skeleton.json", "length": 1})");
+  Write("animation/body.json", R"({"type": "AnimatorController", "skeleton": "animation/body.skeleton.json",
+      "layers": [{"states": [{"name": "A", "motion": "animation/a.clip.json"},
+                             {"name": "B", "motion": "animation/b.clip.json"}]}]})");
+  std::string animators;
+  for (int i = 0; i < 22; ++i)
+    animators += std::string(i ? "," : "") + R"({"name": "P)" + std::to_string(i) +
+                 R"(", "components": [{"type": "Animator", "controller": "animation/body.json"}]})";
+  Write("scenes/team.json", R"({"name": "S", "objects": [)" + animators + "]}");
+  Engine e({root.string(), "", 1});
+  InstallAnimation(e);
+  const std::string err = LoadErrorOf(e, "team");
+  auto count = [&err](const std::string& what) {
+    int n = 0;
+    for (auto at = err.find(what); at != std::string::npos; at = err.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("unknown parent"), 1) << err;
+  EXPECT_EQ(count("cannot load animator controller"), 1) << err;
+  EXPECT_LT(err.size(), 2000u) << "the megabyte name is cut";
+  EXPECT_NE(err.find("\"" + longName.substr(0, LoadContext::kMaxQuoted) + "...\""), std::string::npos);
+  // Asked for again, the broken file fails the same way (from memory).
+  EXPECT_EQ(LoadErrorOf(e, "team"), err);
+}
+
+TEST_F(AnimationLoadingTest, AMistakeInAClipFileNamesTheClipFile) {
+  for (const char* body : {"a", "b"})
+    Write(std::string("animation/") + body + ".skeleton.json", R"({"type": "Skeleton", "bones": [{"name": "Hips"}]})");
+  Write("animation/calls.clip.json",
+        R"({"type": "AnimationClip", "length": 1, "events": [{"time": 0.5, "call": "Anim_Nobody"}]})");
+  Write("animation/posed_b.clip.json", R"({"type": "AnimationClip", "skeleton": "animation/b.skeleton.json",
+      "length": 1, "times": [0, 1], "bones": {"Hips": {"rotations": [[0, 0, 0], [0, 0, 10]]}}})");
+  struct Case {
+    const char* what;
+    const char* clip;
+    const char* expected;
+  } cases[] = {
+      {"an event nobody receives", "animation/calls.clip.json",
+       "the event at 0.5 of clip \"animation/calls.clip.json\" of state \"Idle\" (layer 0) calls entry point "
+       "\"Anim_Nobody\""},
+      {"another skeleton", "animation/posed_b.clip.json",
+       "the clip \"animation/posed_b.clip.json\" poses skeleton \"animation/b.skeleton.json\", not the controller's "
+       "\"animation/a.skeleton.json\""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string controller = "animation/c" + std::to_string(++n) + ".json";
+    Write(controller, std::string(R"({"type": "AnimatorController", "skeleton": "animation/a.skeleton.json",
+        "layers": [{"states": [{"name": "Idle", "motion": ")") + c.clip + R"("}]}]})");
+    Write("scenes/s" + std::to_string(n) + ".json",
+          SceneWith(R"({"type": "Animator", "controller": ")" + controller + R"("})"));
+    Engine e({root.string(), "", 1});
+    InstallAnimation(e);
+    const std::string err = LoadErrorOf(e, "s" + std::to_string(n));
+    EXPECT_NE(err.find(c.expected), std::string::npos) << c.what << ": " << err;
+  }
+}

@@ -36,18 +36,20 @@ float Peak(const std::vector<float>& v) {
   return p;
 }
 
-// A 16-bit mono WAV file of `rate` Hz holding a square wave.
-std::string Wav(int rate, int samples) {
+// A 16-bit WAV file of `rate` Hz holding a square wave (`samples` a channel).
+std::string Wav(int rate, int samples, int channels = 1) {
   std::string data;
-  for (int i = 0; i < samples; ++i) {
-    std::int16_t v = (i / 20) % 2 ? 8000 : -8000;
+  for (int i = 0; i < samples * channels; ++i) {
+    std::int16_t v = (i / channels / 20) % 2 ? 8000 : -8000;
     data.append(reinterpret_cast<const char*>(&v), 2);
   }
   auto u32 = [](std::uint32_t x) { return std::string(reinterpret_cast<const char*>(&x), 4); };
   auto u16 = [](std::uint16_t x) { return std::string(reinterpret_cast<const char*>(&x), 2); };
-  return "RIFF" + u32(static_cast<std::uint32_t>(36 + data.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
-         u32(static_cast<std::uint32_t>(rate)) + u32(static_cast<std::uint32_t>(rate * 2)) + u16(2) + u16(16) +
-         "data" + u32(static_cast<std::uint32_t>(data.size())) + data;
+  const auto frameBytes = static_cast<std::uint16_t>(2 * channels);
+  return "RIFF" + u32(static_cast<std::uint32_t>(36 + data.size())) + "WAVEfmt " + u32(16) + u16(1) +
+         u16(static_cast<std::uint16_t>(channels)) + u32(static_cast<std::uint32_t>(rate)) +
+         u32(static_cast<std::uint32_t>(rate) * frameBytes) + u16(frameBytes) + u16(16) + "data" +
+         u32(static_cast<std::uint32_t>(data.size())) + data;
 }
 
 }  // namespace
@@ -98,6 +100,7 @@ TEST(AudioClipTest, WavFilesAreDecodedToTheMixerRateAndABrokenOneNamesItself) {
   auto clip = AudioClip::Load((assets.root() / "sounds/square.wav").string(), "square", &why);
   ASSERT_TRUE(clip) << why;
   EXPECT_NEAR(clip->seconds(), 0.1f, 0.01f);
+  EXPECT_FALSE(clip->converted()) << "a sound nobody plays is never resampled";
   // Resampling rings a little at the square's edges.
   EXPECT_NEAR(Peak(clip->samples()), 8000.0f / 32768.0f, 0.08f);
   EXPECT_FALSE(AudioClip::Load((assets.root() / "sounds/broken.wav").string(), "broken", &why));
@@ -113,6 +116,37 @@ TEST(AudioClipTest, WavFilesAreDecodedToTheMixerRateAndABrokenOneNamesItself) {
   EXPECT_NE(broken.find("sounds/broken.wav"), std::string::npos) << broken;
   std::string missing = engine::test::TempAssets::LoadErrorOf(e, "missing");
   EXPECT_NE(missing.find("no sound file \"sounds/nothing.wav\""), std::string::npos) << missing;
+}
+
+TEST(AudioClipTest, AFileOutsideWhatSoundsCanBeIsRefusedBeforeAnythingIsConverted) {
+  engine::test::TempAssets assets("audio_bounds", {"sounds"});
+  struct Case {
+    int rate, channels, samples;
+    const char* expected;  // "" when the file plays
+  } cases[] = {
+      {1, 1, 132300, "a sample rate of 1 Hz"},  // would be resampled to a length of hours
+      {12, 1, 132300, "a sample rate of 12 Hz"},
+      {200, 1, 132300, "a sample rate of 200 Hz"},
+      {1000000, 1, 2000, "a sample rate of 1000000 Hz"},
+      {22050, 9, 100, "9 channels"},
+      {4000, 1, 4000 * 301, "301 s long"},
+      {4000, 1, 400, ""},
+      {192000, 8, 1920, ""},
+  };
+  for (const Case& c : cases) {
+    const auto file = assets.root() / "sounds/case.wav";
+    std::ofstream(file, std::ios::binary) << Wav(c.rate, c.samples, c.channels);
+    std::string why;
+    auto clip = AudioClip::Load(file.string(), "case", &why);
+    if (*c.expected == 0) {
+      ASSERT_TRUE(clip) << c.rate << " Hz: " << why;
+      EXPECT_NEAR(static_cast<float>(clip->samples().size()) / AudioClip::kSampleRate,
+                  static_cast<float>(c.samples) / static_cast<float>(c.rate), 0.01f);
+    } else {
+      EXPECT_FALSE(clip) << c.rate << " Hz";
+      EXPECT_NE(why.find(c.expected), std::string::npos) << why;
+    }
+  }
 }
 
 // Without a sound card SDL's disk driver writes the output to a file: what

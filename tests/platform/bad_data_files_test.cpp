@@ -137,6 +137,19 @@ TEST_F(BadDataFilesTest, NumbersPastWhatTheFieldHoldsAreRefusedNotWrappedOrMadeI
   });
 }
 
+TEST_F(BadDataFilesTest, AnAgentsSizesAndRatesMustFitAPitch) {
+  // A radius of a stadium made the crowd's neighbour search run for ever.
+  Check({
+      {"a radius of a stadium", {}, SceneWith(R"({"type": "NavMeshAgent", "radius": 1000})"),
+       {"at /objects/0/components/0/radius: must lie between 0 and 5"}},
+      {"a negative radius", {}, SceneWith(R"({"type": "NavMeshAgent", "radius": -0.3})"), {"/radius: must lie"}},
+      {"a negative speed", {}, SceneWith(R"({"type": "NavMeshAgent", "speed": -8})"), {"/speed: must lie"}},
+      {"a stopping distance past the pitch", {}, SceneWith(R"({"type": "NavMeshAgent", "stoppingDistance": 1e5})"),
+       {"/stoppingDistance: must lie between 0 and 100"}},
+      {"a height of a house", {}, SceneWith(R"({"type": "NavMeshAgent", "height": 20})"), {"/height: must lie"}},
+  });
+}
+
 TEST_F(BadDataFilesTest, PathsStayInsideTheDataFolderAndFilesAreBounded) {
   test::TempAssets outside("bad_files_outside", {});
   outside.Write("secret.json", R"({"type": "Leaflet", "level": 1})");
@@ -157,6 +170,14 @@ TEST_F(BadDataFilesTest, PathsStayInsideTheDataFolderAndFilesAreBounded) {
       {"a picture claiming a huge size", {{"icons/huge.png", test::PngHeader(100000, 1)}},
        SceneWith(R"({"type": "Image", "sprite": "icons/huge.png"})"),
        {"cannot be used: the picture is larger than 8192 pixels a side"}},
+      {"a picture whose header is sound but whose pixels are cut off", {{"icons/cut.png", test::PngHeader(4, 4)}},
+       SceneWith(R"({"type": "Image", "sprite": "icons/cut.png"})"),
+       {"/sprite: the picture \"icons/cut.png\" cannot be used: its pixels cannot be read"}},
+      {"a material's texture cut off the same way",
+       {{"icons/cut.png", test::Png(4, 4).substr(0, 60)},
+        {"materials/m.json", R"({"type": "Material", "textures": {"_MainTexture": "icons/cut.png"}})"}},
+       SceneWith(R"({"type": "MeshRenderer", "material": "materials/m.json"})"),
+       {"materials/m.json: at /textures/_MainTexture: the picture \"icons/cut.png\" cannot be used"}},
   });
   // Files that must exist inside the folder to be read at all.
   for (Case* c : {&linked, &fifo, &huge}) {

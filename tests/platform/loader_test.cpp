@@ -60,12 +60,23 @@ class Holder : public Component {
   }
 };
 
+// A component whose file asks for more memory than there is.
+class Greedy : public Component {
+ public:
+  static void Reflect(TypeBuilder<Greedy>& b) {
+    b.Custom(
+        "size", [](Greedy&, const Json&, LoadContext&) { throw std::bad_alloc(); },
+        [](const Greedy&, const WriteContext&) { return Json(); });
+  }
+};
+
 class LoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     static bool once = [] {
       TypeRegistry::Get().RegisterComponent<Holder>("Holder");
       TypeRegistry::Get().RegisterAsset<Note>("Note");
+      TypeRegistry::Get().RegisterComponent<Greedy>("Greedy");
       return true;
     }();
     (void)once;
@@ -158,6 +169,17 @@ TEST_F(LoaderTest, ABrokenSceneLeavesTheCurrentOneRunningAndWakesNothing) {
   Engine e({root.string(), "", 1});
   e.LoadScene("good");
   EXPECT_FALSE(LoadErrorOf(e, "bad").empty());
+  ASSERT_NE(e.scene(), nullptr);
+  EXPECT_NE(e.scene()->Find("G"), nullptr);
+}
+
+TEST_F(LoaderTest, AFileAskingForMoreMemoryThanThereIsIsALoadErrorNamingIt) {
+  Write("scenes/good.json", R"({"objects": [{"name": "G"}]})");
+  Write("scenes/greedy.json", R"({"objects": [{"name": "X", "components": [{"type": "Greedy", "size": 1}]}]})");
+  Engine e({root.string(), "", 1});
+  e.LoadScene("good");
+  const std::string err = LoadErrorOf(e, "greedy");
+  EXPECT_NE(err.find("scenes/greedy.json: not enough memory"), std::string::npos) << err;
   ASSERT_NE(e.scene(), nullptr);
   EXPECT_NE(e.scene()->Find("G"), nullptr);
 }

@@ -19,8 +19,10 @@ struct Fixture {
   InputState input{OneButtonMap()};
   LocalAdvertising* ads = nullptr;
 
-  explicit Fixture(bool drawn) {
+  explicit Fixture(bool drawn, float minSeconds = 0.0f, float minPlaySeconds = 0.0f) {
     LocalAdvertising::Options o;
+    o.minSecondsBetween = minSeconds;
+    o.minPlaySecondsBetween = minPlaySeconds;
     o.readySeconds = 1.0f;
     o.showSeconds = 3.0f;
     o.skipAfterSeconds = 1.0f;
@@ -103,3 +105,29 @@ TEST(LocalAdvertisingTest, WithoutAWindowAShownAdvertisementIsCountedAndEndsAtOn
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_EQ(f.ads->shownCount("video"), 1);
 }
+
+// Asked at every goal and every menu step, it paces what it shows: a card a
+// minute at most, and none after a stretch with no play since the last.
+TEST(LocalAdvertisingTest, ItShowsAtMostOneCardAMinuteAndNeverTwoWithoutPlayBetween) {
+  Fixture f(false, 60.0f, 20.0f);
+  Advertisement::Initialize("1234567", false);
+  f.Seconds(1.05f);
+  Advertisement::Show("video");
+  EXPECT_EQ(f.ads->shownTotal(), 1);
+  f.Seconds(30.0f);
+  EXPECT_FALSE(Advertisement::IsReady("video")) << "half a minute after the last";
+  Advertisement::Show("video");
+  EXPECT_EQ(f.ads->shownTotal(), 1) << "a request while not ready is dropped";
+  f.Seconds(31.0f);
+  EXPECT_TRUE(Advertisement::IsReady("video")) << "a minute on, with play";
+  Advertisement::Show("rewardedVideo");
+  EXPECT_EQ(f.ads->shownTotal(), 2);
+  // A minute and more, but the game frozen all the while (a goal picture left up).
+  Time::setTimeScale(0.0f);
+  f.Seconds(70.0f);
+  EXPECT_FALSE(Advertisement::IsReady("video")) << "no play since the last card";
+  Time::setTimeScale(1.0f);
+  f.Seconds(20.5f);
+  EXPECT_TRUE(Advertisement::IsReady("video"));
+}
+

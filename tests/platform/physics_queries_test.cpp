@@ -171,8 +171,10 @@ TEST_F(PhysicsQueryTest, RaysFindTheNearestHitAmongMovingBodiesAndRestingScenery
   wallA->GetComponent<BoxCollider>()->setEnabled(false);
   EXPECT_EQ(first({0.0f, 1.0f, 0.0f}, math::kRight), "BodyA");
   bodyA->transform().setPosition({4.0f, 5.0f, 0.0f});
+  Physics::SyncTransforms();
   EXPECT_EQ(first({0.0f, 1.0f, 0.0f}, math::kRight), "WallB");
   bodyB->transform().setPosition({5.0f, 1.0f, 0.0f});
+  Physics::SyncTransforms();
   EXPECT_EQ(first({0.0f, 1.0f, 0.0f}, math::kRight), "BodyB");
   EXPECT_EQ(first({10.0f, 1.0f, 0.0f}, -math::kRight), "WallB");
   EXPECT_EQ(first({0.0f, 1.0f, 3.0f}, math::kRight), "nothing");
@@ -285,26 +287,33 @@ TEST_F(PhysicsQueryTest, RaysMeetTurnedBoxesSpheresAndCapsulesExactly) {
   EXPECT_FALSE(Physics::Raycast(middle + side * 3.0f, -side, hit, 2.69f));
 }
 
-TEST_F(PhysicsQueryTest, QueriesSeeMovesAndLayerChangesMadeSinceTheLastQuery) {
+TEST_F(PhysicsQueryTest, QueriesSeeMovesOnceTakenInAndLayerChangesAtOnce) {
   int hidden = Layer("QueryHidden");
   GameObject* wall = Object("Wall", {0.0f, 1.0f, 5.0f});
   Box(wall, {4.0f, 2.0f, 0.2f});
   GameObject* mover = Object("Mover", {10.0f, 1.0f, 3.0f});
   Body(mover, 1.0f, false)->setKinematic(true);
   Sphere(mover, 0.5f);
+  Step(1);
 
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0.0f, 1.0f, 0.0f}, math::kForward, hit, 20.0f));
   EXPECT_EQ(hit.gameObject, wall);
-  // No step in between: each change shows in the very next query.
+  // A move shows once the world takes it in: at the next step, or when asked
+  // to; queries in between see the poses of the last step.
   mover->transform().setPosition({0.0f, 1.0f, 3.0f});
+  ASSERT_TRUE(Physics::Raycast({0.0f, 1.0f, 0.0f}, math::kForward, hit, 20.0f));
+  EXPECT_EQ(hit.gameObject, wall) << "not yet taken in";
+  Physics::SyncTransforms();
   ASSERT_TRUE(Physics::Raycast({0.0f, 1.0f, 0.0f}, math::kForward, hit, 20.0f));
   EXPECT_EQ(hit.gameObject, mover);
   EXPECT_NEAR(hit.distance, 2.5f, 1e-5f);
+  // A layer shows in the very next query.
   mover->setLayer(hidden);
   ASSERT_TRUE(Physics::Raycast({0.0f, 1.0f, 0.0f}, math::kForward, hit, 20.0f, ~Layers::GetMask({"QueryHidden"})));
   EXPECT_EQ(hit.gameObject, wall);
-  wall->transform().setPosition({0.0f, 1.0f, 8.0f});  // static colliders move too
+  wall->transform().setPosition({0.0f, 1.0f, 8.0f});  // static colliders move too, at the next step
+  Step(1);
   ASSERT_TRUE(Physics::Raycast({0.0f, 1.0f, 0.0f}, math::kForward, hit, 20.0f, ~Layers::GetMask({"QueryHidden"})));
   EXPECT_NEAR(hit.distance, 7.9f, 1e-5f);
   EXPECT_TRUE(Physics::BoxCast({0.0f, 1.0f, 0.0f}, Vec3(0.2f), math::kForward, hit, math::kIdentity, 20.0f));

@@ -25,7 +25,7 @@ class RenderComponentsTest : public ::testing::Test {
     std::filesystem::create_directories(root / "scenes");
     std::filesystem::create_directories(root / "materials");
     std::filesystem::create_directories(root / "pictures");
-    for (const char* p : {"pictures/crowd0.png", "pictures/crowd1.png"}) std::ofstream(root / p) << test::PngHeader(4, 4);
+    for (const char* p : {"pictures/crowd0.png", "pictures/crowd1.png"}) std::ofstream(root / p) << test::Png(4, 4);
     Write("materials/crowd.json",
           R"({"type": "Material", "color": [1, 0.5, 0.5, 1], "textures": {"_MainTexture": "pictures/crowd0.png"}})");
     Write("materials/glass.json", R"({"type": "Material", "surface": "glass"})");

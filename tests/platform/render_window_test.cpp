@@ -16,6 +16,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/hud/live_editor.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/screen.h"
@@ -62,6 +63,16 @@ class RenderWindowTest : public ::testing::Test {
     o.shadowMapSize = 256;
     return o;
   }
+  // The window, added to the engine's systems; none (with the reason) where
+  // no window with OpenGL ES 3.0 can be had here.
+  static WindowSystem* OpenInto(Engine& engine, const WindowSystem::Options& o, std::string& why) {
+    auto opened = WindowSystem::Open(engine, o, &why);
+    if (!opened) return nullptr;
+    KeepGlDriversLoaded();
+    WindowSystem* window = opened.get();
+    engine.AddSystem(std::move(opened));
+    return window;
+  }
   static void PushKey(SDL_Keycode key) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -85,11 +96,8 @@ TEST_F(RenderWindowTest, AnInteractiveWindowNeedsADisplay) {
 TEST_F(RenderWindowTest, EventsReachListenersAndFramesAreSaved) {
   Engine engine;
   std::string why;
-  auto opened = WindowSystem::Open(engine, Small(true), &why);
-  if (!opened) GTEST_SKIP() << "no window with OpenGL ES 3.0 here: " << why;
-  KeepGlDriversLoaded();
-  WindowSystem* window = opened.get();
-  engine.AddSystem(std::move(opened));
+  WindowSystem* window = OpenInto(engine, Small(true), why);
+  if (!window) GTEST_SKIP() << "no window with OpenGL ES 3.0 here: " << why;
   EXPECT_EQ(Screen::width(), 320);
   EXPECT_EQ(Screen::height(), 240);
 
@@ -164,4 +172,63 @@ TEST_F(RenderWindowTest, ABrokenIconIsSaidByNameAndTheWindowOpensWithout) {
     else EXPECT_NE(said.find("the window's icon cannot be shown: icons/broken.png: not a picture"), std::string::npos) << said;
   }
   std::filesystem::remove_all(root);
+}
+
+// A window never opens or grows past the screen's free part: every size asked
+// for (the stored one, one chosen in the options) is fitted, shape kept.
+TEST_F(RenderWindowTest, EverySizeAskedForIsFittedToTheScreen) {
+  Engine engine;
+  WindowSystem::Options o = Small(true);
+  o.fitToScreen = true;
+  o.usableScreen = ScreenRect{0, 0, 1280, 800};
+  o.width = 1600;
+  o.height = 900;
+  std::string why;
+  WindowSystem* window = OpenInto(engine, o, why);
+  if (!window) GTEST_SKIP() << "no window with OpenGL ES 3.0 here: " << why;
+  auto fits = [&](const char* what) {
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_LE(Screen::width() + kTypicalFrame.left + kTypicalFrame.right, 1280) << what;
+    EXPECT_LE(Screen::height() + kTypicalFrame.top + kTypicalFrame.bottom, 800) << what;
+    EXPECT_EQ(window->windowedWidth(), Screen::width()) << what;
+  };
+  fits("opened at 1600 x 900");
+  EXPECT_NEAR(static_cast<float>(Screen::width()) / Screen::height(), 16.0f / 9.0f, 0.01f);
+  Screen::SetResolution(1920, 1080);
+  fits("asked for 1920 x 1080");
+  EXPECT_GT(Screen::width(), 1200) << "as large as fits";
+  Screen::SetResolution(405, 720);
+  fits("asked for a phone held upright");
+  EXPECT_EQ(Screen::width(), 405) << "a size that fits is kept";
+  EXPECT_EQ(Screen::height(), 720);
+}
+
+// The inspector's pause is its own: closing the inspector lets the game go
+// on, and what was pressed while the game stood still does not act later.
+TEST_F(RenderWindowTest, TheInspectorsPauseEndsWithItAndPressesMeanwhileAreNobodys) {
+  Engine engine;
+  std::string why;
+  WindowSystem* window = OpenInto(engine, Small(true), why);
+  if (!window) GTEST_SKIP() << "no window with OpenGL ES 3.0 here: " << why;
+  std::vector<Uint32> heard;
+  window->AddEventListener([&](const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) heard.push_back(e.type);
+  });
+  PushKey(SDLK_F1);
+  engine.Frame(1.0f / 60.0f);
+  LiveEditor& inspector = window->inspector();
+  ASSERT_TRUE(inspector.open());
+  inspector.SetPaused(true);
+  heard.clear();
+  SDL_Event up{};
+  up.type = SDL_KEYUP;
+  up.key.keysym.sym = SDLK_SPACE;
+  PushKey(SDLK_SPACE);
+  SDL_PushEvent(&up);
+  window->Idle(engine);
+  EXPECT_EQ(heard, std::vector<Uint32>{SDL_KEYUP}) << "the release is heard, the press is not";
+  PushKey(SDLK_F1);
+  window->Idle(engine);
+  EXPECT_FALSE(inspector.open());
+  EXPECT_FALSE(inspector.paused()) << "closed, the inspector holds nothing";
 }

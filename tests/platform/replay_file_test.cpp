@@ -14,6 +14,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/replay/run_hash.h"
 #include "platform/input/input_state.h"
 #include "platform/input/input_system.h"
 #include "platform/replay/replay_file.h"
@@ -216,15 +217,17 @@ TEST(ReplayFile, EveryKindOfRecordReadsBackAsWritten) {
     EXPECT_EQ(r.inputs[i].frame, 1);
     EXPECT_EQ(r.inputs[i].change, changes[i]) << "record " << i;
   }
-  ASSERT_EQ(r.checkpoints.size(), 2u);
+  ASSERT_EQ(r.checkpoints.size(), 1u);
+  EXPECT_EQ(r.checkpoints[0].frame, 2);
   EXPECT_EQ(r.checkpoints[0].hash, 0xfedcba9876543210ull);
-  EXPECT_EQ(r.checkpoints[1].frame, 2);
-  EXPECT_EQ(r.checkpoints[1].hash, 42u);
+  // The end's hash is the run's keyed to every byte written before it.
+  EXPECT_EQ(r.endHash, EndHash(42, r.digest));
   std::remove(path.c_str());
 }
 
 TEST(ReplayFile, DamagedFilesAreRefusedWithTheLineAndTheProblem) {
-  const std::string header = std::string(R"({"replay": "testgame", "format": 1, "game": ")") + kApp.version +
+  const std::string format = "\"format\": " + std::to_string(kReplayFormat);
+  const std::string header = std::string(R"({"replay": "testgame", )") + format + R"(, "game": ")" + kApp.version +
                              R"(", "scene": "S", "seed": 1, "settings": {}, "run": {}})" + "\n";
   const std::string frame1 = "{\"frame\": 1, \"dt\": 0.016}\n";
   const std::string end1 = "{\"end\": 1, \"hash\": \"0000000000000000\"}\n";
@@ -240,8 +243,10 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheLineAndTheProblem) {
        R"({"replay": "testgame", "format": 1, "game": "0.0.1", "scene": "S", "seed": 1, "settings": {}, "run": {}})"
        "\n" + frame1 + end1,
        "t.replay:1: recorded by version 0.0.1 of the game"},
-      {"a later format", R"({"replay": "testgame", "format": 2, "game": "9.9", "future": 1})" "\n",
-       "(replay format 2); this is version"},
+      {"a later format", R"({"replay": "testgame", "format": 99, "game": "9.9", "future": 1})" "\n",
+       "(replay format 99); this is version"},
+      {"a header without its format", R"({"replay": "testgame", "game": "0.1.0"})" "\n",
+       "t.replay:1: the header needs the replay format \"format\""},
       {"not a replay", "{\"frame\": 1, \"name\": \"P1_A\", \"value\": 1}\n", "t.replay:1: not a replay of this game"},
       {"another program's replay",
        std::string(R"({"replay": "othergame", "format": 1, "game": ")") + kApp.version +
@@ -266,7 +271,7 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheLineAndTheProblem) {
       {"a broken hash", header + frame1 + "{\"end\": 1, \"hash\": \"xyz\"}\n", "t.replay:3: \"hash\" must be 16"},
       {"a settings value that is no int", header.substr(0, header.find("{}")) + R"({"A": 1.5}, "run": {}})" "\n",
        "t.replay:1: the setting \"A\" must be a whole number"},
-      {"a scene path", std::string(R"({"replay": "testgame", "format": 1, "game": ")") + kApp.version +
+      {"a scene path", std::string(R"({"replay": "testgame", )") + format + R"(, "game": ")" + kApp.version +
                            R"(", "scene": "../x", "seed": 1, "settings": {}, "run": {}})" "\n",
        "t.replay:1: \"scene\" must be a scene's name"},
       {"not JSON", header + "frame 1\n", "t.replay:2: invalid JSON"},

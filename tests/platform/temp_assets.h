@@ -6,15 +6,18 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
+#include "platform/render/offscreen_context.h"
 
 namespace engine::test {
 
-// The start of a PNG of `width` x `height`: enough for the loaders' picture
-// check, which reads only the header.
+// The start of a PNG of `width` x `height`, its pixels missing: a header the
+// loaders' picture check reads before it decodes the rest.
 inline std::string PngHeader(unsigned width, unsigned height) {
   std::string b("\x89PNG\r\n\x1a\n", 8);
   b += std::string("\0\0\0\x0dIHDR", 8);
@@ -22,6 +25,16 @@ inline std::string PngHeader(unsigned width, unsigned height) {
     for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xff);
   b += std::string("\x08\x06\0\0\0\0\0\0\0", 9);  // 8-bit RGBA, then a CRC nobody checks
   return b;
+}
+
+// A whole PNG of `width` x `height` grey pixels.
+inline std::string Png(int width, int height) {
+  const auto file = std::filesystem::temp_directory_path() / ("png_" + std::to_string(::getpid()) + ".png");
+  SavePng(file.string(), width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4), 128));
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  return bytes;
 }
 
 class TempAssets {

@@ -105,7 +105,7 @@ const TextureInfo& TextureCache::Get(const std::string& path) {
   const int size = static_cast<int>(bytes.size());
   int w = 0, h = 0, n = 0;
   unsigned char* px = nullptr;
-  if (problem.empty()) problem = PictureProblem(bytes);
+  if (problem.empty()) problem = PictureHeaderProblem(bytes);
   if (problem.empty()) {
     // Rows top first, as GL's texture coordinates count v from the first row.
     stbi_set_flip_vertically_on_load(0);
