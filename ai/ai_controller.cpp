@@ -276,7 +276,6 @@ void AIRules::Reflect(engine::TypeBuilder<AIRules>& b) {
       .Field("carrierSprintDistance", &AIRules::carrierSprintDistance)
       .Field("pressedPassDistance", &AIRules::pressedPassDistance)
       .Field("passTurnCone", &AIRules::passTurnCone)
-      .Field("passRankUpfield", &AIRules::passRankUpfield)
       .Field("passLaneAlongPass", &AIRules::passLaneAlongPass)
       .Field("passLaneWidth", &AIRules::passLaneWidth)
       .Field("passLeadSeconds", &AIRules::passLeadSeconds)

@@ -55,10 +55,6 @@ struct AIRules {
   // receiver within so many degrees (0: within about 26, turning on the ball
   // while the presser closed in).
   float passTurnCone = 0.0f;
-  // `passRankUpfield` takes, of the free forwards, the one farthest up the
-  // pitch (0: the one farthest from the carrier: a forward then mostly
-  // played the ball across to the far wing, gaining nothing).
-  bool passRankUpfield = false;
   bool passLaneAlongPass = false;
   float passLaneWidth = 1.0f;
   float passLeadSeconds = 0.0f;

@@ -66,14 +66,8 @@ bool SoccerAIwithBall::GetToPass(PlayerController*& playerPassed) {
   if (candidates_.empty()) return false;
 
   auto fromCarrier = [carrier](const PlayerController* c) { return UtilityExtensions::Distance(c, carrier); };
-  // How far up the pitch (toward the goal the carrier attacks) a mate stands.
-  const float up = GameManagerExtensions::AttackDirection(carrier);
-  auto upfield = [up](const PlayerController* c) { return up * c->transform().position().x; };
-  const bool byUpfield = Owner() && Owner()->rules.passRankUpfield;
   const CampActionAttribute attack = CampActionAttribute::attack, middle = CampActionAttribute::middle;
-  PlayerController* forward = byUpfield ? Extreme(candidates_, &attack, true, upfield)
-                                        : Extreme(candidates_, &attack, true, fromCarrier);
-  if (forward) {
+  if (PlayerController* forward = Extreme(candidates_, &attack, true, fromCarrier)) {
     playerPassed = forward;
   } else if (PlayerController* mid = Extreme(candidates_, &middle, false, fromCarrier)) {
     playerPassed = mid;

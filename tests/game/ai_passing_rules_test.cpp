@@ -79,17 +79,6 @@ TEST_F(PassingRulesTest, AnOpponentNearThePassItselfClosesItsLane) {
   }
 }
 
-TEST_F(PassingRulesTest, TheFreeForwardFarthestUpThePitchOrFarthestFromTheCarrier) {
-  Put("A_9", {4, 0, 12});    // 12.6 from the carrier, 4 up the pitch
-  Put("A_10", {9, 0, -3});   // 9.5 from the carrier, 9 up the pitch
-  for (const bool upfield : {true, false}) {
-    ai->rules.passRankUpfield = upfield;
-    PlayerController* chosen = nullptr;
-    ASSERT_TRUE(behaviour->GetToPass(chosen));
-    EXPECT_EQ(chosen->gameObject()->name(), upfield ? "A_10" : "A_9") << (upfield ? "up the pitch" : "the Part's");
-  }
-}
-
 TEST_F(PassingRulesTest, AReceiverReachesForABallGoingByHim) {
   // A_7 waits for a pass that goes by him a metre to his side.
   BallController::UnsetOwner();
