@@ -220,6 +220,34 @@ def goal_line_boards():
         out.append({"name": f"GoalLine{end}Above",
                     "position": vec(x, GOAL_HEIGHT + post + above / 2, 0.0),
                     "components": [box((t, above, 2 * inner))]})
+    return out + corner_boards()
+
+
+# How much of each leg of a corner of the boards the corner board cuts off.
+CORNER_CUT = 3.0
+
+
+def corner_boards():
+    """A board across each corner where a goal line's boards meet the side
+    boards, 45 degrees to both: in a square corner a ball lay out of every
+    player's reach, and the two players who went for it pressed into each
+    other there for good."""
+    t = BOARD_THICKNESS
+    ends, sides = HALF_L, HALF_W + MARGIN - t / 2   # the inner faces that meet
+    length = CORNER_CUT * math.sqrt(2.0) + 2 * t    # into the boards it joins
+    out = []
+    for end, sx in (("West", -1.0), ("East", 1.0)):
+        for side, sz in (("South", -1.0), ("North", 1.0)):
+            # The middle of the cut, then out by half the board, so that its
+            # inner face lies on the cut.
+            x = sx * (ends - CORNER_CUT / 2 + t / (2 * math.sqrt(2.0)))
+            z = sz * (sides - CORNER_CUT / 2 + t / (2 * math.sqrt(2.0)))
+            out.append({"name": f"Corner{end}{side}", "position": vec(x, WALL_HEIGHT / 2, z),
+                        "rotation": vec(0.0, 45.0 * sx * sz, 0.0),
+                        "components": [box((length, FENCE_HEIGHT, t), center=(0.0, (FENCE_HEIGHT - WALL_HEIGHT) / 2, 0.0)),
+                                       {"type": "NavMeshObstacle", "size": [length, t]},
+                                       {"type": "MeshRenderer", "shape": "Box", "size": vec(length, WALL_HEIGHT, t),
+                                        "color": [0.92, 0.92, 0.95, 1]}]})
     return out
 
 

@@ -41,15 +41,15 @@ def test_seeds_without_a_seed_go_on_from_the_last(make):
 
 def test_the_computers_episode_is_the_headless_match(make, football_binary, tmp_path):
     # Frame for frame: one frame a step. The headless run counts game seconds,
-    # so the second its goal picture (a goal at 14.0 s) stands still adds
+    # so the second its goal picture (a goal at 18.3 s) stands still adds
     # frames; the episode plays as many, the picture played through alike.
-    report = subprocess.run([football_binary, "--headless", "--seed", "18", "--seconds", "30",
+    report = subprocess.run([football_binary, "--headless", "--seed", "35", "--seconds", "30",
                              "--data-dir", str(tmp_path), "--report", "-"],
                             check=True, capture_output=True, text=True).stdout
     expected = json.loads(report)
     frames = expected["frames"]
     assert frames > 30 * 60, "the goal's picture stood still for some frames"
-    env = make(seed=18, frame_skip=1)
+    env = make(seed=35, frame_skip=1)
     _, info = env.reset()
     while info["frames"] < frames:
         _, _, _, _, info = env.step(football.computer_policy(env))

@@ -43,3 +43,31 @@ TEST(GoalLineBoards, ABallOverAGoalLineBesideTheGoalOrOverTheBarComesBack) {
     EXPECT_LT(std::abs(BallController::GetPosition().x), 52.5f) << "back in play";
   }
 }
+
+// A board across each corner of the boards: in a square corner a ball lay
+// beyond every player's reach, and two players pressed into each other there.
+TEST(GoalLineBoards, ABallRunIntoACornerStaysOutOfTheSquareCorner) {
+  const Vec3 velocities[] = {{3, 0, 7}, {-3, 0, -7}, {7, 0, -3}, {-7, 0, 3}};
+  for (const Vec3& v : velocities) {
+    SCOPED_TRACE(testing::Message() << "toward " << v.x << ", " << v.z);
+    test::MatchScene match;
+    match.KeepPlayersStill();
+    match.Step(40);
+    float x = -40.0f;
+    for (PlayerController* p : GameManager::instance->GetPlayers()) {
+      test::MatchScene::Place(p, {x, 0, 0}, {x, 0, 60});
+      x += 3.0f;
+    }
+    BallController* ball = BallController::instance.get();
+    ball->transform().setPosition({v.x > 0 ? 47.0f : -47.0f, 0.11f, v.z > 0 ? 30.0f : -30.0f});
+    ball->rigidbody->setVelocity(v * 2.0f);
+    float deepest = 0.0f;
+    for (int i = 0; i < 240; ++i) {
+      match.Step();
+      const Vec3 at = BallController::GetPosition();
+      deepest = std::max(deepest, std::abs(at.x) + std::abs(at.z));
+    }
+    // The corner board cuts 3 m off each leg of the corner (52.5 by 37.8).
+    EXPECT_LT(deepest, 52.5f + 37.8f - 3.0f + 0.3f);
+  }
+}
