@@ -54,7 +54,7 @@ LEVELS = {
     "easyRules": {"shotSpread": 26, "passError": 15, "keeperSaveReach": 1.0, "keeperReaction": 0.6,
                   "pressSprintDistance": 1000, "pressReaction": 0.6, "receiveReach": 0.6,
                   "pressTackles": False, "pressStandOff": 2.5, "touchTackles": False, "passLaneAlongPass": False,
-                  "letFastBallsBy": 7.0, "personShotAssist": 40},
+                  "letFastBallsBy": 7.0, "personShotAssist": 60},
     "normalRules": {"shotSpread": 15, "passError": 0, "keeperSaveReach": 2.4, "keeperReaction": 0.2,
                     "pressSprintDistance": 5, "pressReaction": 0, "receiveReach": 1.3, "personShotAssist": 15},
     "hardRules": {"shotSpread": 11, "passError": 0, "keeperSaveReach": 2.8, "keeperReaction": 0.12,
