@@ -420,3 +420,30 @@ TEST(BallLoading, ABallThatCouldNotBeKickedOrCarriedIsRefusedWithItsName) {
     EXPECT_NE(err.find(c.expect), std::string::npos) << err;
   }
 }
+
+// A ball let go inside a player's body is pushed out of it, but never up faster
+// than a kick sends it: squeezed out at up to 19 m/s it flew 17 m high, over
+// the net above the boards.
+TEST_F(BallTest, ABallLetGoInsideAPlayerIsPushedOutButNotHighIntoTheAir) {
+  Freeze();
+  pitch.Step(31);
+  struct Case {
+    const char* what;
+    Vec3 at, velocity;
+  } cases[] = {
+      {"inside him, still", {0.0f, 0.25f, 0.0f}, {0, 0, 0}},
+      {"inside him, going up fast", {0.0f, 0.6f, 0.0f}, {0, 19, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    body->setVelocity(Vec3(0.0f));
+    ball->transform().setPosition(a1->transform().position() + c.at);
+    body->setVelocity(c.velocity);
+    float highest = 0.0f;
+    for (int i = 0; i < 180; ++i) {
+      pitch.Step();
+      highest = std::max(highest, ball->transform().position().y);
+    }
+    EXPECT_LT(highest, 8.0f);
+  }
+}
