@@ -148,6 +148,7 @@ class BallController : public engine::Component {
   void CarryAlong(PlayerController* o);
   // Keeps the carried ball on its owner's side of the boards and goal frames.
   void KeepOutOfScenery(PlayerController* o);
+  void KeepAboveGround();
   // A kick or a pass: its sender may not take the ball back for a while.
   void NoteSent(PlayerController* by);
   engine::Ref<PlayerController> sender_;

@@ -115,6 +115,16 @@ void BallController::KeepOutOfScenery(PlayerController* o) {
     transform().setPosition(from + along / reach * std::max(0.0f, hit.distance - radius));
 }
 
+void BallController::KeepAboveGround() {
+  // A carried ball follows its owner's frame, which a slide or a fall tips
+  // over: taken low by a sliding player it was carried 0.5 m under the pitch.
+  engine::Collider* body = BodyCollider();
+  const auto* sphere = dynamic_cast<const engine::SphereCollider*>(body);
+  const float radius = sphere ? sphere->ScaledSize(transform().lossyScale()).x : 0.0f;
+  const engine::Vec3 p = transform().position();
+  if (p.y < radius) transform().setPosition(engine::Vec3(p.x, radius, p.z));
+}
+
 void BallController::DropStaleHolds() {
   if (held_ && !owner) UnsetmeOwner();
   if (protected_ && (!owner || !protectedTo)) SetBallDesprotectTo();
@@ -143,7 +153,10 @@ void BallController::Update() {
     t.setPosition(engine::math::Lerp(t.position(), iddleOffset.GetMult(ot), speed_return * dt));
     t.setRotation(engine::math::Nlerp(t.rotation(), ot.rotation(), dt * 3.2f));
   }
-  if (o) KeepOutOfScenery(o);
+  if (o) {
+    KeepOutOfScenery(o);
+    KeepAboveGround();
+  }
   timeToSetOwner += dt;
   sinceSent_ += dt;
   // A touch is told once: a player the ball touched while he could not take

@@ -447,3 +447,20 @@ TEST_F(BallTest, ABallLetGoInsideAPlayerIsPushedOutButNotHighIntoTheAir) {
     EXPECT_LT(highest, 8.0f);
   }
 }
+
+// A carried ball follows its owner's frame, and a slide or a fall tips that
+// over: the ball stays on the pitch, not under it.
+TEST_F(BallTest, ABallCarriedByAnOwnerTippedOverStaysAboveTheGround) {
+  Freeze();
+  pitch.Step(31);
+  BallController::SetOwner(a1);
+  ASSERT_TRUE(BallController::IsOwner(a1));
+  // Face down, as at the bottom of a dive: his front points into the ground.
+  a1->transform().setRotation(engine::math::AngleAxis(80.0f, Vec3(1, 0, 0)));
+  float lowest = 1.0f;
+  for (int i = 0; i < 60; ++i) {
+    pitch.Step();
+    lowest = std::min(lowest, ball->transform().position().y);
+  }
+  EXPECT_GE(lowest, 0.1f);
+}
