@@ -28,7 +28,14 @@ __all__ = ["ACTIONS", "COMPUTER", "MINIMAP_SHAPE", "RAW_BUTTONS", "RAW_SIZE", "S
            "computer_policy", "random_policy", "register_with_gymnasium", "scenarios"]
 
 
+# The modules themselves, as `football.env` reached them when the package
+# imported them at once.
+_MODULES = ("env", "vector", "policy", "spaces", "batch")
+
+
 def __getattr__(name):
+    if name in _MODULES:
+        return importlib.import_module(f".{name}", __name__)
     home = _HOMES.get(name)
     if home is None:
         raise AttributeError(f"module 'football' has no attribute {name!r}")

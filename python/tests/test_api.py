@@ -1,5 +1,7 @@
 """The environment's interface: Gymnasium's shape, the spaces of every kind of
 observation and action, and the scenarios."""
+import os
+import subprocess
 import sys
 import types
 
@@ -11,6 +13,14 @@ from football import spaces
 
 DRILLS = ["DrillCounterAttack", "DrillEmptyGoal", "DrillEmptyGoalClose", "DrillPassAndShootWithKeeper",
           "DrillRunToScore", "DrillRunToScoreWithKeeper", "DrillThreeOnOneWithKeeper"]
+
+
+def test_a_fresh_import_reaches_the_modules_and_names_on_first_use():
+    # The package loads its modules lazily; `football.env` must still be there
+    # for code written when it loaded them at once.
+    code = "import football; assert football.env.Env is football.Env; assert football.vector.VectorEnv"
+    env = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.dirname(football.__file__)))
+    subprocess.run([sys.executable, "-c", code], check=True, env=env, timeout=60)
 
 
 def test_scenarios_are_the_match_then_the_drills():
