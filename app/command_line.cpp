@@ -139,6 +139,11 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
       ->check(NotAnOption());
   cli.add_option("--assets", o.assetDir, "the game's data folder (default: ../share/football from the program's folder, else assets/ beside it)")
       ->check(NotAnOption());
+  cli.add_option("--language", o.language,
+                 "the language of the menus and the HUD, as a code: en (English) or es (Spanish); default: the "
+                 "Options screen's choice, else the system's (LC_ALL, LC_MESSAGES, LANG), else English. A language "
+                 "without texts shows English")
+      ->check(NotAnOption());
   cli.add_flag("--verbose", o.verbose, "informational log lines too");
   cli.add_flag("--check", o.check,
                "check every frame that everything is finite, on the pitch, not inside another body and not stuck; "

@@ -19,6 +19,7 @@
 #include "platform/core/settings.h"
 #include "platform/replay/replay_file.h"
 #include "platform/register.h"
+#include "ui/language_choice.h"
 
 namespace {
 
@@ -68,6 +69,14 @@ int main(int argc, char** argv) {
   // The match scene brings the football rules; the engine adds its own.
   if (o.check) engine::AddEngineChecks(eng.EnableChecks());
   if (replaying) app::InstallReplayer(eng, std::move(replay));
+  // Broken text tables stop the game before anything shows half its words.
+  if (const std::string& problem = eng.assets().stringsProblem(); !problem.empty()) {
+    std::fprintf(stderr, "football: the game's texts cannot be read:\n%s\n", problem.c_str());
+    return 1;
+  }
+  std::string languageNote;
+  football::ApplyLanguage(eng, o.language, &languageNote);
+  if (!languageNote.empty()) std::fprintf(stderr, "football: %s\n", languageNote.c_str());
   engine::log::Info("football: data folder " + config.assetRoot + "; stored settings " +
                     (eng.settings().filePath().empty() ? "in memory" : "in " + eng.settings().filePath()));
 

@@ -31,6 +31,10 @@ void OnlineLobby::Start(std::unique_ptr<NetConnect> connect) {
   if (connect_) connect_->Poll(Now());
 }
 
+std::string OnlineLobby::Words(std::string_view key, const std::vector<std::string>& places) const {
+  return engine::FillPlaces(engine_.assets().strings().Get(key), places);
+}
+
 void OnlineLobby::Host() {
   Options o = options_;
   o.join.clear();
@@ -38,7 +42,7 @@ void OnlineLobby::Host() {
   connect_.reset();
   std::unique_ptr<NetConnect> c = StartConnecting(engine_, o, true);
   if (!c) {
-    said_ = "Cannot host a match on port " + o.host + " (is another program using it?)";
+    said_ = Words("online.cannot_host", {o.host});
     return;
   }
   std::string at;
@@ -57,12 +61,12 @@ void OnlineLobby::Join(const std::string& address) {
   std::string host, problem;
   std::uint16_t port = 0;
   if (!engine::net::ParseAddress(address, host, port, problem)) {
-    said_ = "The address must be HOST:PORT, e.g. 192.168.1.20:7777";
+    said_ = Words("online.bad_address");
     return;
   }
   std::unique_ptr<NetConnect> c = StartConnecting(engine_, o, true);
   if (!c) {
-    said_ = "Cannot join " + address;
+    said_ = Words("online.cannot_join", {address});
     return;
   }
   Start(std::move(c));
@@ -85,14 +89,14 @@ engine::OnlineService::Phase OnlineLobby::phase() const {
 }
 
 std::string OnlineLobby::status() const {
-  if (!connect_) return said_.empty() ? "Host a match, or type the host's address and join" : said_;
+  if (!connect_) return said_.empty() ? Words("online.idle") : said_;
   switch (connect_->state()) {
     case NetConnect::State::Waiting:
-      if (connect_->role() == NetRole::Host) return "Waiting for a player to join at " + hostedAt_;
-      return "Connecting to " + lastAddress_ + "...";
-    case NetConnect::State::Talking: return "Agreeing on the match with the other machine...";
-    case NetConnect::State::Ready: return "The match begins";
-    case NetConnect::State::Failed: return "Cannot play: " + connect_->words();
+      if (connect_->role() == NetRole::Host) return Words("online.waiting", {hostedAt_});
+      return Words("online.connecting", {lastAddress_});
+    case NetConnect::State::Talking: return Words("online.agreeing");
+    case NetConnect::State::Ready: return Words("online.begins");
+    case NetConnect::State::Failed: return Words("online.cannot_play", {connect_->words()});
   }
   return "";
 }

@@ -6,6 +6,8 @@
 // back here, so that the screen shows them.
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/net_connect.h"
 #include "app/options.h"
@@ -38,6 +40,8 @@ class OnlineLobby : public engine::EngineSystem, public engine::OnlineService {
  private:
   void Start(std::unique_ptr<NetConnect> connect);
   double Now() const;
+  // A text of the tables in the language shown, its places filled.
+  std::string Words(std::string_view key, const std::vector<std::string>& places = {}) const;
 
   engine::Engine& engine_;
   Options options_;

@@ -19,6 +19,7 @@ struct Options {
   int frames = 120;
   std::string dataDir;            // where stored settings live
   std::string assetDir;           // where the game's data lives
+  std::string language;           // the texts' language (a code: en, es); empty: the stored choice, else the locale's
   bool verbose = false;           // informational log lines too
   bool check = false;             // test the invariants after every frame, stop at the first broken one
   std::string framesDir;          // headless frames as PNGs in this folder

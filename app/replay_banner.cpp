@@ -1,8 +1,8 @@
 #include "app/replay_banner.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "platform/assets/string_table.h"
 #include "platform/core/engine.h"
 #include "platform/hud/hud_layer.h"
 #include "platform/hud/offscreen_frames.h"
@@ -17,10 +17,8 @@ void DrawReplayBanner(engine::OverlayPainter& p, long frame, long frames) {
   const float unit = std::min(size.x, size.y) / 100.0f;
   const engine::Vec2 min(2.0f * unit, 2.0f * unit), max(36.0f * unit, 9.0f * unit);
   p.FillRect(min, max, engine::Vec4(0.60f, 0.06f, 0.06f, 0.85f), 1.5f * unit);
-  char text[64];
   const long percent = frames > 0 ? std::clamp(frame * 100 / frames, 0L, 100L) : 100;
-  std::snprintf(text, sizeof text, "REPLAY  %ld%%", percent);
-  p.Text((min + max) * 0.5f, 4.0f * unit, engine::Vec4(1.0f), text);
+  p.Text((min + max) * 0.5f, 4.0f * unit, engine::Vec4(1.0f), engine::Tr("replay.banner", {std::to_string(percent)}));
 }
 
 void InstallReplayBanner(engine::Engine& eng) {

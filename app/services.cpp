@@ -16,8 +16,10 @@ void InstallAdvertising(engine::Engine& eng, engine::WindowSystem* window, bool 
   engine::LocalAdvertising::Options o;
   o.drawn = shown;
   o.readySetting = football::settings::kAdsReady;
-  o.headline = "Advertisement";
-  o.message = "Play a friend on one screen";
+  o.headline = "ads.headline";
+  o.message = "ads.message";
+  o.closeHint = "ads.close_hint";
+  o.closesIn = "ads.closes_in";
   // At most one card a minute, and never two without play between them.
   o.minSecondsBetween = 60.0f;
   o.minPlaySecondsBetween = 20.0f;

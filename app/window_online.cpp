@@ -58,7 +58,7 @@ void WindowOnline::StartMatch() {
   firstMatch_ = false;
   match_ = NetMatch::Start(engine_, std::move(agreement), options_, recordTo, true);
   if (!match_) {
-    lobby_->Say("The match could not begin on this machine");
+    lobby_->Say(engine::Tr("online.could_not_begin"));
     engine_.RequestSceneLoad(football::scenes::kPlayOnline);
     return;
   }
@@ -76,7 +76,7 @@ void WindowOnline::EndMatch() {
   match_.reset();
   window_.SetClickRelay(nullptr);
   asking_ = false;
-  if (words.empty()) words = "The match is over";
+  if (words.empty()) words = engine::Tr("online.over");
   words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
   lobby_->Say(words);
   // A match that ended where it was goes back to the screen it came from, which says why.

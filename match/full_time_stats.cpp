@@ -5,6 +5,7 @@
 
 #include "match/match_statistics.h"
 #include "platform/assets/reflect.h"
+#include "platform/assets/string_table.h"
 #include "platform/ui/ui_components.h"
 
 namespace football {
@@ -19,7 +20,7 @@ std::string Kilometres(double metres) {
 
 FullTimeStats::Columns FullTimeStats::Format(const MatchStats& s) {
   Columns c;
-  auto row = [&](const char* name, const std::string& a, const std::string& b) {
+  auto row = [&](const std::string& name, const std::string& a, const std::string& b) {
     const bool first = c.teamA.empty();
     c.names += std::string(first ? "" : "\n") + name;
     c.teamA += std::string(first ? "" : "\n") + a;
@@ -28,14 +29,15 @@ FullTimeStats::Columns FullTimeStats::Format(const MatchStats& s) {
   const TeamStatistics& a = s.teams[0];
   const TeamStatistics& b = s.teams[1];
   auto n = [](int v) { return std::to_string(v); };
-  row("", "Team A", "Team B");
-  row("Possession", Percent(a.possession), Percent(b.possession));
-  row("Shots", n(a.shots), n(b.shots));
-  row("Passes (completed)", n(a.passes) + " (" + n(a.passesCompleted) + ")",
+  using engine::Tr;
+  row("", Tr("stats.team_a"), Tr("stats.team_b"));
+  row(Tr("stats.possession"), Percent(a.possession), Percent(b.possession));
+  row(Tr("stats.shots"), n(a.shots), n(b.shots));
+  row(Tr("stats.passes"), n(a.passes) + " (" + n(a.passesCompleted) + ")",
       n(b.passes) + " (" + n(b.passesCompleted) + ")");
-  row("Tackles", n(a.tackles), n(b.tackles));
-  row("Slides", n(a.slides), n(b.slides));
-  row("Distance run", Kilometres(a.distanceMetres), Kilometres(b.distanceMetres));
+  row(Tr("stats.tackles"), n(a.tackles), n(b.tackles));
+  row(Tr("stats.slides"), n(a.slides), n(b.slides));
+  row(Tr("stats.distance"), Kilometres(a.distanceMetres), Kilometres(b.distanceMetres));
   return c;
 }
 

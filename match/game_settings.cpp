@@ -7,7 +7,7 @@ namespace football::settings {
 std::string KeyBinding(const std::string& inputName) { return "Key." + inputName; }
 
 bool IsMachineSetting(const std::string& key) {
-  for (const char* own : {kSound, kFullScreen, kWindowWidth, kWindowHeight, kOnlinePort})
+  for (const char* own : {kSound, kFullScreen, kWindowWidth, kWindowHeight, kOnlinePort, kLanguage})
     if (key == own) return true;
   return key.rfind(KeyBinding(""), 0) == 0;
 }

@@ -38,6 +38,9 @@ inline constexpr const char* kWindowHeight = "WindowHeight";
 inline constexpr const char* kAdsReady = "AdsReady";
 // Real minutes a match lasts.
 inline constexpr const char* kMatchMinutes = "MatchMinutes";
+// The language of the menus and the HUD: 0 the system's, N the Nth of the
+// languages shipped (assets/strings/languages.json).
+inline constexpr const char* kLanguage = "Language";
 // The port a match hosted from the menu listens on.
 inline constexpr const char* kOnlinePort = "OnlinePort";
 // The key bound to a named input ("Key.P1_A"), as a keyboard scancode.

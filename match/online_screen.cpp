@@ -66,11 +66,12 @@ void OnlineScreen::Show() {
   if (address) {
     // A cursor that blinks twice a second while typing.
     const bool cursor = editing_ && std::fmod(engine::Time::realtimeSinceStartup(), 1.0f) < 0.5f;
-    address->text = addressCaption + (typed_.empty() && !editing_ ? addressHint : typed_ + (cursor ? "_" : " "));
+    address->text = addressCaption.Words() +
+                    (typed_.empty() && !editing_ ? addressHint.Words() : typed_ + (cursor ? "_" : " "));
   }
   if (status) {
     engine::OnlineService* s = engine::Online::service();
-    status->text = s ? s->status() : "Play over the network is not available in this run";
+    status->text = s ? s->status() : engine::Tr("online.unavailable");
   }
 }
 

@@ -7,6 +7,7 @@
 // joining, unless the match is beginning.
 #include <string>
 
+#include "platform/assets/string_table.h"
 #include "platform/core/component.h"
 
 namespace engine {
@@ -21,8 +22,8 @@ class OnlineScreen : public engine::Component {
  public:
   engine::Ref<engine::Text> status;
   engine::Ref<engine::Text> address;  // the field's label
-  std::string addressCaption = "Host's address: ";
-  std::string addressHint = "press to type it, e.g. 192.168.1.20:7777";
+  engine::TextKey addressCaption = "online.address";
+  engine::TextKey addressHint = "online.address_hint";
   // The longest address a person types (a machine's name and a port).
   int maxLength = 64;
 

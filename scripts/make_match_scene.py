@@ -11,7 +11,8 @@ import os
 
 from scene_parts import (BUTTON, DIM, GOAL_DEPTH, GOAL_HEIGHT, GOAL_WIDTH, HALF_L, HALF_W, KIT_A, KIT_B, KITS,
                          KITS_ASSET, LENGTH, PANEL, WHITE, WIDTH, ads, button, camera, canvas, crowd_sound, fill,
-                         goal_frame, image, kits_asset, label, menu_object, navigation, node, rect, vec, venues)
+                         goal_frame, image, kits_asset, label, menu_object, navigation, node, rect, text_key, vec,
+                         venues)
 
 # Field positions of the left side (attacking +x); the right side mirrors x.
 # slot: (role line, defence spot (x, z), attack spot (x, z)). 4-4-2. The block
@@ -234,7 +235,7 @@ def gauge(path, name, x, caption, icon, team=None):
     caption_node = label("Caption", words, rect((0.5, 0), pos=(0, -12), size=(110, 20)), size=15, color=DIM)
     if not isinstance(caption, str):
         caption_node["components"].append({"type": "GaugeCaption", "team": team, "text": f"{full}/Caption",
-                                           "withBall": caption[0], "withoutBall": caption[1]})
+                                           "withBall": text_key(caption[0]), "withoutBall": text_key(caption[1])})
     return node(name, [
         rect((0, 0), pos=(x, 0), size=(GAUGE, GAUGE), pivot=(0, 0)),
         image([0.04, 0.05, 0.09, 0.72], "ui/disc.png"),

@@ -5,7 +5,7 @@
   PlayOnline.json     a match with another machine: host one, or type the host's address and join
   SelectTeam.json     who drives each team (a person or the computer) and the kits
   selectStadium.json  the venue, shown live behind the menu
-  Options.json        sound, full screen, window size, match length and the keys
+  Options.json        language, sound, full screen, window size, match length and the keys
 
 Every choice is a stored setting (match/game_settings.h); the match reads them.
 Run it again after changing the layout below; the scene files are committed.
@@ -14,8 +14,10 @@ import json
 import os
 
 from scene_parts import (DIM, FOCUS, KIT_A, KIT_B, KITS, KITS_ASSET, VENUES, ads, button, camera, canvas, choice,
-                         crowd_sound, fill, image, label, menu_object, navigation, node, preview_goals, rect, upright,
-                         vec, venues)
+                         crowd_sound, fill, image, label, menu_object, navigation, node, preview_goals, rect, text_key,
+                         upright, vec, venues)
+
+STRINGS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "strings")
 
 HINT = "Stick, d-pad, W S or the arrow keys to choose; A, Space or Enter to press; B or Esc to go back"
 
@@ -35,8 +37,9 @@ def title(value, subtitle=None):
                                 image(BAND)]),
              label("Title", value, rect((0.5, 1), pos=(0, -60), size=(900, 80)), size=64)]
     if subtitle:
-        items.append(label("Subtitle", subtitle, rect((0.5, 1), pos=(0, -112), size=(900, 34)), size=24,
-                           color=SUBTITLE))
+        # Upright, a long subtitle breaks into two lines within the screen's width.
+        items.append(upright(label("Subtitle", subtitle, rect((0.5, 1), pos=(0, -112), size=(900, 34)), size=24,
+                                   color=SUBTITLE), (0.5, 1), pos=(0, -116), size=(690, 64)))
     return items
 
 
@@ -198,8 +201,8 @@ def binding(player, i, x, top):
     item = node(name, [rect((0.5, 0.5), pos=(x, top - i * KEY_STEP), size=(380, KEY_HEIGHT)),
                        image([0.16, 0.20, 0.30, 0.95]),
                        {"type": "Button", "target": path, "message": "Listen"},
-                       {"type": "KeyBindingButton", "input": f"{player}_{entry}", "sign": sign, "caption": caption,
-                        "label": f"{path}/Label"}],
+                       {"type": "KeyBindingButton", "input": f"{player}_{entry}", "sign": sign,
+                        "caption": text_key(caption), "label": f"{path}/Label"}],
                 [node("Label", [rect((0, 0), (1, 1), size=(-20, 0)), {"type": "Text", "text": "", "fontSize": 17,
                                                                        "alignment": "Left"}])])
     return upright(item, pos=(x * 180 / 220, UP_KEY_TOP - i * UP_KEY_STEP), size=(344, 27))
@@ -229,6 +232,18 @@ def options():
             220, 138, 294),
     ]
     items += settings_rows
+    # The language: the system's, or one of those shipped (the stored choice counts in their list's order).
+    with open(os.path.join(STRINGS, "languages.json")) as f:
+        codes = json.load(f)["languages"]
+    names = []
+    for code in codes:
+        with open(os.path.join(STRINGS, "en.json")) as f:
+            names.append(json.load(f)["strings"][f"options.language.{code}"])
+    language = choice("Language", "Language", ["Language"], [[i] for i in range(len(codes) + 1)],
+                      ["From the system"] + names, rect((1, 1), pos=(-40, -40), size=(340, 50), pivot=(1, 1)),
+                      size=22)
+    language["components"].append({"type": "LanguageSwitch"})
+    items.append(upright(language, pos=(0, 502), size=(560, 46)))
     # Said when the machine has no sound device: "Sound: On" would be silent.
     note = upright(node("SoundNote", [rect((0.5, 0.5), pos=(0, 98), size=(860, 24)),
                                       {"type": "Text", "text": "", "fontSize": 17, "color": FOCUS},
@@ -245,9 +260,11 @@ def options():
         for i in range(len(BINDINGS)):
             items.append(binding(player, i, x, key_top))
             keys.append(f"Key{player}_{i}")
-    items.append(button("Back", "Back", "Menu", "BackToMenu", rect((0, 1), pos=(40, -40), size=(200, 50),
-                                                                 pivot=(0, 1))))
-    ui = screen(items, ["Sound", "FullScreen", "WindowSize", "Length"] + keys + ["Back"], back="Back")
+    # Upright, the title takes the band's width: the way back goes under the keys.
+    items.append(upright(button("Back", "Back", "Menu", "BackToMenu", rect((0, 1), pos=(40, -40), size=(200, 50),
+                                                                         pivot=(0, 1))),
+                         (0.5, 0), pos=(0, 130), size=(300, 56), pivot=(0.5, 0.5)))
+    ui = screen(items, ["Sound", "FullScreen", "WindowSize", "Length"] + keys + ["Language", "Back"], back="Back")
     dim = canvas("Dim", [node("Shade", fill([0.02, 0.03, 0.06, 0.55]))], order=-1)
     return scene("Options", "Sound, screen, match length and keys.",
                  backdrop((-72.0, 30.0, -62.0), (20.0, 48.0, 0.0)) + [menu_object(), ads(), dim, ui])

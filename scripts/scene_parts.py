@@ -3,6 +3,8 @@ the user-interface building blocks (canvases, panels, labels, buttons).
 
 Imported by make_match_scene.py and make_menu_scenes.py; not run by itself.
 """
+import json
+import os
 
 LENGTH, WIDTH = 105.0, 68.0
 HALF_L, HALF_W = LENGTH / 2, WIDTH / 2
@@ -213,8 +215,30 @@ def image(color, sprite=None, **fields):
     return c
 
 
+# ---- words -----------------------------------------------------------------
+
+# The scenes name the words a player reads by their key in the English text
+# table, so that every language shows its own; the generators write the
+# English words and find their keys here. Only these stay as they are (the
+# program fills them in, or they read the same in any language).
+ENGLISH_TEXTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "strings", "en.json")
+with open(ENGLISH_TEXTS) as _f:
+    _KEYS = {words: key for key, words in json.load(_f)["strings"].items()}
+LITERAL_TEXTS = {"", "0 0", "00:00", "II", "P1"}
+
+
+def text_key(words):
+    """The key of an English text (a text with no key is a mistake: add it to the tables)."""
+    if words == "":
+        return ""
+    if words not in _KEYS:
+        raise SystemExit(f"no key in assets/strings/en.json for the text {words!r}")
+    return _KEYS[words]
+
+
 def text(value, size=24, color=WHITE, align="Center"):
-    return {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align}
+    words = {"text": value} if value in LITERAL_TEXTS else {"key": text_key(value)}
+    return {"type": "Text", **words, "fontSize": size, "color": color, "alignment": align}
 
 
 def label(name, value, place, size=24, color=WHITE, align="Center"):
@@ -239,7 +263,8 @@ def choice(name, caption, settings, values, labels, place, default=0, colors=Non
     """A button that steps through stored choices ("caption: label"), under `parent`; with
     `show_unlisted` the stored values show when they are none of the choices."""
     path = f"{parent}/{name}"
-    c = {"type": "ChoiceButton", "caption": caption, "settings": settings, "values": values, "labels": labels,
+    c = {"type": "ChoiceButton", "caption": text_key(caption), "settings": settings, "values": values,
+         "labels": [text_key(x) for x in labels],
          "defaultChoice": default, "label": f"{path}/Label"}
     if show_unlisted:
         c["showUnlisted"] = True

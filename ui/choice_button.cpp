@@ -38,11 +38,11 @@ void ChoiceButton::Show() {
   const int c = Current();
   const std::size_t i = static_cast<std::size_t>(c);
   if (label) {
-    std::string shown = c >= 0 && i < labels.size() ? labels[i] : "";
+    std::string shown = c >= 0 && i < labels.size() ? labels[i].Words() : "";
     if (c < 0)
       for (std::size_t k = 0; k < settings.size(); ++k)
         shown += (k ? " x " : "") + std::to_string(settings::Get(settings[k].c_str(), 0));
-    label->text = caption.empty() ? shown : caption + ": " + shown;
+    label->text = caption.empty() ? shown : caption.Words() + ": " + shown;
   }
   if (swatch && i < swatchColors.size()) swatch->color = swatchColors[i];
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/string_table.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
@@ -23,10 +24,10 @@ namespace football {
 
 class ChoiceButton : public engine::Component {
  public:
-  std::string caption;
+  engine::TextKey caption;
   std::vector<std::string> settings;
   std::vector<std::vector<int>> values;  // per choice, one value per setting
-  std::vector<std::string> labels;       // per choice
+  std::vector<engine::TextKey> labels;   // per choice
   // The choice shown while the settings hold none of the listed values.
   int defaultChoice = 0;
   // Show the values the settings hold ("1272 x 715") while they are none of

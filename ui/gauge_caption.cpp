@@ -7,7 +7,7 @@
 namespace football {
 
 void GaugeCaption::Update() {
-  if (text) text->text = BallControllerExtensions::IsMyBall(team) ? withBall : withoutBall;
+  if (text) text->text = BallControllerExtensions::IsMyBall(team) ? withBall.Words() : withoutBall.Words();
 }
 
 void GaugeCaption::Reflect(engine::TypeBuilder<GaugeCaption>& b) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "match/match_types.h"
+#include "platform/assets/string_table.h"
 #include "platform/core/component.h"
 
 namespace engine {
@@ -19,8 +20,8 @@ class GaugeCaption : public engine::Component {
  public:
   CampTeam team = CampTeam::Team_A;
   engine::Ref<engine::Text> text;
-  std::string withBall;
-  std::string withoutBall;
+  engine::TextKey withBall;
+  engine::TextKey withoutBall;
 
   void Update() override;
 

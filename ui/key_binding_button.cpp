@@ -45,10 +45,12 @@ void KeyBindingButton::Listen() {
 }
 
 namespace {
-// "LeftControl" reads "Left Control", "Alpha2" reads "2".
+// A key's name in the language shown ("keys.name.LeftControl"), else its
+// code's words: "LeftControl" reads "Left Control", "Alpha2" reads "2".
 std::string KeyLabel(engine::KeyCode key) {
   std::string name(engine::EnumName(key));
-  if (key == engine::KeyCode::None) return "none";
+  if (key == engine::KeyCode::None) return engine::Tr("keys.none");
+  if (const std::string* named = engine::FindText("keys.name." + name)) return *named;
   if (name.rfind("Alpha", 0) == 0) return name.substr(5);
   std::string out;
   for (std::size_t i = 0; i < name.size(); ++i) {
@@ -131,13 +133,13 @@ void KeyBindingButton::Bind(engine::InputState& s, engine::KeyCode key) {
   std::string other;
   if (h.entry) {
     other = h.entry->name;
-    const std::string what = ButtonFor(other, h.sign)->caption;
+    const std::string what = ButtonFor(other, h.sign)->caption.Words();
     if (!h.first) {
-      notice_ = KeyLabel(key) + " is " + what;
+      notice_ = engine::Tr("keys.taken", {KeyLabel(key), what});
       noticeUntil_ = engine::Time::realtimeSinceStartup() + kNoticeSeconds;
       return;
     }
-    notice_ = "swapped with " + what;
+    notice_ = engine::Tr("keys.swapped", {what});
     noticeUntil_ = engine::Time::realtimeSinceStartup() + kNoticeSeconds;
   }
   if (!engine::Input::RebindKey(input, key, sign)) return;
@@ -149,9 +151,9 @@ void KeyBindingButton::Bind(engine::InputState& s, engine::KeyCode key) {
 
 void KeyBindingButton::Show() {
   if (!label) return;
-  std::string key = listening_ ? "press a key (Esc keeps it)" : KeyLabel(engine::Input::PrimaryKey(input, sign));
+  std::string key = listening_ ? engine::Tr("keys.listening") : KeyLabel(engine::Input::PrimaryKey(input, sign));
   if (!notice_.empty() && engine::Time::realtimeSinceStartup() >= noticeUntil_) notice_.clear();
-  label->text = caption + ": " + key + (notice_.empty() ? "" : " (" + notice_ + ")");
+  label->text = caption.Words() + ": " + key + (notice_.empty() ? "" : " (" + notice_ + ")");
 }
 
 void KeyBindingButton::Reflect(engine::TypeBuilder<KeyBindingButton>& b) {

@@ -7,6 +7,7 @@
 // one shown), and is refused otherwise; the button says which for a moment.
 #include <string>
 
+#include "platform/assets/string_table.h"
 #include "platform/core/component.h"
 
 #include "platform/input/input_codes.h"
@@ -24,7 +25,7 @@ class KeyBindingButton : public engine::Component {
  public:
   std::string input;
   int sign = 1;
-  std::string caption;
+  engine::TextKey caption;
   engine::Ref<engine::Text> label;
 
   void Update() override;

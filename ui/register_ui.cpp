@@ -26,6 +26,7 @@
 #include "ui/touch_controls_switch.h"
 #include "ui/ui_player_abilities.h"
 #include "ui/ui_skill_ability.h"
+#include "ui/language_choice.h"
 #include "ui/upright_layout.h"
 #include "ui/venue_switch.h"
 
@@ -59,6 +60,7 @@ void RegisterUiTypes() {
   r.RegisterComponent<UprightLayout>("UprightLayout");
   r.RegisterComponent<SelectionMarker>("SelectionMarker");
   r.RegisterComponent<GaugeCaption>("GaugeCaption");
+  r.RegisterComponent<LanguageSwitch>("LanguageSwitch");
   // A replay's checkpoints know which button of each open screen has the focus.
   engine::SetCheckpointPart("menus", [](engine::Engine& e, engine::Fingerprint& f) {
     if (!e.scene()) return;

@@ -10,7 +10,7 @@ namespace football {
 void SoundDeviceNote::Update() {
   if (!text) return;
   engine::Engine* e = engine::Engine::Current();
-  text->text = e && engine::AudioSystem::Audible(*e) ? "" : silentNote;
+  text->text = e && engine::AudioSystem::Audible(*e) ? "" : silentNote.Words();
 }
 
 void SoundDeviceNote::Reflect(engine::TypeBuilder<SoundDeviceNote>& b) {

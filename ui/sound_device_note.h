@@ -3,6 +3,7 @@
 // (it then plays silent whatever the sound choice says); empty otherwise.
 #include <string>
 
+#include "platform/assets/string_table.h"
 #include "platform/core/component.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ namespace football {
 class SoundDeviceNote : public engine::Component {
  public:
   engine::Ref<engine::Text> text;
-  std::string silentNote = "No sound device here: the game plays silent";
+  engine::TextKey silentNote = "options.no_sound_device";
 
   void Update() override;
 

@@ -89,12 +89,14 @@ void LocalAdvertising::Draw(OverlayPainter& p) const {
   p.FillRect(centre - half, centre + half, Vec4(0.95f, 0.78f, 0.16f, 1.0f), 3.0f * unit);
   p.FillRect(centre - half + Vec2(unit), centre + half - Vec2(unit), Vec4(0.10f, 0.11f, 0.16f, 1.0f), 2.5f * unit);
   const Vec4 white(1.0f), grey(0.7f, 0.72f, 0.78f, 1.0f);
-  p.Text(centre + Vec2(0.0f, -19.0f * unit), 5.0f * unit, grey, options_.headline);
-  if (!options_.message.empty()) p.Text(centre + Vec2(0.0f, -4.0f * unit), 9.0f * unit, white, options_.message);
+  p.Text(centre + Vec2(0.0f, -19.0f * unit), 5.0f * unit, grey, options_.headline.Words());
+  if (!options_.message.empty())
+    p.Text(centre + Vec2(0.0f, -4.0f * unit), 9.0f * unit, white, options_.message.Words());
   double up = Now() - shownAt_;
   int left = static_cast<int>(std::ceil(options_.showSeconds - up));
-  std::string footer = up >= options_.skipAfterSeconds ? "Press any key to close" : "";
-  if (left > 0) footer += (footer.empty() ? "" : "  -  ") + std::string("closes in ") + std::to_string(left);
+  std::string footer = up >= options_.skipAfterSeconds ? options_.closeHint.Words() : "";
+  if (left > 0)
+    footer += (footer.empty() ? "" : "  -  ") + FillPlaces(options_.closesIn.Words(), {std::to_string(left)});
   p.Text(centre + Vec2(0.0f, 18.0f * unit), 4.5f * unit, grey, footer);
   // How much of the showing time has gone by.
   float done = static_cast<float>(std::min(1.0, up / std::max(0.1f, options_.showSeconds)));

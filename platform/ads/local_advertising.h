@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 
+#include "platform/assets/string_table.h"
+
 #include "platform/ads/advertising.h"
 #include "platform/core/engine.h"
 
@@ -30,8 +32,12 @@ class LocalAdvertising : public EngineSystem, public AdvertisingService {
     // A stored integer setting that turns readiness off when 0 (tests, a
     // player's choice); empty: always on.
     std::string readySetting;
-    std::string headline = "Advertisement";
-    std::string message;
+    // The card's words, as keys of the text tables (a key no table has
+    // shows as it is, so plain words work too); {0} is the seconds left.
+    TextKey headline = "Advertisement";
+    TextKey message;
+    TextKey closeHint = "Press any key to close";
+    TextKey closesIn = "closes in {0}";
   };
 
   LocalAdvertising(Engine& engine, Options options);

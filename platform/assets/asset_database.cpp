@@ -74,6 +74,17 @@ std::string AssetDatabase::CheckFile(const std::string& relative, std::size_t ma
   return checked_.emplace(relative, problem).first->second;
 }
 
+StringTable& AssetDatabase::strings() {
+  if (!strings_.loaded()) {
+    try {
+      strings_.Load(*this);
+    } catch (const LoadError& e) {
+      stringsProblem_ = e.what();
+    }
+  }
+  return strings_;
+}
+
 std::shared_ptr<DataAsset> AssetDatabase::LoadAny(const std::string& relative) {
   auto it = assets_.find(relative);
   if (it != assets_.end()) return it->second;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/assets/load_context.h"
+#include "platform/assets/string_table.h"
 #include "platform/core/object.h"
 
 namespace engine {
@@ -62,6 +63,14 @@ class AssetDatabase {
   }
   std::shared_ptr<DataAsset> LoadAny(const std::string& relative);
 
+  // The folder's text tables, read at their first use. A broken table file
+  // leaves them empty and stringsProblem() says what is wrong, naming the file.
+  StringTable& strings();
+  const std::string& stringsProblem() {
+    strings();
+    return stringsProblem_;
+  }
+
  private:
   std::shared_ptr<DataAsset> LoadFresh(const std::string& relative);
   std::string root_;
@@ -72,6 +81,8 @@ class AssetDatabase {
   // same way without being read again.
   std::map<std::string, LoadError> failed_;
   std::map<std::string, std::string> checked_;
+  StringTable strings_;
+  std::string stringsProblem_;
 };
 
 class LoadContext;

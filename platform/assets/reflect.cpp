@@ -43,8 +43,12 @@ void RecordType::ReadFields(void* object, const Json& j, LoadContext& ctx,
 
 Json RecordType::WriteFields(const void* object, const WriteContext& ctx) const {
   Json out = Json::object();
-  for (const auto& f : fields)
-    if (f.write) out[f.name] = f.write(object, ctx);
+  for (const auto& f : fields) {
+    if (!f.write) continue;
+    Json v = f.write(object, ctx);
+    // A field with nothing to say (an optional one left unset) stays out.
+    if (!v.is_discarded()) out[f.name] = std::move(v);
+  }
   return out;
 }
 

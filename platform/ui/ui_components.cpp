@@ -6,6 +6,7 @@
 
 #include "platform/assets/asset_database.h"
 #include "platform/assets/reflect.h"
+#include "platform/core/engine.h"
 #include "platform/register.h"
 
 namespace engine {
@@ -96,10 +97,38 @@ void Image::Reflect(TypeBuilder<Image>& b) {
 }
 
 void Text::Reflect(TypeBuilder<Text>& b) {
-  b.Field("text", &Text::text)
+  // A keyed text's words come from the tables, whichever of the two fields
+  // the file gives first; a file that has both (written back) keeps the key.
+  b.Custom(
+       "text",
+       [](Text& t, const Json& j, LoadContext& ctx) {
+         std::string words;
+         ReadValue(words, j, ctx);
+         if (t.key.empty()) t.text = std::move(words);
+       },
+       Writes(&Text::text))
+      .Custom(
+          "key",
+          [](Text& t, const Json& j, LoadContext& ctx) {
+            ReadValue(t.key, j, ctx);
+            if (!t.key.empty()) t.text = t.key.text;
+          },
+          [](const Text& t, const WriteContext& ctx) {
+            return t.key.empty() ? Json(Json::value_t::discarded) : WriteValue(t.key, ctx);
+          })
       .Field("fontSize", &Text::fontSize)
       .Field("color", &Text::color)
       .Field("alignment", &Text::alignment);
+}
+
+bool UseLanguage(Engine& engine, std::string_view code) {
+  StringTable& table = engine.assets().strings();
+  if (!table.Use(code)) return false;
+  for (Scene* scene : {engine.keptScene(), engine.scene()})
+    if (scene)
+      for (Text* t : scene->FindObjectsOfType<Text>(true))
+        if (!t->key.empty()) t->text = table.Get(t->key.key);
+  return true;
 }
 
 void Button::Click() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/assets/enum_names.h"
+#include "platform/assets/string_table.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/ui/sprite.h"
@@ -61,9 +62,12 @@ class Image : public Component {
   static void Reflect(TypeBuilder<Image>& b);
 };
 
+// A label. Written with a `key`, it shows that text of the tables in the
+// language shown when it was loaded; code may set `text` at any time.
 class Text : public Component {
  public:
   std::string text;
+  TextKey key;
   float fontSize = 24.0f;
   Vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
   TextAlign alignment = TextAlign::Center;
@@ -81,6 +85,12 @@ class Button : public Component {
   void Click();
   static void Reflect(TypeBuilder<Button>& b);
 };
+
+class Engine;
+// Shows `code`'s texts from now on: the tables switch, and every keyed label
+// of the current and the kept scene shows its words anew. False (nothing
+// changes) when the language is not shipped.
+bool UseLanguage(Engine& engine, std::string_view code);
 
 }  // namespace engine
 

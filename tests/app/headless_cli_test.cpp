@@ -147,6 +147,9 @@ TEST(HeadlessCli, ArgumentsOutOfRangeAreRefusedInTheUsersTermsBeforeAnythingRuns
       {"--headless --report --seconds=2", 2, "--report: expected a value, not the option --seconds=2"},
       {"--headless --seconds 1 --record --report", 2, "--record: expected a value, not the option --report"},
       {"--help", 0, "In a window it starts at the menu"},
+      {"--help", 0, "--language"},
+      {"--headless --seconds 0.1 --language xx", 0,
+       "there are no texts in the language \"xx\" (--language); showing en (languages: en, es)"},
       {"--headless --seconds 0.1 --verbose", 0, "loaded scene \"MathController\" from scenes/MathController.json"},
   });
 }
@@ -178,6 +181,18 @@ TEST(HeadlessCli, ADataFolderThatCannotHoldTheSettingsIsRefusedBeforeTheRun) {
   fs::remove_all(links);
 }
 
+TEST(HeadlessCli, ASystemLanguageWithoutTextsPlaysInEnglishAndSaysSo) {
+  const auto data = std::filesystem::temp_directory_path() / ("football_cli_lang_" + std::to_string(::getpid()));
+  Outcome r = football::test::FootballIn(data, "--headless --seconds 0.1", "LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8");
+  std::filesystem::remove_all(data);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("there are no texts in the system's language \"de\""), std::string::npos) << r.out;
+  // A language the game has says nothing.
+  r = Football("--headless --seconds 0.1 --language es");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("texts"), std::string::npos) << r.out;
+}
+
 TEST(HeadlessCli, AReportThatCannotBeWrittenWholeIsAFailure) {
   Outcome r = Football("--headless --seconds 0.1 --report /dev/full");
   EXPECT_EQ(r.code, 1) << r.out;
@@ -188,6 +203,7 @@ TEST(HeadlessCli, ABrokenShippedFileStopsTheRunNamingTheFile) {
   BrokenAssets selector("templates/Selector.json", R"({"name": "Selector", "components": [{"type": "MeshRenderer", "shape": "Blob"}]})");
   BrokenAssets overflow("skills/abilities/kick.json", R"({"type": "ActionAbility", "skill": {"maxValue": 1e400}})");
   BrokenAssets device("skills/profiles/defender.json", R"({"type": "PlayerProfile", "playerClass": "/dev/zero"})");
+  BrokenAssets texts("strings/es.json", R"({"language": "Español", "strings": {"menu.jugar": "Jugar"}})");
   BrokenAssets radius("templates/Player.json", R"({"name": "P", "components": [{"type": "SphereCollider", "radius": 1e38}]})");
   CheckCli({
       {"--headless --seconds 0.1 --assets " + selector.root(), 1, "the template \"templates/Selector.json\" is broken"},
@@ -195,6 +211,8 @@ TEST(HeadlessCli, ABrokenShippedFileStopsTheRunNamingTheFile) {
        "skills/abilities/kick.json:1:49: the number 1e400 is beyond the range of a double"},
       {"--headless --seconds 0.1 --assets " + device.root(), 1, "\"/dev/zero\""},
       {"--headless --seconds 0.1 --assets " + radius.root(), 1, "radius: the number 1e+38 is out of range"},
+      {"--headless --seconds 0.1 --assets " + texts.root(), 1,
+       "strings/es.json: \"menu.jugar\" is not a key of strings/en.json"},
   });
 }
 
