@@ -10,6 +10,7 @@
 // carrier runs into a shooting spot (a trigger volume tagged "DD").
 #include <memory>
 
+#include "ai/ai_rules.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
@@ -27,6 +28,7 @@ namespace football {
 class BallController;
 class ControllerLocomotion;
 class PlayerController;
+class ShootingSpot;
 class SoccerAIGeneric;
 
 class AIController : public engine::Component {
@@ -46,12 +48,20 @@ class AIController : public engine::Component {
   // The player's pick-up trigger; this component does not read it.
   engine::Ref<engine::Collider> FovBallTryger;
 
+  // The keeper: with `goalkeeper` the player keeps goal (SoccerAIGoalkeeper)
+  // instead of running the three behaviours of an outfield player.
+  bool goalkeeper = false;
+  // The rules beside the first ones (ai/ai_rules.h).
+  AIRules rules;
+
   // ---- wiring and state -----------------------------------------------------------
   engine::Ref<PlayerController> player;
   engine::Ref<engine::NavMeshAgent> agent;
   std::unique_ptr<SoccerAIGeneric> AIUnselected;
   std::unique_ptr<SoccerAIGeneric> AISelected;
   std::unique_ptr<SoccerAIGeneric> AIWithBall;
+  // The keeper's behaviour, run instead of the three when `goalkeeper` is set.
+  std::unique_ptr<SoccerAIGeneric> AIGoalkeeper;
   // The behaviour running now (one of the three).
   SoccerAIGeneric* SelectedAIState = nullptr;
   // The agent's own speeds, used while sprinting.
@@ -64,6 +74,10 @@ class AIController : public engine::Component {
   engine::Ref<AIController> AiToPass;
 
   ControllerLocomotion* locomotion() const;
+  // What the computer has the player do now, in a word, for traces of the
+  // match: "carry", "pass", "press", "chase", "toSpot", "stand", "helpTug",
+  // "clearWay", "receive", "stumble", "down".
+  const char* StateName() const;
   float direction() const;
   void setDirection(float value);
   float speed() const;
@@ -126,12 +140,23 @@ class AIController : public engine::Component {
   void SignBallEvents();
   void UnsignBallEvents();
   void Activate(SoccerAIGeneric* behaviour);
-  void FaceReceiver();
+  // Turns him toward the receiver of his pass (ahead of a running one);
+  // false when there is none. `pass` the point played to.
+  bool FaceReceiver(engine::Vec3* pass = nullptr);
+  // The moment a pass leaves (passLaneAlongPass): its lane is still free, or
+  // another mate's is (he becomes the receiver); false when none is.
+  bool LaneStillOpen();
   void FallStart();
   void RunWaitingToReceive();
 
+  // Kicks at a real entry into the shooting spot he attacks (not when the
+  // volume is told again as his colliders come back on after a move).
+  void KickOnSpotEntry(engine::Collider* spot);
   bool animatorSigned_ = false;
   engine::Ref<BallController> ballSigned_;
+  // He stood inside the shooting spot of the goal he attacks at the end of the last frame.
+  bool inSpotBefore_ = false;
+  engine::Ref<ShootingSpot> spot_;
 };
 
 }  // namespace football

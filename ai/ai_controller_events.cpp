@@ -6,12 +6,17 @@
 
 #include "ai/ai_controller.h"
 #include "ai/soccer_ai_generic.h"
+#include "ai/soccer_ai_generic_extensions.h"
+#include "ai/soccer_ai_with_ball.h"
 #include "ball/ball_controller.h"
 #include "match/camp_position.h"
 #include "match/game_manager.h"
 #include "match/game_manager_extensions.h"
+#include "platform/core/engine.h"
 #include "platform/core/gameobject.h"
 #include "platform/core/math.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/physics/rigidbody.h"
 #include "player/controller_locomotion.h"
 #include "player/player_animator_events.h"
 #include "player/player_controller.h"
@@ -31,6 +36,8 @@ constexpr float kStumbleRadius = 2.5f;
 // A pass without a known receiver, and the ball a falling owner loses.
 constexpr float kBlindPass = 12.0f;
 constexpr float kLooseBall = 8.0f;
+// A pass is played at most this far ahead of a running receiver.
+constexpr float kLongestLead = 5.0f;
 
 // Moves play on figures outside a match too (no ball): then nobody owns it.
 bool OwnsBall(const PlayerController* p) { return BallController::instance && BallControllerExtensions::IsMyBall(p); }
@@ -162,12 +169,42 @@ void AIController::EvEntryFinish() {
   player->UnsetKinematic();
 }
 
-void AIController::FaceReceiver() {
-  PlayerController* to = AiToPass ? AiToPass->player.get() : nullptr;
-  if (!to) return;
-  engine::Vec3 d = to->transform().position() - player->transform().position();
+bool AIController::FaceReceiver(engine::Vec3* pass) {
+  AIController* receiver = AiToPass.get();
+  PlayerController* to = receiver ? receiver->player.get() : nullptr;
+  if (!to) return false;
+  engine::Vec3 target = to->transform().position();
+  if (rules.passLeadSeconds > 0.0f) {
+    // Into his run: where he will be a moment from now, not at his feet.
+    engine::Vec3 v(0.0f);
+    if (to->IsIA && receiver->agent)
+      v = receiver->agent->velocity();
+    else if (to->Body())
+      v = to->Body()->velocity();
+    v.y = 0.0f;
+    engine::Vec3 lead = v * rules.passLeadSeconds;
+    const float length = engine::math::Length(lead);
+    if (length > kLongestLead) lead *= kLongestLead / length;
+    target += lead;
+  }
+  engine::Vec3 d = target - player->transform().position();
   d.y = 0.0f;
   if (engine::math::Length(d) > 1e-4f) player->transform().setRotation(engine::math::LookRotation(d));
+  if (pass) *pass = target;
+  return true;
+}
+
+bool AIController::LaneStillOpen() {
+  if (!rules.passLaneAlongPass || !AiToPass || !AiToPass->player) return true;
+  auto* carrier = SoccerAIGenericExtensions::ToWithBall(AIWithBall.get());
+  if (!carrier || carrier->LaneOpen(AiToPass->player->transform().position())) return true;
+  // Another mate with the lane free, else none.
+  PlayerController* other = nullptr;
+  if (carrier->GetToPass(other) && other && carrier->LaneOpen(other->transform().position())) {
+    AiToPass = PlayerControllerExtensions::GetAiControlelr(other);
+    return AiToPass != nullptr;
+  }
+  return false;
 }
 
 void AIController::EvShortPassStart() {
@@ -176,13 +213,27 @@ void AIController::EvShortPassStart() {
 }
 
 void AIController::EvShortPassOk() {
+  if (OwnsBall(player.get()) && !LaneStillOpen()) {
+    // Somebody stepped into the lane while he wound up: he keeps the ball.
+    AiToPass = nullptr;
+    return;
+  }
   if (OwnsBall(player.get())) {
     float distance = kBlindPass;
     if (AIController* receiver = AiToPass.get()) {
-      FaceReceiver();
+      engine::Vec3 target(0.0f);
+      FaceReceiver(&target);
       receiver->waitingToPass = true;
       if (receiver->SelectedAIState) receiver->SelectedAIState->StopHandleStates();
-      distance = 2.0f * UtilityExtensions::Distance(receiver->player.get(), player.get());
+      distance = rules.passLeadSeconds > 0.0f ? 2.0f * UtilityExtensions::Distance(player.get(), target)
+                                        : 2.0f * UtilityExtensions::Distance(receiver->player.get(), player.get());
+      if (rules.passStrengthMax > 0.0f) distance = std::min(distance, rules.passStrengthMax);
+      if (rules.passError > 0.0f) {
+        engine::Engine* e = engine::Engine::Current();
+        const float turn = e ? (2.0f * e->random().Value() - 1.0f) * rules.passError : 0.0f;
+        player->transform().setRotation(engine::math::AngleAxis(turn, engine::math::kUp) *
+                                        player->transform().rotation());
+      }
     }
     BallController::SetPass(distance);
   }

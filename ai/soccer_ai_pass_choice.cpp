@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "ai/ai_controller.h"
 #include "ai/soccer_ai_with_ball.h"
 #include "ball/ball_controller.h"
 #include "match/game_manager.h"
@@ -51,12 +52,14 @@ bool SoccerAIwithBall::GetToPass(PlayerController*& playerPassed) {
   GameManager::instance->GetPlayersNearBall(PlayerControllerExtensions::GetCampTeam(carrier), checkDistanceToPass,
                                             candidates_);
   PlayerController* lastOwner = BallController::GetLastOwner();
+  const bool alongPass = Owner() && Owner()->rules.passLaneAlongPass;
   auto unfit = [&](PlayerController* c) {
-    // The cheap tests first: the lane test is a box cast.
+    // The cheap tests first: the lane tests are a box cast and a walk over the opponents.
     if (c == carrier || c == lastOwner || !c->isOk()) return true;
     const ControllerLocomotion* loco = c->Locomotion();
     if (loco->inTrack() || loco->inAir()) return true;
     if (UtilityExtensions::Distance(c, carrier) <= kTooClose) return true;
+    if (alongPass && !LaneOpen(c->transform().position())) return true;
     return c->IsHitBetween(carrier);
   };
   candidates_.erase(std::remove_if(candidates_.begin(), candidates_.end(), unfit), candidates_.end());

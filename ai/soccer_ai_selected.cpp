@@ -1,5 +1,7 @@
 #include "ai/soccer_ai_selected.h"
 
+#include "ai/ai_controller.h"
+
 #include "ball/ball_controller.h"
 #include "duels/tug_of_war.h"
 #include "match/camp_position.h"
@@ -18,8 +20,6 @@
 namespace football {
 
 namespace {
-// Beyond this distance from the ball the presser sprints.
-constexpr float kSprintDistance = 5.0f;
 // An opponent this far in front of the presser (past the probe's start box)
 // gets action two.
 constexpr float kActionTwoReach = 0.2f;
@@ -48,17 +48,33 @@ void SoccerAISelected::Handle_FollowBallState() {
     aiState = SoccerAIState::nothing;
     return;
   }
-  engine::Vec3 target = BallController::GetPosition();
+  // He looks where the ball is every `pressReaction` seconds (every frame at 0).
+  sinceLook_ += engine::Time::deltaTime();
+  if (sinceLook_ >= Owner()->rules.pressReaction || !looked_) {
+    seen_ = BallController::GetPosition();
+    sinceLook_ = 0.0f;
+    looked_ = true;
+  }
+  engine::Vec3 target = seen_;
   const float d = UtilityExtensions::Distance(*BallController::instance->gameObject(), *p->gameObject());
   ChooseMotion(d);
-  Tackle(target);
+  const AIRules& rules = Owner()->rules;
+  if (rules.pressTackles) Tackle(target);
+  // Standing off an opposing carrier: he closes him down to this far and no nearer.
+  PlayerController* owner = BallController::GetOwner();
+  if (rules.pressStandOff > 0.0f && owner && !PlayerControllerExtensions::IsMyTeaM(owner, p)) {
+    engine::Vec3 away = p->transform().position() - target;
+    away.y = 0.0f;
+    const float length = engine::math::Length(away);
+    if (length > 1e-3f) target += away * (rules.pressStandOff / length);
+  }
   HandOver(d);
   SetDestination(target);
   SteerByAgent();
 }
 
 void SoccerAISelected::ChooseMotion(float ballDistance) {
-  if (ballDistance > kSprintDistance && Player()->isOk())
+  if (ballDistance > Owner()->rules.pressSprintDistance && Player()->isOk())
     SprintOnStamina();
   else
     motionType = LocomotionType::normal;
@@ -106,6 +122,9 @@ void SoccerAISelected::HandOver(float ballDistance) {
   timeToSelect += engine::Time::deltaTime();
   if (!GameManagerExtensions::HandOverDue(timeToSelect, ballDistance, p->isOk())) return;
   PlayerController* nearest = GameManager::instance->GetPlayerNearBall(team);
+  // A keeper who stays in goal does not take over the press.
+  if (nearest && PlayerControllerExtensions::KeepsGoal(nearest))
+    nearest = GameManager::instance->GetOutfielderNearBall(team);
   if (nearest && nearest != p) {
     GameManagerExtensions::SelectME(nearest);
     timeToSelect = 0.0f;

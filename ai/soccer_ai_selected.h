@@ -31,6 +31,10 @@ class SoccerAISelected : public SoccerAIGeneric {
 
   SoccerAIState aiState = SoccerAIState::nothing;
   float timeToSelect = 0.0f;
+  // Where he last saw the ball, and how long ago (AIController::pressReaction).
+  engine::Vec3 seen_{0.0f};
+  float sinceLook_ = 0.0f;
+  bool looked_ = false;
 };
 
 }  // namespace football

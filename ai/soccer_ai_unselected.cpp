@@ -1,7 +1,11 @@
 #include "ai/soccer_ai_unselected.h"
 
+#include "ai/ai_controller.h"
+
 #include "ball/ball_controller.h"
 #include "match/camp_position.h"
+#include "match/formation_shift.h"
+#include "match/game_manager.h"
 #include "match/game_manager_extensions.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "player/controller_locomotion.h"
@@ -31,7 +35,53 @@ bool ActionTwoReady(const PlayerController* p) {
   return s && s->IsReady();
 }
 
+// A ball his team does not have is his to chase: he is his team's nearest to
+// it, or the nearest is a keeper who stays in goal and he is the nearest
+// outfield player.
+bool ChasesTheBall(const PlayerController* p) {
+  if (BCE::IsBallMostNear(p)) return true;
+  const CampTeam team = TeamOf(p);
+  PlayerController* nearest = GameManager::instance->GetPlayerNearBall(team);
+  return nearest && PlayerControllerExtensions::KeepsGoal(nearest) &&
+         GameManager::instance->GetOutfielderNearBall(team) == p;
+}
+
+// He is one of the `mates` outfield players of his team nearest the carrier
+// (the carrier aside).
+bool AmongNearest(const PlayerController* p, const PlayerController* carrier, int mates) {
+  if (mates <= 0 || carrier == p) return false;
+  const float mine = UtilityExtensions::Distance(p, carrier);
+  int nearer = 0;
+  for (const auto& ref : GameManager::instance->GetTeamManager(TeamOf(p))->playersList()) {
+    const PlayerController* m = ref.get();
+    if (!m || m == p || m == carrier || PlayerControllerExtensions::KeepsGoal(m) || !m->isOk()) continue;
+    if (UtilityExtensions::Distance(m, carrier) < mine && ++nearer >= mates) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool SoccerAIUnSelected::KeepsPhase() const { return Owner() && Owner()->rules.keepPhaseWhenLoose; }
+
+bool SoccerAIUnSelected::AttackPhase() const {
+  const PlayerController* p = Player();
+  if (BCE::IsBallfromMyTeam(p)) return true;
+  if (BallController::HasOwner() || !KeepsPhase()) return false;
+  const PlayerController* last = BallController::GetLastOwner();
+  return last && TeamOf(last) == TeamOf(p);
+}
+
+bool SoccerAIUnSelected::Target(engine::Vec3& spot) const {
+  const PlayerController* p = Player();
+  const bool ours = AttackPhase();
+  if (!spots_.Spot(p, ours ? CampPlaceType::attack : CampPlaceType::defense, spot)) return false;
+  const FormationShift* shift = spots_.Shift(p);
+  PlayerController* carrier = BallController::GetOwner();
+  if (carrier && ours && shift && AmongNearest(p, carrier, shift->supportMates))
+    spot = shift->Support(carrier->transform().position(), spot, spots_.Forward(p));
+  return true;
+}
 
 SoccerAIUnSelected::SoccerAIUnSelected(AIController* owner, PlayerController* controller)
     : SoccerAIGeneric(owner, controller) {}
@@ -58,11 +108,19 @@ void SoccerAIUnSelected::Handlle_NothingState() {
     aiState = SoccerAIState::helpTug;
     return;
   }
-  if (!BCE::IsBallfromMyTeam(p) && BCE::IsBallMostNear(p)) {
+  if (!BCE::IsBallfromMyTeam(p) && ChasesTheBall(p)) {
     aiState = SoccerAIState::followBall;
     return;
   }
-  if (GME::InMarcation(p, 1.5f) || GME::IsSelected(p) || !BallController::HasOwner()) {
+  engine::Vec3 spot;
+  const FormationShift* shift = spots_.Shift(p);
+  const bool hasSpot = Target(spot);
+  // Seen from above: a player in the air over his spot is on it.
+  const engine::Vec3 off = spot - p->transform().position();
+  const float arrive = shift ? shift->arrive : 1.5f;
+  const bool atSpot = hasSpot && off.x * off.x + off.z * off.z <= arrive * arrive;
+  // No spot to go to (no field markers) is standing on it too.
+  if (atSpot || !hasSpot || GME::IsSelected(p) || (!BallController::HasOwner() && !KeepsPhase())) {
     Lookat(BallController::GetPosition());
     return;
   }
@@ -72,7 +130,7 @@ void SoccerAIUnSelected::Handlle_NothingState() {
 
 void SoccerAIUnSelected::Handle_GoToDefaultState() {
   PlayerController* p = Player();
-  if (GME::IsSelected(p) || !BallController::HasOwner()) {
+  if (GME::IsSelected(p) || (!BallController::HasOwner() && !KeepsPhase())) {
     Stop();
     aiState = SoccerAIState::nothing;
     return;
@@ -83,17 +141,21 @@ void SoccerAIUnSelected::Handle_GoToDefaultState() {
     aiState = SoccerAIState::nothing;
     return;
   }
-  engine::Transform* defense = GME::GetMarcationPosition(p, CampPlaceType::defense);
-  engine::Transform* attack = GME::GetMarcationPosition(p, CampPlaceType::attack);
-  engine::Transform* target = BCE::IsBallfromMyTeam(p) ? attack : defense;
-  if (!target) {
+  engine::Vec3 target;
+  if (!Target(target)) {
     // No spot to run to: stand and watch the ball.
     Stop();
     aiState = SoccerAIState::nothing;
     return;
   }
   SteerByAgent();
-  SetDestination(target->position());
+  // A spot that moves with the ball is asked for again once it has moved a
+  // metre: not a new path every frame.
+  engine::NavMeshAgent* agent = Agent();
+  const engine::Vec3 d = agent ? agent->destination() - target : engine::Vec3(0.0f);
+  const FormationShift* shift = spots_.Shift(p);
+  const float retarget = shift ? shift->retarget : 0.0f;
+  if (!shift || !agent || !agent->hasPath() || d.x * d.x + d.z * d.z > retarget * retarget) SetDestination(target);
   if (Locomotion()->IsAgentDone()) {
     Stop();
     aiState = SoccerAIState::nothing;
@@ -102,7 +164,7 @@ void SoccerAIUnSelected::Handle_GoToDefaultState() {
 
 void SoccerAIUnSelected::Handle_FollowBallState() {
   PlayerController* p = Player();
-  if (BCE::IsBallfromMyTeam(p) || !BCE::IsBallMostNear(p) || BCE::IsMyBall(p) || GME::IsSelected(p)) {
+  if (BCE::IsBallfromMyTeam(p) || !ChasesTheBall(p) || BCE::IsMyBall(p) || GME::IsSelected(p)) {
     Stop();
     aiState = SoccerAIState::nothing;
     return;

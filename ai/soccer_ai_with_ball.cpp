@@ -2,6 +2,7 @@
 
 #include "ai/ai_controller.h"
 #include "ball/ball_controller.h"
+#include "match/shooting_spot.h"
 #include "match/game_manager.h"
 #include "match/game_manager_extensions.h"
 #include "platform/core/time.h"
@@ -18,10 +19,19 @@ namespace football {
 
 namespace {
 using PCE = PlayerControllerExtensions;
+
+engine::Vec3 FlatForward(const PlayerController* p) {
+  engine::Vec3 f = p->transform().forward();
+  f.y = 0.0f;
+  return f;
+}
+engine::Vec3 FlatTo(const PlayerController* p, const engine::Vec3& to) {
+  engine::Vec3 d = to - p->transform().position();
+  d.y = 0.0f;
+  return d;
+}
 // The carrier re-aims at the goal at most this often, unless he arrives first.
 constexpr float kGoalReaimSeconds = 1.5f;
-// An opposing presser this close makes the carrier sprint.
-constexpr float kSprintFromPresser = 5.5f;
 // A presser this close is shaken off toward a random spot this far away,
 // a new one at most every second unless the carrier gets there first.
 constexpr float kEscapeFromPresser = 1.0f;
@@ -94,6 +104,10 @@ void SoccerAIwithBall::Handlle_NothingState() {
   timeToDrible += dt;
   timeToGoal += dt;
 
+  if (ClearOffTheLine() || TakeShot()) {
+    toPass = nullptr;
+    return;
+  }
   if (toPass) {
     ContinuePass();
     Move(toGo);
@@ -104,7 +118,10 @@ void SoccerAIwithBall::Handlle_NothingState() {
 
   PlayerController* hit = nullptr;
   bool toGoalStep = true;
-  if (p->IsHitForwad(checkDistanceToPass, hit)) {
+  // The look-ahead reaches as far as the pass candidates unless the scene
+  // gives it a reach of its own.
+  const float ahead = Owner()->rules.lookAheadDistance > 0.0f ? Owner()->rules.lookAheadDistance : checkDistanceToPass;
+  if (p->IsHitForwad(ahead, hit)) {
     timeToDrible = 0.0f;
     inGoalDir = false;
     toGoalStep = DecideOnWhatIsAhead(hit);
@@ -124,8 +141,12 @@ void SoccerAIwithBall::ContinuePass() {
   PlayerController* p = Player();
   motionType = LocomotionType::normal;
   toGo = toPass->transform().position();
-  if (!PCE::IsLookAt(p, toGo)) return;  // still turning toward him
-  if (p->IsHitBetween(toPass.get()) || !BallControllerExtensions::IsMyBall(p)) {
+  // Still turning toward him: facing him (the scene may let him play it
+  // from farther round; the pass's start turns him the rest of the way).
+  const float cone = Owner()->rules.passTurnCone;
+  if (cone > 0.0f ? engine::math::Angle(FlatForward(p), FlatTo(p, toGo)) > cone : !PCE::IsLookAt(p, toGo)) return;
+  const bool laneShut = Owner()->rules.passLaneAlongPass && !LaneOpen(toGo);
+  if (laneShut || p->IsHitBetween(toPass.get()) || !BallControllerExtensions::IsMyBall(p)) {
     toPass = nullptr;  // somebody stepped into the lane: think again next frame
     return;
   }
@@ -138,7 +159,7 @@ void SoccerAIwithBall::ContinuePass() {
 
 void SoccerAIwithBall::ChooseMotion(PlayerController* e) {
   PlayerController* p = Player();
-  const bool pressed = e && UtilityExtensions::Distance(e, p) <= kSprintFromPresser &&
+  const bool pressed = e && UtilityExtensions::Distance(e, p) <= Owner()->rules.carrierSprintDistance &&
                        GameManagerExtensions::IsSelected(e) && p->isOk();
   if (pressed)
     SprintOnStamina();
@@ -177,7 +198,10 @@ bool SoccerAIwithBall::DecideInTheOpen(PlayerController* e) {
   PlayerController* p = Player();
   PlayerController* r = nullptr;
   const bool presserIsSelected = GameManagerExtensions::IsSelected(e);
-  if (presserIsSelected && GetToPass(r) && PassReady()) {
+  // Away from the presser: wherever he is, or only once he is this near.
+  const float pressedAt = Owner()->rules.pressedPassDistance;
+  const bool pressed = presserIsSelected && (pressedAt <= 0.0f || UtilityExtensions::Distance(e, p) <= pressedAt);
+  if (pressed && GetToPass(r) && PassReady()) {
     if (p->IsHitBetween(r)) return true;
     ChoosePass(r);
     inGoalDir = false;

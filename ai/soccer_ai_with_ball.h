@@ -2,14 +2,21 @@
 // The behaviour of a computer player who has the ball. Each frame he makes one
 // decision: finish a pass he has chosen, dribble past an opponent straight
 // ahead, wave a mate out of his way, choose a pass, shake off a close chaser,
-// or run at the opponents' goal. He never shoots by himself: he shoots when
-// he runs into a shooting spot (the AIController's "DD" volumes), so running
-// at the goal is how he gets his shot.
+// or run at the opponents' goal. Where the match scene asks for it
+// (AIController::shootFromSpot) he first looks for a shot: with the ball in
+// the shooting spot in front of the goal he attacks he turns to the goal and
+// shoots, aimed inside the post away from the keeper, and now and then he
+// shoots from farther out when the way is clear. Otherwise he shoots as he
+// runs into a shooting spot (the AIController's "DD" volumes), so running at
+// the goal is how he gets his shot.
 #include <vector>
 
 #include "ai/soccer_ai_generic.h"
+#include "platform/core/object.h"
 
 namespace football {
+
+class ShootingSpot;
 
 class SoccerAIwithBall : public SoccerAIGeneric {
  public:
@@ -53,6 +60,21 @@ class SoccerAIwithBall : public SoccerAIGeneric {
   void NewPossession();
   void Handle_ToGoalStateOLD() {}
 
+  // ---- shooting (soccer_ai_shot.cpp) ----------------------------------------------
+  // The shot of the frame, when there is one: true when he shot, or turns to
+  // the goal to shoot, this frame.
+  bool TakeShot();
+  // With the ball on his own goal line (AIController::shootFromSpot), he
+  // kicks it clear upfield at once: turning with it there, he carried it into
+  // his own net. True when he did.
+  bool ClearOffTheLine();
+  // Where he aims at `goal`: inside the post on the side away from the keeper.
+  engine::Vec3 ShotAim(const engine::Vec3& goal) const;
+  // No able opponent (keepers aside when `butKeepers`) stands in the ball's way
+  // from the carrier to `to`: within the lane's width (AIController::passLaneWidth,
+  // and a tenth of his distance along it).
+  bool LaneOpen(const engine::Vec3& to, bool butKeepers = false) const;
+
  private:
   void SubscribePassFinish(bool add);
   // The sprint away from the opposing selected player within reach.
@@ -74,6 +96,9 @@ class SoccerAIwithBall : public SoccerAIGeneric {
   bool inGoalDir = false;
   // Kept between calls so that choosing a pass allocates nothing.
   std::vector<PlayerController*> candidates_;
+  // The shooting spot in front of the goal he attacks, found once.
+  engine::Ref<ShootingSpot> spot_;
+  bool spotLooked_ = false;
 };
 
 }  // namespace football

@@ -125,6 +125,8 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
   cli.add_option("--seed", o.seed, "random seed (a whole number from 0)")->check(SeedValue());
   cli.add_option("--team-a", o.teamA, "who drives team A")->check(CLI::IsMember({"cpu", "p1", "p2"}));
   cli.add_option("--team-b", o.teamB, "who drives team B")->check(CLI::IsMember({"cpu", "p1", "p2"}));
+  cli.add_option("--level", o.level, "how well the computer plays in every match of the run (default: the stored choice)")
+      ->check(CLI::IsMember({"easy", "normal", "hard"}));
   cli.add_option("--input-script", o.inputScript, "drive the named inputs from a file instead of devices")
       ->check(NotAnOption())
       ->check(CLI::ExistingFile);
@@ -160,6 +162,10 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
   cli.add_option("--match-picture", o.matchPicture,
                  "at the end of the run save a PNG of the match: the pitch from above with every shot, the pass "
                  "network, each team's heat map, the score and the main statistics")
+      ->check(NotAnOption());
+  cli.add_option("--trace", o.trace,
+                 "write a trace of the match to a file: every 0.1 game seconds one JSON line with the ball, its "
+                 "owner and every player's place, velocity and state")
       ->check(NotAnOption());
   cli.add_option("--record", o.record,
                  "write what makes the run (scene, seed, drivers, settings, each frame's step and input) to a "
@@ -217,7 +223,7 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
   }
   if (!o.replay.empty()) {
     // The file says how the run goes; nothing may change it.
-    for (const char* other : {"--scene", "--seconds", "--seed", "--team-a", "--team-b", "--input-script",
+    for (const char* other : {"--scene", "--seconds", "--seed", "--team-a", "--team-b", "--level", "--input-script",
                               "--record", "--screenshot", "--frames"}) {
       if (cli.count(other) == 0) continue;
       std::fprintf(stderr,
@@ -267,6 +273,12 @@ bool CheckTargets(const Options& o) {
   problem = ReportTargetProblem(o.matchPicture == "-" ? "" : o.matchPicture);
   if (o.matchPicture == "-" || !problem.empty()) {
     std::fprintf(stderr, "football: cannot save the match picture to %s: %s\n", o.matchPicture.c_str(),
+                 problem.empty() ? "it needs a file" : problem.c_str());
+    return false;
+  }
+  problem = ReportTargetProblem(o.trace == "-" ? "" : o.trace);
+  if (o.trace == "-" || !problem.empty()) {
+    std::fprintf(stderr, "football: cannot write the trace to %s: %s\n", o.trace.c_str(),
                  problem.empty() ? "it needs a file" : problem.c_str());
     return false;
   }

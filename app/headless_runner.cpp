@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/match_report.h"
 #include "app/match_picture_output.h"
@@ -53,6 +54,10 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
   const float frameDt = 1.0f / 60.0f;
   const double seconds = o.seconds;
   MatchWatcher watcher;
+  if (std::string why; !o.trace.empty() && !watcher.StartTrace(o.trace, &why)) {
+    std::fprintf(stderr, "football: cannot write the trace to %s: %s\n", o.trace.c_str(), why.c_str());
+    return 1;
+  }
   auto start = std::chrono::steady_clock::now();
   long played = 0;
   long still = 0;
@@ -90,6 +95,10 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
     } else {
       std::fprintf(stderr, "football: wrote %ld frames to %s\n", frames->written(), o.framesDir.c_str());
     }
+  }
+  if (std::string why; !watcher.FinishTrace(&why)) {
+    std::fprintf(stderr, "football: the trace %s could not be written whole: %s\n", o.trace.c_str(), why.c_str());
+    if (rc == 0) rc = 1;
   }
   rc = SaveMatchPictureIfAsked(eng, o, rc);
   return FinishRecordingAndReplay(eng, o, rc);

@@ -1,5 +1,9 @@
 #include "app/match_report.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "app/match_trace.h"
 #include "app/stats_report.h"
 #include "ball/ball_controller.h"
 #include "match/drill_rules.h"
@@ -17,15 +21,55 @@ constexpr long kGoalPauseFrames = 60;
 nlohmann::json Score() {
   return {static_cast<int>(football::BallController::ScoreA), static_cast<int>(football::BallController::ScoreB)};
 }
+
+// The events of a match's statistics, as the report writes them.
+std::vector<nlohmann::json> EventsOf(const football::MatchStatistics& stats) {
+  std::vector<nlohmann::json> out;
+  out.reserve(stats.Events().size());
+  for (const football::MatchEvent& e : stats.Events()) out.push_back(MatchEventToJson(e, stats.Shots()));
+  return out;
+}
+
+// Where an event goes among the others: by frame; in one frame a scene's
+// start first, then the match's own events, then a goal or full time.
+int Rank(const nlohmann::json& e) {
+  const std::string type = e.value("type", "");
+  return type == "scene" ? 0 : type == "goal" || type == "full_time" || type == "drill_end" ? 2 : 1;
+}
 }  // namespace
 
 MatchWatcher::MatchWatcher()
     : lastScore_{football::BallController::ScoreA, football::BallController::ScoreB} {}
 
+MatchWatcher::~MatchWatcher() { Follow(nullptr); }
+
+bool MatchWatcher::StartTrace(const std::string& path, std::string* why) {
+  auto trace = std::make_unique<MatchTrace>();
+  if (!trace->Open(path, why)) return false;
+  trace_ = std::move(trace);
+  return true;
+}
+
+bool MatchWatcher::FinishTrace(std::string* why) { return !trace_ || trace_->Close(why); }
+
+void MatchWatcher::Follow(football::MatchStatistics* stats) {
+  if (followed_.get() == stats) return;
+  if (football::MatchStatistics* old = followed_.get()) old->onMatchOver = nullptr;
+  followed_ = stats;
+  if (stats) stats->onMatchOver = [this](const football::MatchStatistics& s) { Archive(s); };
+}
+
+void MatchWatcher::Archive(const football::MatchStatistics& stats) {
+  for (nlohmann::json& e : EventsOf(stats)) archived_.push_back(std::move(e));
+  followed_ = nullptr;
+}
+
 void MatchWatcher::AfterFrame(engine::Engine& eng) {
   using football::BallController;
   engine::Engine::Scope scope(eng);
   const long frame = eng.timeState().frameCount;
+  Follow(football::MatchStatistics::instance.get());
+  if (trace_) trace_->AfterFrame(eng);
   if (engine::Scene* scene = eng.scene(); scene && scene->name() != lastScene_) {
     lastScene_ = scene->name();
     nlohmann::json e = {{"type", "scene"}, {"name", lastScene_}, {"frame", frame}};
@@ -67,11 +111,7 @@ void MatchWatcher::AfterFrame(engine::Engine& eng) {
                            {"score", Score()}};
     // The statistics know who scored.
     if (const football::MatchStatistics* stats = football::MatchStatistics::instance.get()) {
-      if (!stats->Goals().empty()) {
-        const football::GoalStatistics& g = stats->Goals().back();
-        goal["scorer"] = g.scorer;
-        if (g.ownGoal) goal["own_goal"] = true;
-      }
+      if (!stats->Goals().empty()) AddGoalDetails(goal, stats->Goals().back());
     }
     events_.push_back(std::move(goal));
     lastScore_[0] = BallController::ScoreA;
@@ -123,9 +163,20 @@ nlohmann::json MatchWatcher::Report(engine::Engine& eng) const {
   engine::Engine::Scope scope(eng);
   nlohmann::json r;
   r["score"] = Score();
-  r["events"] = events_;
-  if (const football::MatchStatistics* stats = football::MatchStatistics::instance.get())
-    r["stats"] = StatsToJson(stats->Snapshot());
+  // The watcher's own events and the matches', in the order they happened.
+  std::vector<nlohmann::json> all = archived_;
+  const football::MatchStatistics* stats = football::MatchStatistics::instance.get();
+  if (stats) {
+    std::vector<nlohmann::json> live = EventsOf(*stats);
+    all.insert(all.end(), std::make_move_iterator(live.begin()), std::make_move_iterator(live.end()));
+  }
+  for (const nlohmann::json& e : events_) all.push_back(e);
+  std::stable_sort(all.begin(), all.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
+    const long fa = a.value("frame", 0L), fb = b.value("frame", 0L);
+    return fa != fb ? fa < fb : Rank(a) < Rank(b);
+  });
+  r["events"] = std::move(all);
+  if (stats) r["stats"] = StatsToJson(stats->Snapshot());
   return r;
 }
 

@@ -13,6 +13,7 @@ struct Options {
   std::uint64_t seed = 1;
   std::string teamA;              // cpu | p1 | p2 | empty (as the scene says)
   std::string teamB;
+  std::string level;              // easy | normal | hard | empty (the stored choice)
   std::string inputScript;        // drive the named inputs from this file
   std::string report;             // JSON report file, "-" for standard output
   std::string screenshot;         // render frames in a window and save a PNG
@@ -27,6 +28,7 @@ struct Options {
   int frameWidth = 1280;          // their size
   int frameHeight = 720;
   std::string matchPicture;       // a picture of the match, saved at the end of the run
+  std::string trace;              // every 0.1 game s the players and the ball, as JSON lines
   std::string record;             // write what makes the run to this replay file
   std::string replay;             // play this replay file back
   std::string host;               // [ADDRESS:]PORT: wait for a guest there and play Team_A

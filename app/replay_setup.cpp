@@ -24,6 +24,17 @@ bool Driver(const nlohmann::json& run, const char* key, std::string& out) {
   return out.empty() || out == "cpu" || out == "p1" || out == "p2";
 }
 
+// The recorded run's level, "" (the stored one), or a level's name.
+bool Level(const nlohmann::json& run, std::string& out) {
+  if (!run.contains("level")) return true;
+  const nlohmann::json& v = run["level"];
+  if (!v.is_string()) return false;
+  const std::string s = v.get<std::string>();
+  if (s != "" && s != "easy" && s != "normal" && s != "hard") return false;
+  out = s;
+  return true;
+}
+
 }  // namespace
 
 bool ReadReplay(Options& o, const std::string& assetRoot, engine::Replay& replay) {
@@ -52,10 +63,11 @@ bool ReadReplay(Options& o, const std::string& assetRoot, engine::Replay& replay
   Options::Recorded rec;
   rec.set = true;
   if (!flag("window", rec.window) || !flag("computer_first", rec.computerFirst) || !Driver(run, "team_a", o.teamA) ||
-      !Driver(run, "team_b", o.teamB)) {
+      !Driver(run, "team_b", o.teamB) || !Level(run, o.level)) {
     std::fprintf(stderr,
                  "football: cannot play the replay %s: its header's \"run\" is not this game's (window and "
-                 "computer_first are true or false, team_a and team_b \"\", \"cpu\", \"p1\" or \"p2\")\n",
+                 "computer_first are true or false, team_a and team_b \"\", \"cpu\", \"p1\" or \"p2\", level "
+                 "\"\", \"easy\", \"normal\" or \"hard\")\n",
                  o.replay.c_str());
     return false;
   }
@@ -104,7 +116,8 @@ bool StartRecording(engine::Engine& eng, const Options& o, const char* defaultSc
   h.scene = o.scene.empty() ? defaultScene : o.scene;
   h.seed = o.seed;
   h.settings = eng.settings().values();
-  h.run = {{"window", windowed}, {"computer_first", computerFirst}, {"team_a", o.teamA}, {"team_b", o.teamB}};
+  h.run = {{"window", windowed}, {"computer_first", computerFirst}, {"team_a", o.teamA}, {"team_b", o.teamB},
+           {"level", o.level}};
   std::string why;
   auto recorder = engine::RunRecorder::Open(o.record, h, &why);
   if (!recorder) {

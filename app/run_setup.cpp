@@ -1,6 +1,8 @@
 #include "app/run_setup.h"
 
+#include "ai/level_of_play.h"
 #include "app/runners.h"
+#include "platform/core/scene.h"
 #include "match/game_manager.h"
 #include "platform/input/input_system.h"
 
@@ -9,7 +11,7 @@ namespace app {
 RunSetup::RunSetup(const Options& options, bool computerFirstMatch, bool windowed, bool touchScreen)
     : options_(options), computerFirst_(computerFirstMatch), windowed_(windowed), touchScreen_(touchScreen) {}
 
-void RunSetup::SceneChanged(engine::Engine& engine, engine::Scene& /*scene*/) {
+void RunSetup::SceneChanged(engine::Engine& engine, engine::Scene& scene) {
   const bool first = firstScene_;
   firstScene_ = false;
   if (!football::GameManager::instance) return;  // not a match
@@ -19,6 +21,10 @@ void RunSetup::SceneChanged(engine::Engine& engine, engine::Scene& /*scene*/) {
     ok_ = false;
     return;
   }
+  // --level for every match of the run, the stored choice left alone.
+  if (!options_.level.empty())
+    for (football::LevelOfPlay* l : scene.FindObjectsOfType<football::LevelOfPlay>(true))
+      l->level = football::LevelFromName(options_.level.c_str());
   DescribeInput(engine, options_, windowed_, touchScreen_);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // What the command line asks of every match a run plays, as an engine
 // system: each time a match scene becomes current (the start scene, or one
-// the menu loads), --team-a / --team-b override who drives each team. The
-// stored choices of the menus are already in by then.
+// the menu loads), --team-a / --team-b override who drives each team and
+// --level how well the computer plays. The stored choices of the menus are
+// already in by then.
 #include "app/options.h"
 #include "platform/core/engine.h"
 

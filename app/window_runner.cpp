@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "app/match_report.h"
 #include "app/match_picture_output.h"
@@ -89,6 +90,10 @@ int RunWindow(engine::Engine& eng, const Options& o) {
   if (!runSetup->ok()) return 2;
 
   MatchWatcher watcher;
+  if (std::string why; !o.trace.empty() && !watcher.StartTrace(o.trace, &why)) {
+    std::fprintf(stderr, "football: cannot write the trace to %s: %s\n", o.trace.c_str(), why.c_str());
+    return 1;
+  }
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   auto last = start;
@@ -150,6 +155,10 @@ int RunWindow(engine::Engine& eng, const Options& o) {
                                    d.drawCallsAverage(), d.shadowDrawCallsMax, d.itemsMax, d.frames};
     int reportRc = WriteRunReport(eng, watcher, o, summary, false);
     if (rc == 0) rc = reportRc;
+  }
+  if (std::string why; !watcher.FinishTrace(&why)) {
+    std::fprintf(stderr, "football: the trace %s could not be written whole: %s\n", o.trace.c_str(), why.c_str());
+    if (rc == 0) rc = 1;
   }
   rc = SaveMatchPictureIfAsked(eng, o, rc);
   return FinishRecordingAndReplay(eng, o, rc);

@@ -102,6 +102,7 @@ void BallController::Reflect(engine::TypeBuilder<BallController>& b) {
       .Field("runOffset", &BallController::runOffset)
       .Field("Pasueimage2", &BallController::Pasueimage2)
       .Field("fovTriger", &BallController::fovTriger)
+      .Field("senderRetakeDelay", &BallController::senderRetakeDelay)
       .Validate(CheckBall);
 }
 

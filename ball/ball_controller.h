@@ -107,6 +107,14 @@ class BallController : public engine::Component {
   engine::Ref<PlayerController> protectedTo;
   float timeToSetOwner = 0.0f;
   engine::Ref<engine::GameObject> Pasueimage2;
+  // The player who kicked or passed the ball cannot take it back for this
+  // long (0: he can at once, as anybody can once the half second since the
+  // last take is over). Without it a kicker took his own kick back in the
+  // frame he kicked it: the ball still lay in his pick-up volume.
+  float senderRetakeDelay = 0.0f;
+  // Who last kicked or passed the ball, and the game seconds since.
+  PlayerController* LastSender() const { return sender_.get(); }
+  float SinceSent() const { return sinceSent_; }
 
   // ---- instance queries --------------------------------------------------
   bool HasMyOwner() const { return owner.get() != nullptr; }
@@ -140,6 +148,11 @@ class BallController : public engine::Component {
   void CarryAlong(PlayerController* o);
   // Keeps the carried ball on its owner's side of the boards and goal frames.
   void KeepOutOfScenery(PlayerController* o);
+  void KeepAboveGround();
+  // A kick or a pass: its sender may not take the ball back for a while.
+  void NoteSent(PlayerController* by);
+  engine::Ref<PlayerController> sender_;
+  float sinceSent_ = 0.0f;
   engine::Ref<PlayerController> carrier_;
   engine::Vec3 carrierAt_{0.0f};
 

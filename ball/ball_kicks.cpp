@@ -7,6 +7,8 @@
 
 namespace football {
 namespace {
+// Metres a second: a kick's lift (8 N s on 1.5 kg) and then some.
+constexpr float kFastestRise = 12.0f;
 void Impulse(engine::Rigidbody* body, const engine::Vec3& v) {
   if (body) body->AddForce(v, engine::ForceMode::Impulse);
 }
@@ -16,6 +18,7 @@ void BallController::SetmeKick() {
   PlayerController* o = owner.get();
   if (!o) return;
   onSendMyBall.Raise(o, BallSend::kick);
+  NoteSent(o);
   UnsetmeOwner();
   Impulse(rigidbody.get(), o->transform().forward() * 20.0f);
   Impulse(rigidbody.get(), o->transform().up() * 8.0f);
@@ -25,6 +28,7 @@ void BallController::SetmePass(float distance) {
   PlayerController* o = owner.get();
   if (!o) return;
   onSendMyBall.Raise(o, BallSend::pass);
+  NoteSent(o);
   SetBallDesprotectTo();
   UnsetmeOwner();
   Impulse(rigidbody.get(), o->transform().forward() * distance);
@@ -41,6 +45,11 @@ void BallController::ChangemeDirection() {
   Impulse(rigidbody.get(), -o->transform().forward() * 2.0f);
 }
 
+void BallController::NoteSent(PlayerController* by) {
+  sender_ = by;
+  sinceSent_ = 0.0f;
+}
+
 void BallController::Reset_ball() { transform().setPosition(engine::Vec3(0.0f)); }
 
 void BallController::SetKick() { instance->SetmeKick(); }
@@ -49,6 +58,16 @@ void BallController::ChangeDirection() { instance->ChangemeDirection(); }
 
 void BallController::FixedUpdate() {
   engine::Vec3 p = transform().position();
+  // No kick sends the ball up faster than this: a ball let go inside a
+  // player's body was pushed out of it at up to 19 m/s and flew 17 m high,
+  // over the net above the boards.
+  if (rigidbody) {
+    engine::Vec3 v = rigidbody->velocity();
+    if (v.y > kFastestRise) {
+      v.y = kFastestRise;
+      rigidbody->setVelocity(v);
+    }
+  }
   if (p.y >= 0.0f) return;
   transform().setPosition(engine::Vec3(p.x, 0.2f, p.z));
   if (rigidbody) rigidbody->setVelocity(engine::Vec3(0.0f));

@@ -25,6 +25,7 @@ void BallController::SetmeOwner(PlayerController* player) {
   const ControllerLocomotion* loco = player->Locomotion();
   if (loco->inTrip() || loco->inStumble()) return;
   if (timeToSetOwner <= kRetakeDelay) return;
+  if (player == sender_.get() && sinceSent_ < senderRetakeDelay) return;
   // Subscribers hear of the change before it happens.
   onSetMyOwner.Raise(player, owner.get());
   lastOwner = owner;
@@ -114,6 +115,16 @@ void BallController::KeepOutOfScenery(PlayerController* o) {
     transform().setPosition(from + along / reach * std::max(0.0f, hit.distance - radius));
 }
 
+void BallController::KeepAboveGround() {
+  // A carried ball follows its owner's frame, which a slide or a fall tips
+  // over: taken low by a sliding player it was carried 0.5 m under the pitch.
+  engine::Collider* body = BodyCollider();
+  const auto* sphere = dynamic_cast<const engine::SphereCollider*>(body);
+  const float radius = sphere ? sphere->ScaledSize(transform().lossyScale()).x : 0.0f;
+  const engine::Vec3 p = transform().position();
+  if (p.y < radius) transform().setPosition(engine::Vec3(p.x, radius, p.z));
+}
+
 void BallController::DropStaleHolds() {
   if (held_ && !owner) UnsetmeOwner();
   if (protected_ && (!owner || !protectedTo)) SetBallDesprotectTo();
@@ -142,8 +153,12 @@ void BallController::Update() {
     t.setPosition(engine::math::Lerp(t.position(), iddleOffset.GetMult(ot), speed_return * dt));
     t.setRotation(engine::math::Nlerp(t.rotation(), ot.rotation(), dt * 3.2f));
   }
-  if (o) KeepOutOfScenery(o);
+  if (o) {
+    KeepOutOfScenery(o);
+    KeepAboveGround();
+  }
   timeToSetOwner += dt;
+  sinceSent_ += dt;
   // A touch is told once: a player the ball touched while he could not take
   // it (takes refused just after another, a team mate carrying it past him,
   // a stumble) would hear nothing more while it lies at his feet. So a loose

@@ -2,6 +2,8 @@
 // the stick and the five action buttons of the player's team.
 #include "control/manual_controller.h"
 
+#include "control/multi_selection.h"
+
 #include "ai/ai_controller.h"
 #include "ball/ball_controller.h"
 #include "control/controller_input.h"
@@ -120,6 +122,9 @@ bool ManualController::HandOverSelection() {
   const float ballDistance = UtilityExtensions::Distance(player.get(), BallController::GetPosition());
   if (!GameManagerExtensions::HandOverDue(timeToSelect, ballDistance, player->isOk())) return false;
   PlayerController* candidate = GameManager::instance->GetPlayerNearBall(team);
+  const MultiSelection* selector = GameManager::instance->GetTeamManager(team)->MultSelection();
+  if (candidate && selector && !selector->Selectable(candidate))
+    candidate = GameManager::instance->GetOutfielderNearBall(team);
   if (!candidate || candidate == player.get()) return false;
   player->speed = 0.0f;
   player->dir = 0.0f;
@@ -275,7 +280,8 @@ void ManualController::EndStrafe() {
 
 void ManualController::Reflect(engine::TypeBuilder<ManualController>& b) {
   b.Field("distanceToEntry", &ManualController::distanceToEntry)
-      .Field("distanceToDrop", &ManualController::distanceToDrop);
+      .Field("distanceToDrop", &ManualController::distanceToDrop)
+      .Field("shotAssist", &ManualController::shotAssist);
 }
 
 }  // namespace football

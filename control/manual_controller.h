@@ -25,6 +25,9 @@ class ManualController : public engine::Component {
   float distanceToEntry = 2.5f;
   // Opponents within this radius are tripped at the ok moment of a slide.
   float distanceToDrop = 1.5f;
+  // A kick that leaves within this many degrees of the opponents' goal goes
+  // between the posts (0: straight ahead). The level of play sets it.
+  float shotAssist = 0.0f;
 
   engine::Ref<PlayerController> player;
   // The mate a pass is aimed at, shown by the match's indicator.
@@ -92,6 +95,8 @@ class ManualController : public engine::Component {
   void ClearPassAim();
   // The per-frame steps. A hand-over ends the frame (true).
   bool HandOverSelection();
+  // With `shotAssist`: turns him to the goal for a kick that leaves near it.
+  void AimAtGoal();
   void KeepMotionOnStamina();
   void ClearLaneForBall();
   void ReadStick();

@@ -2,6 +2,8 @@
 // and the ball's owner changes: the body goes kinematic for a move, the ball
 // is protected while it runs, and at the move's ok moment the ball leaves or
 // the opponents fall.
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "ai/ai_controller.h"
@@ -17,6 +19,8 @@
 
 namespace football {
 namespace {
+// A kick helped at the goal goes this far from the middle of it (inside a post).
+constexpr float kInsidePosts = 2.9f;
 
 // A pass without an aimed mate, and the ball a tripping or stumbling owner loses.
 constexpr float kBlindPass = 12.0f;
@@ -147,7 +151,29 @@ void ManualController::EvTurnDirectionFinish() {
 }
 
 void ManualController::EvLongKickOk() {
-  if (OwnsBall()) BallController::SetKick();
+  if (!OwnsBall()) return;
+  AimAtGoal();
+  BallController::SetKick();
+}
+
+void ManualController::AimAtGoal() {
+  engine::Transform* goal = shotAssist > 0.0f ? GameManagerExtensions::GetEnemyGoalPosition(player.get()) : nullptr;
+  if (!goal) return;
+  const engine::Vec3 at = player->transform().position();
+  engine::Vec3 forward = player->transform().forward(), toGoal = goal->position() - at;
+  forward.y = toGoal.y = 0.0f;
+  if (engine::math::Angle(forward, toGoal) > shotAssist) return;
+  // Inside the post on the side his way crosses the goal line.
+  engine::Vec3 aim = goal->position();
+  float side = at.z > aim.z ? 1.0f : -1.0f;
+  if (std::abs(forward.x) > 1e-3f) {
+    const float z = at.z + forward.z * ((aim.x - at.x) / forward.x);
+    if (std::abs(z - aim.z) > 0.1f) side = z > aim.z ? 1.0f : -1.0f;
+  }
+  aim.z += side * kInsidePosts;
+  engine::Vec3 d = aim - at;
+  d.y = 0.0f;
+  if (engine::math::Length(d) > 1e-3f) player->transform().setRotation(engine::math::LookRotation(d));
 }
 
 void ManualController::EvKickFinish() {

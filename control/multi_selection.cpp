@@ -1,5 +1,7 @@
 #include "control/multi_selection.h"
 
+#include "ai/ai_controller.h"
+
 #include "ball/ball_controller.h"
 #include "control/controller_input.h"
 #include "match/game_manager.h"
@@ -23,8 +25,11 @@ void MultiSelection::Start() {
 
 void MultiSelection::SetTeam(CampTeam t) {
   team = t;
-  if (!selectedPlayer)
-    if (PlayerController* p = gameMananger->GetPlayerNearBall(team)) SelectPlayer(p);
+  if (!selectedPlayer) {
+    PlayerController* p = gameMananger->GetPlayerNearBall(team);
+    if (p && !Selectable(p)) p = gameMananger->GetOutfielderNearBall(team);
+    if (p) SelectPlayer(p);
+  }
   // Subscribing twice would be told twice; a second SetTeam only re-teams.
   if (ball && !subscribed) {
     ball->onSetMyOwner.Add(OwnerHandler(this));
@@ -43,8 +48,13 @@ void MultiSelection::SelectPlayer(PlayerController* player) {
   if (player) player->IsIA = false;
 }
 
+bool MultiSelection::Selectable(const PlayerController* player) const {
+  const AIController* ai = player ? PlayerControllerExtensions::GetAiControlelr(player) : nullptr;
+  return !(skipKeepers && ai && ai->goalkeeper);
+}
+
 void MultiSelection::OnBallSetOwner(PlayerController* owner, PlayerController* /*lasOwner*/) {
-  if (!owner || PlayerControllerExtensions::GetCampTeam(owner) != team) return;
+  if (!owner || PlayerControllerExtensions::GetCampTeam(owner) != team || !Selectable(owner)) return;
   if (owner != selectedPlayer.get()) SelectPlayer(owner);
 }
 
@@ -64,7 +74,7 @@ void MultiSelection::SelectionButton() {
   if (!ControllerInput::GetButtonDown(gameMananger->GetControllerType(team), inputs->Input_Selection())) return;
   PlayerController* candidate =
       current ? gameMananger->GetTeamPlayerNear(current) : gameMananger->GetPlayerNearBall(team);
-  if (candidate && candidate != current) SelectPlayer(candidate);
+  if (candidate && candidate != current && Selectable(candidate)) SelectPlayer(candidate);
 }
 
 void MultiSelection::SelectorUpdate() {
@@ -81,6 +91,7 @@ void MultiSelection::Reflect(engine::TypeBuilder<MultiSelection>& b) {
   b.Field("gameMananger", &MultiSelection::gameMananger)
       .Field("team", &MultiSelection::team)
       .Field("selectorPrefab", &MultiSelection::selectorPrefab)
+      .Field("skipKeepers", &MultiSelection::skipKeepers)
       .Validate([](const MultiSelection& s, engine::LoadContext& ctx) {
         if (!s.gameMananger) ctx.Error("MultiSelection needs its \"gameMananger\"");
       });

@@ -43,6 +43,13 @@ class MultiSelection : public engine::Component {
   void OnBallSetOwner(PlayerController* owner, PlayerController* lasOwner);
 
   engine::Ref<GameManager> gameMananger;
+  // The team's keeper (a player whose AIController keeps goal) is never
+  // selected: the computer keeps goal and plays the ball out for a person's
+  // team too, and the selection stays with the outfield player (false: he is
+  // selected like any mate, taking the ball or nearest it).
+  bool skipKeepers = false;
+  // `player` may be selected.
+  bool Selectable(const PlayerController* player) const;
 
   static void Reflect(engine::TypeBuilder<MultiSelection>& b);
 

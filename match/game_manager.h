@@ -116,6 +116,10 @@ class GameManager : public engine::Component {
   PlayerController* GetPlayerNearBallUnselected(CampTeam team) const;
   PlayerController* GetPlayerNearBallUnselectedWithSkillTwo(CampTeam team) const;
   PlayerController* GetPlayerNearBall(CampTeam team, CampActionAttribute campAcation) const;
+  // The able player of `team` nearest the ball who does not keep goal for
+  // the computer (the keeper stays in his box: he neither presses nor chases
+  // a ball outside it).
+  PlayerController* GetOutfielderNearBall(CampTeam team) const;
   // Able players at most `near` from the ball, order kept.
   std::vector<PlayerController*> GetPlayersNearBall(CampTeam team, float near) const;
   // The same into `out` (cleared first), for callers that ask every frame.

@@ -5,12 +5,15 @@
 
 #include "match/match_types.h"
 
+#include "platform/core/math.h"
+
 namespace engine {
 class Transform;
 }
 
 namespace football {
 
+class FormationShift;
 class PlayerController;
 class PlayerInput;
 
@@ -48,6 +51,13 @@ struct GameManagerExtensions {
   // Looks at the attack marker while the controller's team has the ball, else the defense one.
   static bool InMarcation(const PlayerController* controller, float relativeDistance);
   static PlayerController* GetEnemyInMarcation(const PlayerController* controller);
+  // The team's FormationShift (on the field positions' object), or none.
+  static FormationShift* GetFormationShift();
+  // The controller's field spot for the phase: his marker's place, moved with
+  // the ball by the FormationShift when there is one; false without a marker.
+  static bool GetFieldSpot(const PlayerController* controller, CampPlaceType placeType, engine::Vec3& spot);
+  // +1 when the controller's team attacks toward +x, -1 toward -x.
+  static float AttackDirection(const PlayerController* controller);
   static engine::Transform* GetTeamGoalPosition(const PlayerController* controller);
   static engine::Transform* GetEnemyGoalPosition(const PlayerController* controller);
   static PlayerController* GetEnemyNear(const PlayerController* controller);

@@ -41,6 +41,8 @@ inline constexpr const char* kMatchMinutes = "MatchMinutes";
 // The language of the menus and the HUD: 0 the system's, N the Nth of the
 // languages shipped (assets/strings/languages.json).
 inline constexpr const char* kLanguage = "Language";
+// How well the computer plays: 0 easy, 1 normal (absent: normal), 2 hard.
+inline constexpr const char* kLevel = "Level";
 // The port a match hosted from the menu listens on.
 inline constexpr const char* kOnlinePort = "OnlinePort";
 // The key bound to a named input ("Key.P1_A"), as a keyboard scancode.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/ai_controller.h"
 #include "ball/ball_controller.h"
 #include "match/game_manager.h"
 #include "match/game_manager_extensions.h"
@@ -28,6 +29,8 @@ namespace {
 
 // A long kick counts as a shot when it leaves within this angle of the goal.
 constexpr float kShotCone = 45.0f;
+// The ball's radius: a ball whose centre is this far past a line has crossed it.
+constexpr float kBallRadius = 0.11f;
 
 // Identities of the relay subscriptions (one of each per player's relay).
 const char kSlideId = 0;
@@ -76,6 +79,7 @@ void MatchStatistics::Start() {
 }
 
 void MatchStatistics::OnDestroy() {
+  if (onMatchOver) onMatchOver(*this);
   Unsubscribe();
   if (instance.get() == this) instance = nullptr;
 }
@@ -87,6 +91,7 @@ void MatchStatistics::Subscribe() {
     ball->onSetMyOwner += engine::Delegate<void(PlayerController*, PlayerController*)>::Of<
         &MatchStatistics::OnBallSetOwner>(this);
     ball->onSendMyBall += engine::Delegate<void(PlayerController*, BallSend)>::Of<&MatchStatistics::OnBallSent>(this);
+    ball->onRemoveMyOwner += engine::Delegate<void(PlayerController*)>::Of<&MatchStatistics::OnBallRemoveOwner>(this);
   }
   for (Tracked& t : tracked_) {
     PlayerController* p = t.player.get();
@@ -108,6 +113,7 @@ void MatchStatistics::Unsubscribe() {
     ball->onSetMyOwner -= engine::Delegate<void(PlayerController*, PlayerController*)>::Of<
         &MatchStatistics::OnBallSetOwner>(this);
     ball->onSendMyBall -= engine::Delegate<void(PlayerController*, BallSend)>::Of<&MatchStatistics::OnBallSent>(this);
+    ball->onRemoveMyOwner -= engine::Delegate<void(PlayerController*)>::Of<&MatchStatistics::OnBallRemoveOwner>(this);
   }
   for (Tracked& t : tracked_) {
     PlayerAnimatorEvents* relay = t.player ? PlayerControllerExtensions::GetAnimatorEvents(t.player.get()) : nullptr;
@@ -129,9 +135,24 @@ TeamStatistics& MatchStatistics::TeamOf(const PlayerController* player) { return
 
 // ---- ball events -----------------------------------------------------------------
 
+MatchEvent& MatchStatistics::AddEvent(MatchEventType type, CampTeam team, const std::string& player,
+                                      const engine::Vec3& at) {
+  MatchEvent e;
+  e.type = type;
+  e.gameSeconds = engine::Time::timeAsDouble();
+  e.frame = engine::Time::frameCount();
+  e.team = team;
+  e.player = player;
+  e.at = engine::Vec2(at.x, at.z);
+  events_.push_back(std::move(e));
+  ++eventsRevision_;
+  return events_.back();
+}
+
 void MatchStatistics::OnBallSetOwner(PlayerController* owner, PlayerController* lasOwner) {
   if (!owner) return;
   const CampTeam team = TeamOfPlayer(owner);
+  const engine::Vec3 at = owner->transform().position();
   if (PlayerController* passer = pendingPasser_.get()) {
     const bool completed = owner != passer && TeamOfPlayer(passer) == team;
     if (completed) ++TeamOf(team).passesCompleted;
@@ -140,18 +161,47 @@ void MatchStatistics::OnBallSetOwner(PlayerController* owner, PlayerController* 
       p.receiver = owner->gameObject()->name();
       p.completed = completed;
     }
+    if (passEvent_ >= 0) {
+      MatchEvent& e = events_[static_cast<std::size_t>(passEvent_)];
+      e.to = owner->gameObject()->name();
+      e.ended = true;
+      e.end = engine::Vec2(at.x, at.z);
+      e.completed = completed;
+    }
   }
   pendingPasser_ = nullptr;
   passInFlight_ = -1;
-  shotInFlight_ = -1;
+  passEvent_ = -1;
+  if (shotInFlight_ >= 0) {
+    const ShotStatistics& shot = shots_[static_cast<std::size_t>(shotInFlight_)];
+    if (team == shot.team)
+      EndShot(ShotOutcome::wide);
+    else if (PlayerControllerExtensions::IsGoalkeeper(owner))
+      EndShot(shot.onTarget ? ShotOutcome::saved : ShotOutcome::wide);
+    else
+      EndShot(ShotOutcome::blocked);
+  }
+  carriedIn_ = false;
   if (lasOwner && TeamOfPlayer(lasOwner) != team) ++TeamOf(team).tackles;
   if (possessingTeam_ != CampTeam::None && possessingTeam_ != team) ++stats_.possessionChanges;
   possessingTeam_ = team;
+  AddEvent(MatchEventType::possession, team, owner->gameObject()->name(), at);
+}
+
+void MatchStatistics::OnBallRemoveOwner(PlayerController* lasOwner) {
+  const engine::Vec3 ball = BallController::instance ? BallController::GetPosition() : engine::Vec3(0.0f);
+  // Lost without being sent: run over the line into the goal (or taken from
+  // a player who was destroyed).
+  carriedIn_ = lasOwner && !sending_;
+  carriedAt_ = ball;
+  sending_ = false;
+  AddEvent(MatchEventType::possession, CampTeam::None, "", ball);
 }
 
 void MatchStatistics::OnBallSent(PlayerController* by, BallSend how) {
   if (!by) return;
   lastRelease_ = by->transform().position();
+  sending_ = true;
   switch (how) {
     case BallSend::pass: {
       // A stumbling or tripping owner loses the ball; he does not pass it.
@@ -161,34 +211,96 @@ void MatchStatistics::OnBallSent(PlayerController* by, BallSend how) {
       pendingPasser_ = by;
       passInFlight_ = static_cast<int>(passes_.size());
       passes_.push_back({TeamOfPlayer(by), by->gameObject()->name(), "", false});
+      passEvent_ = static_cast<int>(events_.size());
+      MatchEvent& e = AddEvent(MatchEventType::pass, TeamOfPlayer(by), by->gameObject()->name(), lastRelease_);
+      if (const AIController* ai = PlayerControllerExtensions::GetAiControlelr(by))
+        if (const AIController* to = ai->AiToPass.get(); to && to->player) e.intended = to->player->gameObject()->name();
       return;
     }
-    case BallSend::kick: {
-      engine::Transform* goal = GameManager::instance ? GameManagerExtensions::GetEnemyGoalPosition(by) : nullptr;
-      if (!goal) return;
-      engine::Vec3 toGoal = goal->position() - by->transform().position();
-      engine::Vec3 forward = by->transform().forward();
-      toGoal.y = forward.y = 0.0f;
-      if (engine::math::Angle(forward, toGoal) > kShotCone) return;
-      ++TeamOf(by).shots;
-      ShotStatistics shot;
-      shot.team = TeamOfPlayer(by);
-      shot.shooter = by->gameObject()->name();
-      shot.from = by->transform().position();
-      shot.gameSeconds = engine::Time::timeAsDouble();
-      shot.frame = engine::Time::frameCount();
-      shotInFlight_ = static_cast<int>(shots_.size());
-      shots_.push_back(std::move(shot));
-      return;
-    }
+    case BallSend::kick: CountKick(by); return;
     case BallSend::changeDirection: return;
   }
+}
+
+// A long kick is a shot when it is taken in the opponents' half and leaves
+// within `kShotCone` of their goal; every other one (a clearance, a long ball)
+// is only a kick.
+void MatchStatistics::CountKick(PlayerController* by) {
+  engine::Transform* goal = GameManager::instance ? GameManagerExtensions::GetEnemyGoalPosition(by) : nullptr;
+  engine::Transform* own = GameManager::instance ? GameManagerExtensions::GetTeamGoalPosition(by) : nullptr;
+  const engine::Vec3 at = by->transform().position();
+  const CampTeam team = TeamOfPlayer(by);
+  const std::string name = by->gameObject()->name();
+  if (!goal) {
+    AddEvent(MatchEventType::kick, team, name, at);
+    return;
+  }
+  engine::Vec3 toGoal = goal->position() - at;
+  engine::Vec3 forward = by->transform().forward();
+  toGoal.y = forward.y = 0.0f;
+  const float angle = engine::math::Angle(forward, toGoal);
+  const bool theirHalf = !own || Flat(at, goal->position()) < Flat(at, own->position());
+  if (angle > kShotCone || !theirHalf) {
+    AddEvent(MatchEventType::kick, team, name, at).goalAngle = angle;
+    return;
+  }
+  ++TeamOf(by).shots;
+  ShotStatistics shot;
+  shot.team = team;
+  shot.shooter = name;
+  shot.from = at;
+  shot.gameSeconds = engine::Time::timeAsDouble();
+  shot.frame = engine::Time::frameCount();
+  shot.distance = Flat(at, goal->position());
+  shot.goalAngle = angle;
+  // On target: the ball's line along the kicker's facing crosses the goal
+  // line between the posts (a kick keeps well under the bar).
+  const engine::Vec3 from = BallController::instance ? BallController::GetPosition() : at;
+  const float along = goal->position().x - from.x;
+  if (std::abs(forward.x) > 1e-4f && along / forward.x > 0.0f) {
+    const float z = from.z + forward.z * (along / forward.x);
+    shot.onTarget = std::abs(z - goal->position().z) <= goalWidth * 0.5f - kBallRadius;
+  }
+  shotInFlight_ = static_cast<int>(shots_.size());
+  shots_.push_back(std::move(shot));
+  MatchEvent& e = AddEvent(MatchEventType::shot, team, name, at);
+  e.goalAngle = angle;
+  e.shot = shotInFlight_;
+}
+
+void MatchStatistics::EndShot(ShotOutcome outcome) {
+  if (shotInFlight_ < 0) return;
+  ShotStatistics& shot = shots_[static_cast<std::size_t>(shotInFlight_)];
+  shot.outcome = outcome;
+  if (outcome == ShotOutcome::goal) {
+    shot.goal = true;
+    shot.onTarget = true;
+  }
+  if (outcome == ShotOutcome::saved) ++TeamOf(Opponent(shot.team)).saves;
+  shotInFlight_ = -1;
+  ++eventsRevision_;
+}
+
+void MatchStatistics::WatchShotLine() {
+  if (shotInFlight_ < 0 || !BallController::instance || !GameManager::instance) return;
+  const ShotStatistics& shot = shots_[static_cast<std::size_t>(shotInFlight_)];
+  // The goal the shot was aimed at: the one nearer where it was taken.
+  engine::Transform* goals[2] = {GameManager::instance->teamRecord1().goalPosition.get(),
+                                 GameManager::instance->teamRecord2().goalPosition.get()};
+  engine::Transform* goal = nullptr;
+  for (engine::Transform* g : goals)
+    if (g && (!goal || Flat(shot.from, g->position()) < Flat(shot.from, goal->position()))) goal = g;
+  if (!goal) return;
+  const engine::Vec3 ball = BallController::GetPosition(), line = goal->position();
+  const bool beyond = line.x > 0.0f ? ball.x > line.x + kBallRadius : ball.x < line.x - kBallRadius;
+  if (beyond && (std::abs(ball.z - line.z) > goalWidth * 0.5f || ball.y > goalHeight)) EndShot(ShotOutcome::wide);
 }
 
 // ---- per-frame samples -------------------------------------------------------------
 
 void MatchStatistics::LateUpdate() {
   CountGoals();
+  WatchShotLine();
   const float dt = engine::Time::deltaTime();
   if (dt <= 0.0f) return;
   if (BallController* ball = BallController::instance.get())
@@ -218,13 +330,22 @@ void MatchStatistics::CountGoals() {
           g.from = ball->GetMyOwner() ? scorer->transform().position() : lastRelease_;
         }
       }
-      if (shotInFlight_ >= 0 && shots_[static_cast<std::size_t>(shotInFlight_)].team == g.team) {
-        ShotStatistics& shot = shots_[static_cast<std::size_t>(shotInFlight_)];
-        shot.goal = true;
-        g.from = shot.from;
+      if (carriedIn_) {
+        g.how = GoalHow::carried;
+        g.from = carriedAt_;
       }
-      shotInFlight_ = -1;
+      if (shotInFlight_ >= 0 && shots_[static_cast<std::size_t>(shotInFlight_)].team == g.team) {
+        g.how = GoalHow::shot;
+        g.shot = shotInFlight_;
+        g.from = shots_[static_cast<std::size_t>(shotInFlight_)].from;
+        EndShot(ShotOutcome::goal);
+      }
+      if (g.ownGoal) g.how = GoalHow::ownGoal;
+      // A shot of the other side still rolling when the goal came missed.
+      EndShot(ShotOutcome::wide);
+      carriedIn_ = false;
       passInFlight_ = -1;
+      passEvent_ = -1;
       ++stats_.teams[i].goals;
       stats_.goals.push_back(std::move(g));
       pendingPasser_ = nullptr;
@@ -255,8 +376,10 @@ void MatchStatistics::SamplePlayers(float dt) {
     t.wasJoined = joined;
 
     const bool teamHasBall = ball && ball->IsMyTeam(t.stats.team);
-    engine::Transform* spot = managed ? GameManagerExtensions::GetMarcationPosition(p, CampPlaceType::defense) : nullptr;
-    if (!teamHasBall && spot && Flat(at, spot->position()) > awayDistance) {
+    // His defence spot, where the team's shape has moved it with the ball.
+    engine::Vec3 spot(0.0f);
+    const bool hasSpot = managed && t.spots.Spot(p, CampPlaceType::defense, spot);
+    if (!teamHasBall && hasSpot && Flat(at, spot) > awayDistance) {
       t.awaySeconds += dt;
       t.stats.longestAwaySeconds = std::max(t.stats.longestAwaySeconds, t.awaySeconds);
     } else {
@@ -325,6 +448,8 @@ void MatchStatistics::Reflect(engine::TypeBuilder<MatchStatistics>& b) {
       .Field("awayDistance", &MatchStatistics::awayDistance)
       .Field("pressDistance", &MatchStatistics::pressDistance)
       .Field("teleportDistance", &MatchStatistics::teleportDistance)
+      .Field("goalWidth", &MatchStatistics::goalWidth)
+      .Field("goalHeight", &MatchStatistics::goalHeight)
       .Field("heatMapSize", &MatchStatistics::heatMapSize)
       .Field("heatMapCell", &MatchStatistics::heatMapCell);
 }

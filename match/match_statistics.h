@@ -4,9 +4,12 @@
 // move events and joins, and per-frame samples of where players and ball are.
 // One component in the match scene; the report and the end-of-match panel
 // read it through Snapshot().
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "match/field_spots.h"
 #include "match/match_types.h"
 #include "platform/core/component.h"
 #include "platform/core/engine_local.h"
@@ -27,8 +30,10 @@ struct TeamStatistics {
   CampTeam team = CampTeam::None;
   std::string name;  // "Team_A", "Team_B"
   int goals = 0;
-  // Long kicks toward the opponents' goal.
+  // Long kicks at the opponents' goal taken in their half.
   int shots = 0;
+  // The opponents' shots the team's keeper stopped.
+  int saves = 0;
   // Passes played, and those whose next owner was a team mate.
   int passes = 0;
   int passesCompleted = 0;
@@ -58,17 +63,39 @@ struct PlayerStatistics {
   double longestAwaySeconds = 0.0;
 };
 
+// How a goal came about.
+enum class GoalHow : std::int32_t {
+  shot = 0,     // a shot of the scoring team went in untouched
+  carried = 1,  // the ball was carried over the line
+  ownGoal = 2,  // the last to have the ball played for the other side
+  other = 3,    // a loose ball: a pass, a flick, a ball pushed away
+};
+
 struct GoalStatistics {
   CampTeam team = CampTeam::None;  // the team the goal counts for
   std::string scorer;               // the player who last had the ball ("" if nobody)
   bool ownGoal = false;
-  engine::Vec3 from{0.0f};          // where the scorer let the ball go
+  GoalHow how = GoalHow::other;
+  // Where the goal came from: the shot's spot, where a carried ball crossed
+  // the line, else where the scorer let the ball go.
+  engine::Vec3 from{0.0f};
+  int shot = -1;                    // the shot that went in (index into Shots()), or -1
   double gameSeconds = 0.0;
   long frame = 0;
 };
 
-// A shot: a long kick toward the opponents' goal, where from, and whether it
-// went in (a goal the team scored before anybody else touched the ball).
+// What became of a shot: the first thing that happened to the ball after it.
+enum class ShotOutcome : std::int32_t {
+  pending = 0,  // still on its way
+  goal = 1,
+  saved = 2,    // the opposing keeper took a shot on target
+  wide = 3,     // it crossed the goal line outside the goal, or nobody stopped a shot off target
+  blocked = 4,  // an opposing outfield player took it
+};
+
+// A shot: a long kick at the opponents' goal from their half, where from, how
+// far out, whether it was on target (its line crosses the goal mouth) and what
+// became of it.
 struct ShotStatistics {
   CampTeam team = CampTeam::None;
   std::string shooter;
@@ -76,6 +103,33 @@ struct ShotStatistics {
   bool goal = false;
   double gameSeconds = 0.0;
   long frame = 0;
+  float distance = 0.0f;       // metres to the middle of the goal line
+  float goalAngle = 0.0f;      // degrees between the shooter's facing and the goal
+  bool onTarget = false;
+  ShotOutcome outcome = ShotOutcome::pending;
+};
+
+// What happened in the match, in the order it happened, for the report: every
+// change of owner, every pass, every long kick and every shot.
+enum class MatchEventType : std::int32_t { possession = 0, pass = 1, kick = 2, shot = 3 };
+
+struct MatchEvent {
+  MatchEventType type = MatchEventType::possession;
+  double gameSeconds = 0.0;
+  long frame = 0;
+  CampTeam team = CampTeam::None;  // None: the ball went loose
+  std::string player;               // "" for a loose ball
+  engine::Vec2 at{0.0f};            // where (x, z)
+  // A pass: the next owner and where he took it (`ended` once somebody did).
+  std::string to;
+  std::string intended;  // the mate a computer passer played it to ("" when not known)
+  bool ended = false;
+  engine::Vec2 end{0.0f};
+  bool completed = false;
+  // A long kick or a shot: degrees between the kicker's facing and the
+  // opponents' goal. A shot: its index in Shots().
+  float goalAngle = 0.0f;
+  int shot = -1;
 };
 
 // A pass played: who to whom (the receiver is the next owner, "" while the
@@ -125,6 +179,10 @@ class MatchStatistics : public engine::Component {
   float pressDistance = 3.0f;
   // A player moving farther than this in one frame was placed, not running.
   float teleportDistance = 2.0f;
+  // The goal mouth (metres): a shot is on target when its line crosses it,
+  // and a shot that crosses the goal line outside it went wide.
+  float goalWidth = 7.32f;
+  float goalHeight = 2.44f;
   // The ground the heat maps cover (x along the pitch, z across) and their cell.
   engine::Vec2 heatMapSize{112.0f, 76.0f};
   float heatMapCell = 1.0f;
@@ -137,6 +195,13 @@ class MatchStatistics : public engine::Component {
   // order played, each team's heat map, and each player's average place.
   const std::vector<ShotStatistics>& Shots() const { return shots_; }
   const std::vector<PassStatistics>& Passes() const { return passes_; }
+  // Every change of owner, pass, long kick and shot, in the order they
+  // happened; `EventsRevision()` grows whenever one is added or completed.
+  const std::vector<MatchEvent>& Events() const { return events_; }
+  long EventsRevision() const { return eventsRevision_; }
+  // Told as the component goes (its match is over), with everything counted:
+  // a watcher that outlives the scene keeps what it needs. Cleared by whoever set it.
+  std::function<void(const MatchStatistics&)> onMatchOver;
   const HeatMap& Heat(CampTeam team) const { return heat_[team == CampTeam::Team_B ? 1 : 0]; }
   std::vector<PlayerPlace> Places() const;
 
@@ -156,12 +221,20 @@ class MatchStatistics : public engine::Component {
     bool wasJoined = false;
     engine::Vec3 placeSum{0.0f};  // positions weighted by seconds
     double placeSeconds = 0.0;
+    FieldSpots spots;
   };
 
   void Subscribe();
   void Unsubscribe();
   void OnBallSetOwner(PlayerController* owner, PlayerController* lasOwner);
+  void OnBallRemoveOwner(PlayerController* lasOwner);
   void OnBallSent(PlayerController* by, BallSend how);
+  void CountKick(PlayerController* by);
+  MatchEvent& AddEvent(MatchEventType type, CampTeam team, const std::string& player, const engine::Vec3& at);
+  // The shot in flight is over.
+  void EndShot(ShotOutcome outcome);
+  // A shot in flight that crossed the goal line outside the goal went wide.
+  void WatchShotLine();
   void CountGoals();
   void SamplePlayers(float dt);
   void SampleBall(float dt);
@@ -188,6 +261,14 @@ class MatchStatistics : public engine::Component {
   int passInFlight_ = -1;
   // Where the last owner let the ball go, for a goal that came without a shot.
   engine::Vec3 lastRelease_{0.0f};
+  // The ball was sent (kick, pass, flick) just before its owner lost it; an
+  // owner who loses it without a send carried it into the goal.
+  bool sending_ = false;
+  bool carriedIn_ = false;
+  engine::Vec3 carriedAt_{0.0f};
+  std::vector<MatchEvent> events_;
+  long eventsRevision_ = 0;
+  int passEvent_ = -1;  // the pass event waiting for its receiver
 };
 
 }  // namespace football

@@ -6,6 +6,7 @@
 
 #include "ball/ball_controller.h"
 #include "match/camp_position.h"
+#include "match/formation_shift.h"
 #include "match/game_manager.h"
 #include "match/game_manager_extensions.h"
 #include "player/player_controller.h"
@@ -102,6 +103,14 @@ PlayerController* GameManager::GetPlayerNearBall(CampTeam team, CampActionAttrib
       BallDistance);
 }
 
+PlayerController* GameManager::GetOutfielderNearBall(CampTeam team) const {
+  if (PlayerController* p = proximity_.NearestToBall(*this, team);
+      p && p->isOk() && !PlayerControllerExtensions::KeepsGoal(p))
+    return p;
+  return Nearest({GetTeamManager(team)}, [](PlayerController* p) { return !PlayerControllerExtensions::KeepsGoal(p); },
+                 BallDistance);
+}
+
 std::vector<PlayerController*> GameManager::GetPlayersNearBall(CampTeam team, float near) const {
   List l;
   GetPlayersNearBall(team, near, l);
@@ -164,6 +173,27 @@ GameManager& GM() { return *GameManager::instance; }
 
 engine::Transform* GameManagerExtensions::GetMarcationPosition(const PlayerController* c, CampPlaceType t) {
   return GM().GetMarcationPosition(c, t);
+}
+
+FormationShift* GameManagerExtensions::GetFormationShift() {
+  CampPositionsManager* places = GameManager::instance ? GM().PlacesManager() : nullptr;
+  FormationShift* shift = places ? places->GetComponent<FormationShift>() : nullptr;
+  return shift && shift->enabled() ? shift : nullptr;
+}
+
+float GameManagerExtensions::AttackDirection(const PlayerController* c) {
+  engine::Transform* own = GetTeamGoalPosition(c);
+  return own && own->position().x > 0.0f ? -1.0f : 1.0f;
+}
+
+bool GameManagerExtensions::GetFieldSpot(const PlayerController* c, CampPlaceType t, engine::Vec3& spot) {
+  engine::Transform* marker = GetMarcationPosition(c, t);
+  if (!marker) return false;
+  spot = marker->position();
+  const FormationShift* shift = GetFormationShift();
+  if (shift && BallController::instance)
+    spot = shift->Shifted(spot, AttackDirection(c), BallController::GetPosition(), t == CampPlaceType::attack);
+  return true;
 }
 
 bool GameManagerExtensions::InMarcation(const PlayerController* c, CampPlaceType t, float relativeDistance) {

@@ -1,6 +1,7 @@
 #include "game/register_game.h"
 #include "match/camp_position.h"
 #include "match/drill_rules.h"
+#include "match/formation_shift.h"
 #include "match/full_time_stats.h"
 #include "match/game_manager.h"
 #include "match/kick_off_spread.h"
@@ -15,6 +16,7 @@
 #include "match/pause.h"
 #include "match/pause_controls.h"
 #include "match/score.h"
+#include "match/shooting_spot.h"
 #include "match/zunads.h"
 #include "match/player_team.h"
 #include "platform/assets/reflect.h"
@@ -30,6 +32,8 @@ void RegisterMatchTypes() {
   r.RegisterComponent<MatchStatistics>("MatchStatistics");
   r.RegisterComponent<PlayAreaCheck>("PlayAreaCheck");
   r.RegisterComponent<StuckCheck>("StuckCheck");
+  r.RegisterComponent<ShootingSpot>("ShootingSpot");
+  r.RegisterComponent<FormationShift>("FormationShift");
   // Players take their places before anybody records or selects by them.
   r.RegisterComponent<KickOffSpread>("KickOffSpread").executionOrder = -70;
   // The team selectors must take the ball before the game manager hands them their teams.

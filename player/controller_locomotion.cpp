@@ -285,12 +285,14 @@ Vec2 ControllerLocomotion::GetDirectionAI() const {
   // way, and the drive reaches the animation a frame late: turning left,
   // right, left, the player would face away for good. He keeps to the side
   // he first turned to until the way is well in front of him.
-  if (std::abs(angle) > kBehind) {
-    if (m_behindSide == 0) m_behindSide = angle < 0.0f ? -1 : 1;
-    angle = static_cast<float>(m_behindSide) * std::abs(angle);
-  } else if (std::abs(angle) < kInFront) {
+  // Kept all the way round: a turn that swung him from 172 degrees on one
+  // side to 160 on the other, short of the 165 that count as behind, had him
+  // turn back the next frame, and so on for good.
+  if (std::abs(angle) > kBehind && m_behindSide == 0) m_behindSide = angle < 0.0f ? -1 : 1;
+  if (std::abs(angle) < kInFront)
     m_behindSide = 0;
-  }
+  else if (m_behindSide != 0)
+    angle = static_cast<float>(m_behindSide) * std::abs(angle);
   switch (motionType) {
     case LocomotionType::normal: return {angle, l.z};
     case LocomotionType::soccer: return {Degrees(angle, 180.0f), math::Length(desired)};

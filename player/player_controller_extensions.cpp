@@ -28,6 +28,16 @@ CampPlaceMarcation PlayerControllerExtensions::GetPlaceMarcation(const PlayerCon
   return t ? t->PlaceMarcation() : CampPlaceMarcation::marcation_0;
 }
 
+bool PlayerControllerExtensions::IsGoalkeeper(const PlayerController* player) {
+  const PlayerTeam* t = TeamOf(player);
+  return t && t->PlaceMarcation() == CampPlaceMarcation::marcation_0;
+}
+
+bool PlayerControllerExtensions::KeepsGoal(const PlayerController* player) {
+  const AIController* ai = GetAiControlelr(player);
+  return ai && ai->goalkeeper && player->IsIA;
+}
+
 float PlayerControllerExtensions::LeftRightDir(const PlayerController* player, const engine::Vec3& position) {
   const engine::Transform& t = player->transform();
   engine::Vec3 c = engine::math::Cross(t.forward(), position - t.position());

@@ -20,6 +20,11 @@ struct PlayerControllerExtensions {
   static CampTeam GetCampTeam(const PlayerController* player);
   static CampActionAttribute GetCampAction(const PlayerController* player);
   static CampPlaceMarcation GetPlaceMarcation(const PlayerController* player);
+  // The player keeps goal: he holds his team's first marking slot.
+  static bool IsGoalkeeper(const PlayerController* player);
+  // The computer keeps goal with him: his AIController plays the keeper's
+  // behaviour and drives him now (a person's selected keeper does not).
+  static bool KeepsGoal(const PlayerController* player);
   // Sibling components, or none.
   static AIController* GetAiControlelr(const PlayerController* player);
   static PlayerAnimatorEvents* GetAnimatorEvents(const PlayerController* player);

@@ -23,11 +23,11 @@ KEEPER = ("B_0", (HALF_L - 1.0, 0.0))
 #        Team_A's players {name: (x, z)}, Team_B's players {name: (x, z)}).
 # Mates stand within a person's pass (10.5 m) of the ball.
 DRILLS = {
-    # Just outside the computer's shooting spot (6 to 14 m out), which would
+    # Just outside the computer's shooting spot (up to 18 m out), which would
     # shoot for him on the kick-off frame (the computer's).
     "DrillEmptyGoalClose": (
-        "One forward with the ball 15 m in front of an empty goal.",
-        15.0, "A_9", {"A_9": (37.5, 0.0)}, {}),
+        "One forward with the ball 19 m in front of an empty goal.",
+        15.0, "A_9", {"A_9": (33.5, 0.0)}, {}),
     "DrillEmptyGoal": (
         "One forward with the ball on the centre spot, the goal empty.",
         30.0, "A_9", {"A_9": (0.0, 0.0)}, {}),

@@ -15,21 +15,51 @@ from scene_parts import (BUTTON, DIM, GOAL_DEPTH, GOAL_HEIGHT, GOAL_WIDTH, HALF_
                          venues)
 
 # Field positions of the left side (attacking +x); the right side mirrors x.
-# slot: (role line, defence spot (x, z), attack spot (x, z)). 4-4-2. The block
-# moves up 10 m (defenders) to 18 m (forwards) when the team has the ball, so
-# that players are back in shape soon after the ball changes hands.
+# slot: (role line, defence spot (x, z), attack spot (x, z)). A 4-4-2 whose wide
+# midfielders play as wingers (forwards, so that passes go out to them), about
+# 28 m from the back line to the forwards when defending; with the ball the
+# block moves up 8 to 32 m (the wingers up level with the forwards), the full
+# backs and wingers out on the flanks. The block also moves with the ball
+# (FormationShift below).
 SLOTS = {
     0: ("deffender", (-50.0, 0.0), (-44.0, 0.0)),
-    1: ("deffender", (-34.0, -22.0), (-24.0, -26.0)),
-    2: ("deffender", (-37.0, -8.0), (-27.0, -9.0)),
-    3: ("deffender", (-37.0, 8.0), (-27.0, 9.0)),
-    4: ("deffender", (-34.0, 22.0), (-24.0, 26.0)),
-    5: ("middle", (-20.0, -22.0), (-6.0, -26.0)),
-    6: ("middle", (-22.0, -8.0), (-8.0, -10.0)),
-    7: ("middle", (-22.0, 8.0), (-8.0, 10.0)),
-    8: ("middle", (-20.0, 22.0), (-6.0, 26.0)),
-    9: ("attack", (-4.0, -8.0), (14.0, -10.0)),
-    10: ("attack", (-4.0, 8.0), (14.0, 10.0)),
+    1: ("deffender", (-30.0, -19.0), (-21.0, -25.0)),
+    2: ("deffender", (-32.0, -6.5), (-24.0, -8.0)),
+    3: ("deffender", (-32.0, 6.5), (-24.0, 8.0)),
+    4: ("deffender", (-30.0, 19.0), (-21.0, 25.0)),
+    5: ("attack", (-18.0, -20.0), (14.0, -26.0)),
+    6: ("middle", (-20.0, -6.0), (-10.0, -8.0)),
+    7: ("middle", (-20.0, 6.0), (-10.0, 8.0)),
+    8: ("attack", (-18.0, 20.0), (14.0, 26.0)),
+    9: ("attack", (-4.0, -6.0), (14.0, -7.0)),
+    10: ("attack", (-4.0, 6.0), (14.0, 7.0)),
+}
+
+# The block moves with the ball (FormationShift): along the pitch by this share of the ball's
+# distance from halfway, at most so far back (a defending team holds its line) and forward (an
+# attacking one follows its carrier up), across by this share of its distance from the middle; a
+# team with the ball also comes a quarter of the way toward it; the two mates nearest the carrier
+# offer him a pass 14 m away, as far ahead as out to their side.
+FORMATION_SHIFT = {"along": 0.8, "alongBack": 5.0, "alongForward": 28.0, "across": 0.35, "acrossLimit": 10.0,
+                   "pullDefending": 0.0, "pullAttacking": 0.25, "inside": [50.0, 32.0], "supportMates": 2,
+                   "supportDistance": 14.0, "supportAhead": 1.0}
+
+# The computer's levels of play: how wide it shoots and passes, how far and how quickly its keeper
+# reaches for a shot, how hard it presses (the presser sprints beyond this distance of the ball and
+# looks where the ball is this often) and how far its players reach for a pass. Normal is the play
+# the match figures describe; easy lets a person win (its players close a carrier down without
+# tackling him or taking his ball by running into it, and pass without looking along the pass), hard
+# makes him play well. A person's kick near the computer's goal is helped between the posts, the
+# more the easier.
+LEVELS = {
+    "easyRules": {"shotSpread": 26, "passError": 15, "keeperSaveReach": 1.0, "keeperReaction": 0.6,
+                  "pressSprintDistance": 1000, "pressReaction": 0.6, "receiveReach": 0.6,
+                  "pressTackles": False, "pressStandOff": 2.5, "touchTackles": False, "passLaneAlongPass": False,
+                  "letFastBallsBy": 7.0, "personShotAssist": 60},
+    "normalRules": {"shotSpread": 15, "passError": 0, "keeperSaveReach": 2.4, "keeperReaction": 0.2,
+                    "pressSprintDistance": 5, "pressReaction": 0, "receiveReach": 1.3, "personShotAssist": 15},
+    "hardRules": {"shotSpread": 11, "passError": 0, "keeperSaveReach": 2.8, "keeperReaction": 0.12,
+                  "pressSprintDistance": 3, "pressReaction": 0, "receiveReach": 1.5},
 }
 
 TEAMS = [
@@ -58,7 +88,8 @@ PROFILES = {"deffender": "defender", "middle": "midfielder", "attack": "forward"
 
 
 def profile(slot, role):
-    name = "goalkeeper" if slot == 0 else PROFILES[role]
+    # The wingers keep a midfielder's legs.
+    name = "goalkeeper" if slot == 0 else "midfielder" if slot in (5, 8) else PROFILES[role]
     return f"skills/profiles/{name}.json"
 
 
@@ -73,6 +104,7 @@ def players():
                 "rotation": vec(0.0, facing, 0.0),
                 "set": {"PlayerTeam": {"team": team, "placeAction": role,
                                         "placeMarcation": f"marcation_{slot}"},
+                        "AIController": {"goalkeeper": slot == 0},
                         "PlayerSkills": {"perfil": profile(slot, role)},
                         "FigureRenderer": figure(team, slot, len(out))},
             })
@@ -99,9 +131,16 @@ BOARD_THICKNESS = 0.4
 FENCE_HEIGHT = 12.0   # with the (undrawn) net above them, for a ball kicked high (one cleared 7 m)
 # A computer carrier shoots as he runs into one of these volumes in front of each goal:
 # centred SHOOT_OUT from the goal line, SHOOT_DEPTH deep along the pitch, SHOOT_WIDTH across
-# (6 to 14 m out: from farther the shot died before the goal).
-SHOOT_OUT, SHOOT_DEPTH, SHOOT_WIDTH = 10.0, 8.0, 16.0
+# (up to 18 m out and 20 m wide: a carrier who got the ball close in, or came from the side, shoots
+# too, rather than walking it in; farther out he shoots now and then when the way is clear).
+SHOOT_OUT, SHOOT_DEPTH, SHOOT_WIDTH = 9.0, 18.0, 20.0
 BALL_RADIUS = 0.11
+# 1.5 kg: a long kick leaves at 13 m/s and rises to 1.5 m (under the bar from anywhere); at 2 kg
+# a shot from 20 m took two seconds and every keeper got to it.
+BALL_MASS = 1.5
+# The kicker or passer cannot take his own ball back for this long (he took it back in the frame he
+# kicked it, the ball still in his pick-up volume).
+SENDER_RETAKE_DELAY = 0.4
 PICKUP_RADIUS = 0.15  # a touch beyond the ball: noticed just before the body meets a player
 
 
@@ -156,6 +195,61 @@ def boards():
                             {"type": "MeshRenderer", "shape": "Box", "size": vec(sx, WALL_HEIGHT, sz),
                              "color": [0.92, 0.92, 0.95, 1]}]}
             for n, (x, z), (sx, sz) in walls]
+
+
+def goal_line_boards():
+    """Boards along each goal line beside the goal, and an undrawn net above
+    the goal's mouth: the ball comes back into play instead of lying behind a
+    goal line, and nobody plays behind one. The run-off behind the goals is
+    closed off (two players no longer need to pass each other there)."""
+    t = BOARD_THICKNESS
+    post = 0.12
+    inner = GOAL_WIDTH / 2 + post          # the outside of a post
+    outer = HALF_W + MARGIN - t / 2        # the side boards' inner face
+    length = outer - inner
+    out = []
+    for end, sign in (("West", -1.0), ("East", 1.0)):
+        x = sign * (HALF_L + t / 2)        # the inner face on the goal line
+        for side, zs in (("South", -1.0), ("North", 1.0)):
+            z = zs * (inner + length / 2)
+            out.append({"name": f"GoalLine{end}{side}", "position": vec(x, WALL_HEIGHT / 2, z),
+                        "components": [box((t, FENCE_HEIGHT, length), center=(0.0, (FENCE_HEIGHT - WALL_HEIGHT) / 2, 0.0)),
+                                       {"type": "NavMeshObstacle", "size": [t, length]},
+                                       {"type": "MeshRenderer", "shape": "Box", "size": vec(t, WALL_HEIGHT, length),
+                                        "color": [0.92, 0.92, 0.95, 1]}]})
+        above = FENCE_HEIGHT - (GOAL_HEIGHT + post)
+        out.append({"name": f"GoalLine{end}Above",
+                    "position": vec(x, GOAL_HEIGHT + post + above / 2, 0.0),
+                    "components": [box((t, above, 2 * inner))]})
+    return out + corner_boards()
+
+
+# How much of each leg of a corner of the boards the corner board cuts off.
+CORNER_CUT = 3.0
+
+
+def corner_boards():
+    """A board across each corner where a goal line's boards meet the side
+    boards, 45 degrees to both: in a square corner a ball lay out of every
+    player's reach, and the two players who went for it pressed into each
+    other there for good."""
+    t = BOARD_THICKNESS
+    ends, sides = HALF_L, HALF_W + MARGIN - t / 2   # the inner faces that meet
+    length = CORNER_CUT * math.sqrt(2.0) + 2 * t    # into the boards it joins
+    out = []
+    for end, sx in (("West", -1.0), ("East", 1.0)):
+        for side, sz in (("South", -1.0), ("North", 1.0)):
+            # The middle of the cut, then out by half the board, so that its
+            # inner face lies on the cut.
+            x = sx * (ends - CORNER_CUT / 2 + t / (2 * math.sqrt(2.0)))
+            z = sz * (sides - CORNER_CUT / 2 + t / (2 * math.sqrt(2.0)))
+            out.append({"name": f"Corner{end}{side}", "position": vec(x, WALL_HEIGHT / 2, z),
+                        "rotation": vec(0.0, 45.0 * sx * sz, 0.0),
+                        "components": [box((length, FENCE_HEIGHT, t), center=(0.0, (FENCE_HEIGHT - WALL_HEIGHT) / 2, 0.0)),
+                                       {"type": "NavMeshObstacle", "size": [length, t]},
+                                       {"type": "MeshRenderer", "shape": "Box", "size": vec(length, WALL_HEIGHT, t),
+                                        "color": [0.92, 0.92, 0.95, 1]}]})
+    return out
 
 
 # ---- what is drawn -----------------------------------------------------------
@@ -339,10 +433,13 @@ def scene():
         goal("GoalLeft", -1.0, "GoalB"),
         goal("GoalRight", 1.0, "GoalA"),
         # Shooting spots in front of each goal for computer ball carriers.
+        # Each names the goal it is in front of: a carrier shoots only from the spot before the goal he attacks.
         {"name": "ShootingSpotLeft", "tag": "DD", "position": vec(-(HALF_L - SHOOT_OUT), 1.0, 0.0),
-         "components": [box((SHOOT_DEPTH, 2.0, SHOOT_WIDTH), trigger=True)]},
+         "components": [box((SHOOT_DEPTH, 2.0, SHOOT_WIDTH), trigger=True),
+                        {"type": "ShootingSpot", "goal": "GoalLeft"}]},
         {"name": "ShootingSpotRight", "tag": "DD", "position": vec(HALF_L - SHOOT_OUT, 1.0, 0.0),
-         "components": [box((SHOOT_DEPTH, 2.0, SHOOT_WIDTH), trigger=True)]},
+         "components": [box((SHOOT_DEPTH, 2.0, SHOOT_WIDTH), trigger=True),
+                        {"type": "ShootingSpot", "goal": "GoalRight"}]},
         {"name": "MidCamp", "position": vec(0, 0, 0)},
         # Mass and drag are tuned so that a pass of strength twice the distance reaches a
         # mate 5-10 m away, and a shot from a shooting spot stays under the bar and keeps
@@ -350,9 +447,10 @@ def scene():
         # onto his own shot and walked the ball into the net).
         {"name": "Ball", "layer": "SoccerBall", "position": vec(0, BALL_RADIUS, 0),
          "components": [
-             {"type": "Rigidbody", "mass": 2.0, "drag": 0.1, "angularDrag": 0.5},
+             {"type": "Rigidbody", "mass": BALL_MASS, "drag": 0.1, "angularDrag": 0.5},
              {"type": "SphereCollider", "radius": BALL_RADIUS, "bounciness": 0.4},
-             {"type": "BallController", "Pasueimage2": "GoalPicture", "fovTriger": "Ball/PickUp"}],
+             {"type": "BallController", "Pasueimage2": "GoalPicture", "fovTriger": "Ball/PickUp",
+              "senderRetakeDelay": SENDER_RETAKE_DELAY}],
          "children": [
              # The pick-up trigger the players' pick-up volumes notice; protection switches it
              # off while the body's own collider keeps the ball on the pitch.
@@ -379,14 +477,17 @@ def scene():
                       round(2 * (HALF_W + MARGIN - BOARD_THICKNESS / 2), 3)],
              "floor": -0.5, "ceiling": 3.0},
             {"type": "StuckCheck", "stuckSeconds": 10.0, "moveDistance": 0.5, "arrivedDistance": 1.0}]},
+        # How well the computer plays (the stored "Level", or --level): what each level changes.
+        {"name": "Level", "components": [dict({"type": "LevelOfPlay"}, **LEVELS)]},
         # Counts the match for the report and the end-of-match panel.
         {"name": "Statistics", "components": [{"type": "MatchStatistics"}]},
+        # The keepers keep goal for the computer on both sides: never selected.
         {"name": "SelectionA", "components": [{
             "type": "MultiSelection", "gameMananger": "GameManager", "team": "Team_A",
-            "selectorPrefab": "templates/Selector.json"}]},
+            "selectorPrefab": "templates/Selector.json", "skipKeepers": True}]},
         {"name": "SelectionB", "components": [{
             "type": "MultiSelection", "gameMananger": "GameManager", "team": "Team_B",
-            "selectorPrefab": "templates/Selector.json"}]},
+            "selectorPrefab": "templates/Selector.json", "skipKeepers": True}]},
         # The arrow over the mate a pass is aimed at, and a ring at his feet, are shown
         # while the pass is aimed (the game manager hides the whole indicator until then).
         {"name": "Indicator", "components": [{"type": "PlayerIndicator", "offset": vec(0, INDICATOR_HEIGHT, 0)}],
@@ -399,7 +500,8 @@ def scene():
                   "color": PASS_COLOR, "unlit": True, "castShadows": False}]}]},
         {"name": "FieldPositions",
          "components": [{"type": "CampPositionsManager", "LeftSide": "FieldPositions/Left",
-                         "RightSide": "FieldPositions/Right"}],
+                         "RightSide": "FieldPositions/Right"},
+                        dict({"type": "FormationShift"}, **FORMATION_SHIFT)],
          "children": [
              {"name": "Left", "active": False, "children": markers("left", 1.0)},
              {"name": "Right", "active": False, "children": markers("right", -1.0)},
@@ -421,7 +523,7 @@ def scene():
         goal_picture(),
         pause_panel(),
         full_time_panel(),
-    ] + venues() + boards() + players()
+    ] + venues() + boards() + goal_line_boards() + players()
     return {
         "name": "MathController",
         "description": "The match: two teams of eleven on a 105 x 68 m pitch. Generated by "

@@ -190,7 +190,7 @@ BINDINGS = [
 ]
 
 
-KEY_STEP, KEY_HEIGHT = 27, 25  # rows of keys on a wide screen
+KEY_STEP, KEY_HEIGHT = 26, 24  # rows of keys on a wide screen
 UP_KEY_STEP, UP_KEY_TOP = 30, 150  # and on an upright one
 
 
@@ -216,20 +216,23 @@ def options():
         for c in item["components"]:
             if c.get("type") == "RectTransform":
                 c["anchoredPosition"] = [x, y]
-        return upright(item, pos=(0, up_y), size=(560, 46))
+        return upright(item, pos=(0, up_y), size=(560, 44))
 
     settings_rows = [
         row(choice("Sound", "Sound", ["Sound"], [[1], [0]], ["On", "Off"], rect(size=(420, 46)), size=22),
-            -220, 190, 450),
+            -220, 210, 456),
         row(choice("FullScreen", "Full screen", ["FullScreen"], [[0], [1]], ["Off", "On"], rect(size=(420, 46)),
-                   size=22), 220, 190, 398),
+                   size=22), 220, 210, 408),
         row(choice("WindowSize", "Window", ["WindowWidth", "WindowHeight"],
                    [[1280, 720], [1600, 900], [1920, 1080], [405, 720], [720, 405]],
                    ["1280 x 720", "1600 x 900", "1920 x 1080", "phone, upright", "phone, sideways"],
-                   rect(size=(420, 46)), size=22, show_unlisted=True), -220, 138, 346),
+                   rect(size=(420, 46)), size=22, show_unlisted=True), -220, 160, 360),
         row(choice("Length", "Match length", ["MatchMinutes"], [[2], [3], [5], [10]],
                    ["2 minutes", "3 minutes", "5 minutes", "10 minutes"], rect(size=(420, 46)), default=1, size=22),
-            220, 138, 294),
+            220, 160, 312),
+        # How well the computer plays (0 easy, 1 normal, 2 hard).
+        row(choice("Level", "Computer", ["Level"], [[0], [1], [2]], ["Easy", "Normal", "Hard"], rect(size=(420, 46)),
+                   default=1, size=22), -220, 110, 264),
     ]
     items += settings_rows
     # The language: the system's, or one of those shipped (the stored choice counts in their list's order).
@@ -243,17 +246,17 @@ def options():
                       ["From the system"] + names, rect((1, 1), pos=(-40, -40), size=(340, 50), pivot=(1, 1)),
                       size=22)
     language["components"].append({"type": "LanguageSwitch"})
-    items.append(upright(language, pos=(0, 502), size=(560, 46)))
+    items.append(upright(language, pos=(0, 504), size=(560, 44)))
     # Said when the machine has no sound device: "Sound: On" would be silent.
-    note = upright(node("SoundNote", [rect((0.5, 0.5), pos=(0, 98), size=(860, 24)),
+    note = upright(node("SoundNote", [rect((0.5, 0.5), pos=(0, 74), size=(860, 24)),
                                       {"type": "Text", "text": "", "fontSize": 17, "color": FOCUS},
                                       {"type": "SoundDeviceNote", "text": "Screen/SoundNote"}]),
-                   pos=(0, 246), size=(680, 40))
+                   pos=(0, 226), size=(680, 36))
     items.append(note)
-    key_top = 40
-    items += [upright(label("KeysP1", "Player 1 keys", rect((0.5, 0.5), pos=(-220, 70), size=(380, 30)), size=22,
+    key_top = 18
+    items += [upright(label("KeysP1", "Player 1 keys", rect((0.5, 0.5), pos=(-220, 48), size=(380, 30)), size=22,
                             color=FOCUS), pos=(-180, UP_KEY_TOP + 36), size=(344, 30)),
-              upright(label("KeysP2", "Player 2 keys", rect((0.5, 0.5), pos=(220, 70), size=(380, 30)), size=22,
+              upright(label("KeysP2", "Player 2 keys", rect((0.5, 0.5), pos=(220, 48), size=(380, 30)), size=22,
                             color=FOCUS), pos=(180, UP_KEY_TOP + 36), size=(344, 30))]
     keys = []
     for player, x in (("P1", -220), ("P2", 220)):
@@ -264,9 +267,9 @@ def options():
     items.append(upright(button("Back", "Back", "Menu", "BackToMenu", rect((0, 1), pos=(40, -40), size=(200, 50),
                                                                          pivot=(0, 1))),
                          (0.5, 0), pos=(0, 130), size=(300, 56), pivot=(0.5, 0.5)))
-    ui = screen(items, ["Sound", "FullScreen", "WindowSize", "Length"] + keys + ["Language", "Back"], back="Back")
+    ui = screen(items, ["Sound", "FullScreen", "WindowSize", "Length", "Level"] + keys + ["Language", "Back"], back="Back")
     dim = canvas("Dim", [node("Shade", fill([0.02, 0.03, 0.06, 0.55]))], order=-1)
-    return scene("Options", "Sound, screen, match length and keys.",
+    return scene("Options", "The computer's level, sound, screen, match length and keys.",
                  backdrop((-72.0, 30.0, -62.0), (20.0, 48.0, 0.0)) + [menu_object(), ads(), dim, ui])
 
 

@@ -239,13 +239,15 @@ void DrawShots(engine::OverlayPainter& p, const engine::Camera& cam, const Match
       p.Circle(from, 8.0f, c, 3.5f);
     }
   }
-  // Goals that came without a shot (a ball run in or turned in) show where the ball was let go.
+  // Every goal that came without a shot (carried over the line, turned in,
+  // a loose ball) shows where it came from: where it crossed the line, or
+  // where its scorer let the ball go.
   for (const GoalStatistics& g : data.stats.goals) {
-    bool fromShot = false;
-    for (const ShotStatistics& s : data.shots) fromShot = fromShot || (s.goal && s.frame <= g.frame && s.team == g.team);
-    if (fromShot || g.scorer.empty()) continue;
+    if (g.shot >= 0 || g.scorer.empty()) continue;
     const int team = g.team == CampTeam::Team_B ? 1 : 0;
     const Vec2 at = OnMain(cam, g.from);
+    const Vec3 goalMouth((team == 0 ? 1.0f : -1.0f) * data.pitch.x * 0.5f, 0.0f, 0.0f);
+    p.Line(at, OnMain(cam, goalMouth), WithAlpha(kWhite, 0.95f), 3.5f);
     p.FillCircle(at, 10.0f, kTeamColor[team]);
     p.Circle(at, 15.0f, kWhite, 2.5f);
   }

@@ -4,6 +4,7 @@ import json
 import subprocess
 
 import numpy as np
+import pytest
 
 import football
 from conftest import run_episode
@@ -41,15 +42,22 @@ def test_seeds_without_a_seed_go_on_from_the_last(make):
 
 def test_the_computers_episode_is_the_headless_match(make, football_binary, tmp_path):
     # Frame for frame: one frame a step. The headless run counts game seconds,
-    # so the second its goal picture (a goal at 24.9 s) stands still adds
-    # frames; the episode plays as many, the picture played through alike.
-    report = subprocess.run([football_binary, "--headless", "--seed", "1", "--seconds", "30",
-                             "--data-dir", str(tmp_path), "--report", "-"],
-                            check=True, capture_output=True, text=True).stdout
-    expected = json.loads(report)
+    # so the second its goal picture stands still adds frames; the episode
+    # plays as many, the picture played through alike. The first seed whose
+    # half minute has one goal (which seed that is changes with the
+    # computer's play).
+    for seed in range(1, 100):
+        report = subprocess.run([football_binary, "--headless", "--seed", str(seed), "--seconds", "30",
+                                 "--data-dir", str(tmp_path), "--report", "-"],
+                                check=True, capture_output=True, text=True).stdout
+        expected = json.loads(report)
+        if sum(expected["score"]) == 1:
+            break
+    else:
+        pytest.fail("no seed of 1-99 has a goal in its first half minute")
     frames = expected["frames"]
     assert frames > 30 * 60, "the goal's picture stood still for some frames"
-    env = make(seed=1, frame_skip=1)
+    env = make(seed=seed, frame_skip=1)
     _, info = env.reset()
     while info["frames"] < frames:
         _, _, _, _, info = env.step(football.computer_policy(env))

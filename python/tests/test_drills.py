@@ -53,7 +53,7 @@ def test_drill_starts_as_its_scene_says_and_ends_with_an_outcome(make, scenario,
 
 
 @pytest.mark.parametrize("scenario, actions, outcome, terminated, reward", [
-    # A shot from 15 m into the empty goal.
+    # A shot from 19 m into the empty goal.
     ("DrillEmptyGoalClose", ["shot"], "goal", True, 1.0),
     # Nobody to take the ball from a forward who stands still: the time runs out.
     ("DrillEmptyGoal", ["idle"], "time_up", False, 0.0),

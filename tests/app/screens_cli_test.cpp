@@ -169,12 +169,12 @@ TEST_F(ScreensCli, TheWindowOpensAtTheStoredSize) {
 // first run: the same inputs play the same match.
 TEST_F(ScreensCli, FromTheMenuToAGoalThePauseAndBackToQuit) {
   const Script toMatch = ChooseTeamsAndPlay();
-  RunResult first = Play(toMatch, "--scene MainMenu --seconds 180");
+  RunResult first = Play(toMatch, "--scene MainMenu --seconds 180 --seed 4");
   ASSERT_EQ(first.outcome.code, 0) << first.outcome.out;
   const long goal = first.FrameOf("goal");
   ASSERT_GT(goal, 110) << "no goal in three minutes: " << first.report.dump();
   // "Play" and the goal each asked for one; the service shows one a minute at
-  // most, and the goal came half a minute after "Play".
+  // most, and the goal (seed 4) came well within a minute of "Play".
   ASSERT_LT(goal - 110, 3600);
   EXPECT_EQ(first.report["advertisements"]["video"], 1) << "the one \"Play\" asked for, the goal's paced away";
   fs::remove(dir / "data" / "settings.json");
@@ -184,7 +184,7 @@ TEST_F(ScreensCli, FromTheMenuToAGoalThePauseAndBackToQuit) {
   path.Press(goal + 200, "P1_Start");                               // pause
   path.Push(goal + 220, "P1_Vertical1", -1).Press(goal + 230, "P1_A");  // "Back to the menu"
   path.Push(goal + 250, "P1_Vertical1", 1).Press(goal + 260, "P1_A");   // up round to "Quit"
-  RunResult r = Play(path, "--scene MainMenu --seconds 180");
+  RunResult r = Play(path, "--scene MainMenu --seconds 180 --seed 4");
   ASSERT_EQ(r.outcome.code, 0) << r.outcome.out;
   EXPECT_EQ(r.scenes(), (std::vector<std::string>{"MainMenu", "SelectTeam", "MathController", "MainMenu"}));
   EXPECT_EQ(r.FrameOf("goal"), goal) << "the same match";

@@ -73,7 +73,7 @@ class CarrierTest : public ::testing::Test {
     for (int i = 0; i < static_cast<int>(seconds * 60) && behaviour->ToPass(); ++i) match.Step();
   }
 
-  test::MatchScene match;
+  test::FirstRulesMatchScene match;
   PlayerController* carrier = nullptr;
   AIController* ai = nullptr;
   SoccerAIwithBall* behaviour = nullptr;

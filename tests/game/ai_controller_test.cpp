@@ -52,7 +52,7 @@ class AIControllerTest : public ::testing::Test {
     Vec3 d = p->transform().position() - a;
     return std::sqrt(d.x * d.x + d.z * d.z);
   }
-  test::MatchScene match;
+  test::FirstRulesMatchScene match;
 };
 
 }  // namespace
@@ -139,12 +139,14 @@ TEST_F(AIControllerTest, APassIsPlayedWithTwiceTheDistanceAndTheMateWaitsForItAn
     match.Step(20);
 
     bool played = false, waiting = false;
-    float ballSpeed = 0.0f, expected = 6.0f;
+    float ballSpeed = 0.0f, expected = 0.0f;
     PlayerAnimatorEvents* relay = PlayerControllerExtensions::GetAnimatorEvents(passer);
     auto listener = PlayerAnimatorEvents::EvntAnimatorArgs::Make(this, &played, [&] {
       played = true;
       waiting = receiver && AI(receiver)->waitingToPass;
-      if (receiver) expected = UtilityExtensions::Distance(receiver, passer);
+      // Twice his distance (12 blind) as an impulse on the ball.
+      const float mass = BallController::instance->rigidbody->mass();
+      expected = (receiver ? 2.0f * UtilityExtensions::Distance(receiver, passer) : 12.0f) / mass;
       Vec3 v = BallController::instance->rigidbody->velocity();
       ballSpeed = std::sqrt(v.x * v.x + v.z * v.z);
     });
@@ -159,7 +161,7 @@ TEST_F(AIControllerTest, APassIsPlayedWithTwiceTheDistanceAndTheMateWaitsForItAn
     EXPECT_NEAR(ballSpeed, expected, 0.05f) << (name ? name : "none");
     EXPECT_EQ(AI(passer)->AiToPass.get(), nullptr) << "cleared after every pass";
     if (!receiver) continue;
-    EXPECT_NEAR(expected, 7.0f, 1.5f) << "the mate stood about where he was put";
+    EXPECT_NEAR(UtilityExtensions::Distance(receiver, passer), 7.0f, 1.5f) << "the mate stood about where he was put";
 
     EXPECT_TRUE(waiting) << "the receiver waits from the moment the ball leaves";
     for (int i = 0; i < 180 && !BallController::IsOwner(receiver); ++i) match.Step();

@@ -45,7 +45,7 @@ class OffBallTest : public ::testing::Test {
   Vec3 Spot(PlayerController* p, CampPlaceType type) {
     return GameManagerExtensions::GetMarcationPosition(p, type)->position();
   }
-  test::MatchScene match;
+  test::FirstRulesMatchScene match;
 };
 }  // namespace
 

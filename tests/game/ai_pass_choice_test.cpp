@@ -9,6 +9,7 @@
 #include "ai/ai_controller.h"
 #include "ai/soccer_ai_generic_extensions.h"
 #include "ai/soccer_ai_with_ball.h"
+#include "match/player_team.h"
 #include "ball/ball_controller.h"
 #include "game_test_support.h"
 #include "match/game_manager.h"
@@ -26,6 +27,9 @@ const Vec3 kCarrierAt(-10, 0, -20);
 class PassChoiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The wide players as midfielders: four of them, as the cases below need.
+    for (const char* name : {"A_5", "A_8"})
+      ASSERT_TRUE(test::SetField(*match.eng, *match.P(name)->GetComponent<PlayerTeam>(), "placeAction", "middle"));
     match.KeepPlayersStill();
     match.Step(40);
     float x = -40.0f;
@@ -52,7 +56,7 @@ class PassChoiceTest : public ::testing::Test {
     EXPECT_EQ(found, chosen != nullptr);
     return chosen ? chosen->gameObject()->name() : "nobody";
   }
-  test::MatchScene match;
+  test::FirstRulesMatchScene match;
   PlayerController* carrier = nullptr;
   SoccerAIwithBall* behaviour = nullptr;
 };

@@ -76,7 +76,7 @@ class PresserTest : public ::testing::Test {
   }
   bool HoldFlag() const { return presser->AnimatorOf()->GetBool("HoldTug"); }
 
-  test::MatchScene match;
+  test::FirstRulesMatchScene match;
   PlayerController* presser = nullptr;
   PlayerController* carrier = nullptr;
   AIController* ai = nullptr;

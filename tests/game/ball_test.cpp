@@ -181,6 +181,38 @@ TEST_F(BallTest, APassOfEightPushesAlongTheFacingAndALittleUp) {
   EXPECT_TRUE(heard.empty());
 }
 
+TEST_F(BallTest, AKickerOrPasserCannotTakeHisOwnBallBackForAWhileAnybodyElseCan) {
+  Freeze();
+  ball->senderRetakeDelay = 0.4f;
+  pitch.Step(31);
+  for (auto send : {+[] { BallController::SetKick(); }, +[] { BallController::SetPass(10.0f); }}) {
+    ball->timeToSetOwner = 1.0f;
+    BallController::SetOwner(a1);
+    ASSERT_TRUE(BallController::IsOwner(a1));
+    ball->timeToSetOwner = 1.0f;  // the half second since the take is over
+    send();
+    ball->SetmeOwner(a1);
+    EXPECT_FALSE(BallController::HasOwner()) << "the sender, at once";
+    pitch.Step(18);  // 0.3 s
+    ball->SetmeOwner(a1);
+    EXPECT_FALSE(BallController::HasOwner()) << "the sender, 0.3 s later";
+    pitch.Step(6);  // 0.4 s
+    ball->SetmeOwner(a1);
+    EXPECT_TRUE(BallController::IsOwner(a1)) << "the sender, 0.4 s later";
+    ball->timeToSetOwner = 1.0f;
+    send();
+    ball->SetmeOwner(a2);
+    EXPECT_TRUE(BallController::IsOwner(a2)) << "a mate, at once";
+    // The turn's flick is no send: the turning player takes it again.
+    ball->timeToSetOwner = 1.0f;
+    BallController::ChangeDirection();
+    ball->SetmeOwner(a2);
+    EXPECT_TRUE(BallController::IsOwner(a2));
+    BallController::UnsetOwner();
+    pitch.Step(30);
+  }
+}
+
 TEST_F(BallTest, ADirectionChangePopsTheBallUpAndBackAndLeavesItFree) {
   Freeze();
   pitch.Step(31);
@@ -387,4 +419,48 @@ TEST(BallLoading, ABallThatCouldNotBeKickedOrCarriedIsRefusedWithItsName) {
     EXPECT_NE(err.find("scenes/OneBall.json"), std::string::npos) << err;
     EXPECT_NE(err.find(c.expect), std::string::npos) << err;
   }
+}
+
+// A ball let go inside a player's body is pushed out of it, but never up faster
+// than a kick sends it: squeezed out at up to 19 m/s it flew 17 m high, over
+// the net above the boards.
+TEST_F(BallTest, ABallLetGoInsideAPlayerIsPushedOutButNotHighIntoTheAir) {
+  Freeze();
+  pitch.Step(31);
+  struct Case {
+    const char* what;
+    Vec3 at, velocity;
+  } cases[] = {
+      {"inside him, still", {0.0f, 0.25f, 0.0f}, {0, 0, 0}},
+      {"inside him, going up fast", {0.0f, 0.6f, 0.0f}, {0, 19, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    body->setVelocity(Vec3(0.0f));
+    ball->transform().setPosition(a1->transform().position() + c.at);
+    body->setVelocity(c.velocity);
+    float highest = 0.0f;
+    for (int i = 0; i < 180; ++i) {
+      pitch.Step();
+      highest = std::max(highest, ball->transform().position().y);
+    }
+    EXPECT_LT(highest, 8.0f);
+  }
+}
+
+// A carried ball follows its owner's frame, and a slide or a fall tips that
+// over: the ball stays on the pitch, not under it.
+TEST_F(BallTest, ABallCarriedByAnOwnerTippedOverStaysAboveTheGround) {
+  Freeze();
+  pitch.Step(31);
+  BallController::SetOwner(a1);
+  ASSERT_TRUE(BallController::IsOwner(a1));
+  // Face down, as at the bottom of a dive: his front points into the ground.
+  a1->transform().setRotation(engine::math::AngleAxis(80.0f, Vec3(1, 0, 0)));
+  float lowest = 1.0f;
+  for (int i = 0; i < 60; ++i) {
+    pitch.Step();
+    lowest = std::min(lowest, ball->transform().position().y);
+  }
+  EXPECT_GE(lowest, 0.1f);
 }

@@ -2,6 +2,9 @@
 // and driven by the match, and kept between runs.
 #include <gtest/gtest.h>
 
+#include "ai/ai_controller.h"
+#include "ai/level_of_play.h"
+
 #include "match/game_manager.h"
 #include "match/kit_list.h"
 #include "match/online_screen.h"
@@ -46,6 +49,42 @@ TEST(MatchChoicesTest, TheMatchIsDrivenAndDressedAsStored) {
   EXPECT_EQ(Figure(f, "B_5")->shirtColor, KitAt(f, 4).shirt);
   EXPECT_EQ(Figure(f, "B_5")->socksColor, KitAt(f, 4).socks);
   EXPECT_EQ(f.Get<engine::Image>("HUD/Scoreboard/KitB")->color, KitAt(f, 4).shirt);
+}
+
+TEST(MatchChoicesTest, TheComputersTeamPlaysAtTheStoredLevelAPersonsMatesAtNormal) {
+  struct Case {
+    int stored;  // -1: never chosen
+    int run;     // the run's own level (--level), -1: none
+    LevelOfPlay::Level expected;
+  } cases[] = {{-1, -1, LevelOfPlay::normal}, {0, -1, LevelOfPlay::easy}, {2, -1, LevelOfPlay::hard},
+               {0, 2, LevelOfPlay::hard}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    test::ScreensFixture f;
+    f.settings().SetInt("TeamA", 0);  // player 1
+    f.settings().SetInt("TeamB", 2);  // the computer
+    if (c.stored >= 0) f.settings().SetInt("Level", c.stored);
+    f.Load("MathController");
+    LevelOfPlay* level = f.Get<LevelOfPlay>("Level");
+    ASSERT_NE(level, nullptr);
+    level->level = c.run;
+    f.Step();
+    EXPECT_EQ(level->Chosen(), c.expected);
+    const float computers = level->RulesOf(c.expected).shotSpread, persons = level->RulesOf(LevelOfPlay::normal).shotSpread;
+    for (const char* name : {"B_0", "B_5", "B_9"})
+      EXPECT_EQ(f.Get<AIController>(name)->rules.shotSpread, computers) << name;
+    for (const char* name : {"A_0", "A_5", "A_9"})
+      EXPECT_EQ(f.Get<AIController>(name)->rules.shotSpread, persons) << name;
+  }
+  // The levels differ where a person feels them.
+  test::ScreensFixture f;
+  f.Load("MathController");
+  const LevelOfPlay* l = f.Get<LevelOfPlay>("Level");
+  EXPECT_GT(l->easyRules.shotSpread, l->normalRules.shotSpread);
+  EXPECT_GT(l->normalRules.shotSpread, l->hardRules.shotSpread);
+  EXPECT_LT(l->easyRules.keeperSaveReach, l->hardRules.keeperSaveReach);
+  EXPECT_FALSE(l->easyRules.pressTackles);
+  EXPECT_TRUE(l->hardRules.pressTackles);
 }
 
 TEST(MatchChoicesTest, WithoutStoredChoicesTheSceneStandsAsAuthoredAndOnePersonCannotDriveBoth) {
@@ -264,7 +303,8 @@ TEST(MenuNavigationTest, DownGoesToTheButtonBelowOnAWideAndOnAnUprightScreen) {
   struct Case {
     int width, height;
     std::vector<std::string> downFromSound;
-  } cases[] = {{1280, 720, {"WindowSize", "KeyP1_0"}}, {405, 720, {"FullScreen", "WindowSize", "Length", "KeyP1_0"}}};
+  } cases[] = {{1280, 720, {"WindowSize", "Level", "KeyP1_0"}},
+               {405, 720, {"FullScreen", "WindowSize", "Length", "Level", "KeyP1_0"}}};
   for (const Case& c : cases) {
     test::ScreensFixture f;
     engine::Engine::Scope current(*f.eng);

@@ -14,6 +14,9 @@
 #include "control/multi_selection.h"
 #include "game/register_game.h"
 #include "match/game_manager.h"
+#include "match/formation_shift.h"
+#include "platform/assets/field_edit.h"
+#include "platform/assets/reflect.h"
 #include "match/kick_off_spread.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -191,6 +194,31 @@ struct MatchPitch : RunningScene {
   MatchPitch() { scene = &eng->LoadScene("MathController"); }
 };
 
+// The computer's first rules only, on a scene that switches the added ones
+// on: every AIController's added rules back at their defaults (which leave
+// the first rules as they are) and its candidates' reach at its own default,
+// no keeper's behaviour, the field spots on their markers, a kicker who may
+// take his own ball back. For the tests of those first rules on the shipped
+// match scene (the added rules have tests of their own).
+inline void UseFirstRules(engine::Scene& s) {
+  for (AIController* ai : s.FindObjectsOfType<AIController>(true)) {
+    ai->rules = AIRules{};
+    ai->goalkeeper = false;
+    ai->distanceToPass = AIController().distanceToPass;
+  }
+  for (FormationShift* shift : s.FindObjectsOfType<FormationShift>(true)) shift->setEnabled(false);
+  for (BallController* ball : s.FindObjectsOfType<BallController>(true)) ball->senderRetakeDelay = 0.0f;
+}
+
+// Sets a component's field as a scene file writes it (through the field's
+// own reader, as the inspector does); false when refused.
+inline bool SetField(engine::Engine& e, engine::Component& c, const char* field, const engine::Json& value) {
+  const engine::ComponentType* type = engine::TypeRegistry::Get().ComponentOf(typeid(c));
+  const engine::FieldInfo* f = type ? type->FindField(field) : nullptr;
+  std::string why;
+  return f && engine::EditField(e.assets(), c, *f, value, &why);
+}
+
 // The match scene, computer against computer unless a test says otherwise.
 struct MatchScene : MatchPitch {
   MatchScene() {
@@ -198,6 +226,11 @@ struct MatchScene : MatchPitch {
     GameManager::instance->teamRecord2().inputType = ControllerInputType::ControllerCPU;
   }
   PlayerController* P(const char* name) const { return Get<PlayerController>(name); }
+};
+
+// The match scene, computer against computer, on the computer's first rules.
+struct FirstRulesMatchScene : MatchScene {
+  FirstRulesMatchScene() { UseFirstRules(*scene); }
 };
 
 }  // namespace football::test

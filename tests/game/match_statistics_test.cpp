@@ -3,6 +3,9 @@
 // computer's hands, so that only what a test does happens on the pitch.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "ball/ball_controller.h"
 #include "game_test_support.h"
 #include "match/game_manager.h"
@@ -127,14 +130,118 @@ TEST_F(MatchStatisticsTest, LongKicksAtTheGoalAreShotsAndAGoalNamesItsScorer) {
   EXPECT_NEAR(shot.from.x, 36.0f, 0.5f);
   EXPECT_NEAR(shot.from.z, 1.0f, 0.5f);
   EXPECT_TRUE(shot.goal);
+  EXPECT_TRUE(shot.onTarget);
+  EXPECT_EQ(shot.outcome, ShotOutcome::goal);
+  EXPECT_EQ(s.goals[0].how, GoalHow::shot);
+  EXPECT_EQ(s.goals[0].shot, 0);
   EXPECT_NEAR(s.goals[0].from.x, 36.0f, 0.5f);
+  // The clearance is a kick, the shot a shot; each came with the ball going loose.
+  std::vector<MatchEventType> kinds;
+  for (const MatchEvent& e : stats->Events())
+    if (e.type == MatchEventType::kick || e.type == MatchEventType::shot) kinds.push_back(e.type);
+  EXPECT_EQ(kinds, (std::vector<MatchEventType>{MatchEventType::kick, MatchEventType::shot}));
+}
+
+TEST_F(MatchStatisticsTest, AShotIsCountedOnlyFromTheOpponentsHalfAndEndsAtTheFirstTouch) {
+  PlayerController *a9 = P("A_9"), *keeper = P("B_0"), *b2 = P("B_2");
+  struct Case {
+    const char* what;
+    Vec3 from, aim;
+    PlayerController* taker;  // who takes the ball after it (none: nobody)
+    bool shot, onTarget;
+    ShotOutcome outcome;
+  };
+  const Case cases[] = {
+      {"from his own half, facing the goal: a long ball", {-10, 0, 0}, {52.5f, 0, 0}, nullptr, false, false,
+       ShotOutcome::pending},
+      {"on target, taken by the keeper: saved", {30, 0, 0}, {52.5f, 0, 1}, keeper, true, true, ShotOutcome::saved},
+      {"off target, taken by the keeper: wide", {30, 0, 0}, {52.5f, 0, 12}, keeper, true, false, ShotOutcome::wide},
+      {"taken by a defender: blocked", {30, 0, 0}, {52.5f, 0, 0}, b2, true, true, ShotOutcome::blocked},
+  };
+  int shots = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Place(a9, c.from, c.aim);
+    Give(a9);
+    Step(120);  // the ball settles at his feet
+    const std::size_t before = stats->Shots().size();
+    BallController::SetKick();
+    Step();
+    ASSERT_EQ(stats->Shots().size(), before + (c.shot ? 1u : 0u));
+    shots += c.shot;
+    EXPECT_EQ(A(stats->Snapshot()).shots, shots);
+    if (!c.shot) {
+      Step(40);  // a kicker takes his own kick back only after a while
+      continue;
+    }
+    EXPECT_EQ(stats->Shots().back().onTarget, c.onTarget);
+    EXPECT_EQ(stats->Shots().back().outcome, ShotOutcome::pending);
+    const Vec3 at = stats->Shots().back().from;
+    EXPECT_NEAR(stats->Shots().back().distance, std::hypot(52.5f - at.x, at.z), 0.01f) << "to the goal's middle";
+    Step(10);
+    Place(c.taker, BallController::GetPosition(), Vec3(0, 0, 0));
+    Give(c.taker);
+    EXPECT_EQ(stats->Shots().back().outcome, c.outcome);
+    Step(40);
+  }
+  EXPECT_EQ(B(stats->Snapshot()).saves, 1) << "the keeper's team saved one";
+  EXPECT_EQ(A(stats->Snapshot()).saves, 0);
+}
+
+TEST_F(MatchStatisticsTest, ABallCarriedOverTheLineIsACarriedGoalWhereItCrossed) {
+  PlayerController* a9 = P("A_9");
+  BallController::ScoreA = 0;
+  Place(P("B_0"), {50, 0, 20}, {0, 0, 0});
+  Place(a9, {52.3f, 0, 0.5f}, {60, 0, 0.5f});
+  Give(a9);
+  for (int i = 0; i < 120 && stats->Goals().empty(); ++i) Step();
+  engine::Time::setTimeScale(1.0f);
+  ASSERT_EQ(stats->Goals().size(), 1u);
+  const GoalStatistics& g = stats->Goals()[0];
+  EXPECT_EQ(g.how, GoalHow::carried);
+  EXPECT_EQ(g.scorer, "A_9");
+  EXPECT_EQ(g.shot, -1);
+  EXPECT_NEAR(g.from.x, 53.0f, 0.6f) << "where the ball went in";
+  EXPECT_NEAR(g.from.z, 0.5f, 0.3f);
+}
+
+TEST_F(MatchStatisticsTest, EveryChangeOfOwnerAndEveryPassIsAnEventInTheOrderOfPlay) {
+  PlayerController *a6 = P("A_6"), *a7 = P("A_7"), *b6 = P("B_6");
+  Place(a6, {-10, 0, -5}, {-10, 0, 5});
+  Place(a7, {-10, 0, 5}, {-10, 0, -5});
+  const std::size_t first = stats->Events().size();
+  Give(a6);
+  Step(40);
+  BallController::SetPass(10.0f);
+  Step(5);
+  Give(a7);
+  Step(40);
+  Give(b6);
+  std::vector<MatchEvent> e(stats->Events().begin() + static_cast<long>(first), stats->Events().end());
+  ASSERT_EQ(e.size(), 5u);
+  EXPECT_EQ(e[0].type, MatchEventType::possession);
+  EXPECT_EQ(e[0].player, "A_6");
+  EXPECT_EQ(e[0].team, CampTeam::Team_A);
+  EXPECT_NEAR(e[0].at.x, -10.0f, 0.1f);
+  EXPECT_EQ(e[1].type, MatchEventType::pass);
+  EXPECT_EQ(e[1].player, "A_6");
+  EXPECT_EQ(e[1].to, "A_7");
+  EXPECT_TRUE(e[1].completed);
+  ASSERT_TRUE(e[1].ended);
+  EXPECT_NEAR(e[1].end.y, 5.0f, 0.1f) << "taken where the receiver stood";
+  EXPECT_EQ(e[2].type, MatchEventType::possession) << "the ball went loose";
+  EXPECT_EQ(e[2].team, CampTeam::None);
+  EXPECT_EQ(e[2].player, "");
+  EXPECT_EQ(e[3].player, "A_7");
+  EXPECT_EQ(e[4].player, "B_6");
+  for (std::size_t i = 1; i < e.size(); ++i) EXPECT_GE(e[i].gameSeconds, e[i - 1].gameSeconds);
 }
 
 TEST_F(MatchStatisticsTest, DistancesCountRunningNotPlacingAndTimeAwayOnlyWithoutTheBall) {
   PlayerController* a6 = P("A_6");
   engine::Transform* spot = GameManagerExtensions::GetMarcationPosition(a6, CampPlaceType::defense);
   ASSERT_NE(spot, nullptr);
-  Vec3 start = spot->position() + Vec3(0, 0, 12);  // 12 m from his spot
+  Vec3 start = spot->position() + Vec3(6, 0, 10);  // 11.7 m from his spot, clear of his mates
   Place(a6, start, start + Vec3(1, 0, 0));
   Step();
   double before = stats->Snapshot().teams[0].distanceMetres;

@@ -150,6 +150,7 @@ TEST(ProximityInTheMatch, InMarcationLooksAtAttackWhileTheTeamHasTheBall) {
     SCOPED_TRACE(c.player);
     auto eng = test::MakeGameEngine();
     engine::Scene& s = eng->LoadScene("MathController");
+    test::UseFirstRules(s);  // the player put on his spot stays there
     eng->Frame(1.0f / 60);
     auto* p = s.Find(c.player)->GetComponent<PlayerController>();
     auto* mate = s.Find(c.mate)->GetComponent<PlayerController>();

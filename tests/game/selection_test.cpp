@@ -20,6 +20,7 @@ class Selection : public ::testing::Test, public test::MatchPitch {
  protected:
   void SetUp() override {
     test::KeepKickOffMarks(*scene);  // the ties below are those of the authored marks
+    test::UseFirstRules(*scene);     // players held still stay still
     Step(1);
     gm = GameManager::instance.get();
   }
@@ -113,6 +114,13 @@ TEST_F(Selection, AMateWhoReceivesAPassBecomesSelectedAndAnOpponentsBallChangesN
   EXPECT_EQ(Selected(CampTeam::Team_A), mate);
   EXPECT_EQ(Selected(CampTeam::Team_B), P("B_3"));
   EXPECT_NE(selectedB, P("B_3"));
+
+  // The keeper keeps goal for the computer: taking the ball he is not selected.
+  P("A_0")->GetComponent<AIController>()->goalkeeper = true;
+  Step(40);
+  GiveBall(P("A_0"));
+  EXPECT_EQ(Selected(CampTeam::Team_A), mate);
+  EXPECT_TRUE(P("A_0")->IsIA);
 }
 
 TEST_F(Selection, TheButtonOfAManualTeamMovesTheSelectionToTheNearestAbleMate) {
