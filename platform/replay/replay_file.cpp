@@ -404,7 +404,7 @@ bool ReplayWriter::Open(const std::string& path, const ReplayHeader& h, std::str
     return false;
   }
   path_ = path;
-  Line("# " + h.mark + " replay: one JSON object per line (the format is in the README)");
+  Line("# " + h.mark + " replay: one JSON object per line (the format is in docs/formats.md)");
   nlohmann::ordered_json j;
   j["replay"] = h.mark;
   j["format"] = h.format;
