@@ -293,4 +293,3 @@ void AIRules::Reflect(engine::TypeBuilder<AIRules>& b) {
 }
 
 }  // namespace football
-

@@ -225,8 +225,9 @@ void AIController::EvShortPassOk() {
       FaceReceiver(&target);
       receiver->waitingToPass = true;
       if (receiver->SelectedAIState) receiver->SelectedAIState->StopHandleStates();
-      distance = rules.passLeadSeconds > 0.0f ? 2.0f * UtilityExtensions::Distance(player.get(), target)
-                                        : 2.0f * UtilityExtensions::Distance(receiver->player.get(), player.get());
+      distance = rules.passLeadSeconds > 0.0f
+                     ? 2.0f * UtilityExtensions::Distance(player.get(), target)
+                     : 2.0f * UtilityExtensions::Distance(receiver->player.get(), player.get());
       if (rules.passStrengthMax > 0.0f) distance = std::min(distance, rules.passStrengthMax);
       if (rules.passError > 0.0f) {
         engine::Engine* e = engine::Engine::Current();

@@ -87,7 +87,6 @@ struct AIRules {
   bool touchTackles = true;
   float letFastBallsBy = 0.0f;
 
-
   static constexpr const char* kTypeName = "AIRules";
   static void Reflect(engine::TypeBuilder<AIRules>& b);
 };

@@ -16,7 +16,9 @@ T* Checked(SoccerAIGeneric* generic) {
 }
 }  // namespace
 
-SoccerAIUnSelected* SoccerAIGenericExtensions::ToUnSelected(SoccerAIGeneric* g) { return Checked<SoccerAIUnSelected>(g); }
+SoccerAIUnSelected* SoccerAIGenericExtensions::ToUnSelected(SoccerAIGeneric* g) {
+  return Checked<SoccerAIUnSelected>(g);
+}
 SoccerAISelected* SoccerAIGenericExtensions::ToSelected(SoccerAIGeneric* g) { return Checked<SoccerAISelected>(g); }
 SoccerAIwithBall* SoccerAIGenericExtensions::ToWithBall(SoccerAIGeneric* g) { return Checked<SoccerAIwithBall>(g); }
 

@@ -98,7 +98,8 @@ Vec3 SoccerAIGoalkeeper::Out() const { return Vec3(Goal().x > 0.0f ? -1.0f : 1.0
 bool SoccerAIGoalkeeper::InHisBox(const Vec3& position) const {
   const Vec3 g = Goal();
   const float depth = engine::math::Dot(Flat(position - g), Out());
-  return depth >= 0.0f && depth <= Owner()->rules.keeperBoxDepth && std::abs(position.z - g.z) <= Owner()->rules.keeperBoxHalfWidth;
+  return depth >= 0.0f && depth <= Owner()->rules.keeperBoxDepth &&
+         std::abs(position.z - g.z) <= Owner()->rules.keeperBoxHalfWidth;
 }
 
 Vec3 SoccerAIGoalkeeper::KeepingSpot(const Vec3& ball) const {
@@ -227,8 +228,8 @@ bool SoccerAIGoalkeeper::Save() {
     diving_ = true;
   }
   if (!diving_) GoFacingBall(to, true);
-  const bool passing = seconds <= kPassingSeconds ||
-                       engine::math::Length(Flat(ball->transform().position() - at)) <= kPassingDistance;
+  const bool passing =
+      seconds <= kPassingSeconds || engine::math::Length(Flat(ball->transform().position() - at)) <= kPassingDistance;
   if (passing && wide <= reach && crossing.y <= kReachHeight) {
     const float speed = engine::math::Length(Flat(ball->rigidbody->velocity()));
     BallController::SetOwner(p);

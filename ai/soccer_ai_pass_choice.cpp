@@ -74,9 +74,8 @@ bool SoccerAIwithBall::GetToPass(PlayerController*& playerPassed) {
   } else {
     engine::Transform* goal = GameManagerExtensions::GetEnemyGoalPosition(carrier);
     const engine::Vec3 at = goal ? goal->position() : engine::Vec3(0.0f);
-    playerPassed = Extreme(candidates_, nullptr, false, [at](const PlayerController* c) {
-      return UtilityExtensions::Distance(c, at);
-    });
+    playerPassed = Extreme(candidates_, nullptr, false,
+                           [at](const PlayerController* c) { return UtilityExtensions::Distance(c, at); });
   }
   return playerPassed != nullptr;
 }

@@ -85,7 +85,8 @@ Vec3 SoccerAIwithBall::ShotAim(const Vec3& goal) const {
   const PlayerController* p = Player();
   const CampTeam team = PCE::GetCampTeam(p);
   const PlayerController* keeper =
-      GameManager::instance ? GameManager::instance->GetPlayerInMarcation(team, CampPlaceMarcation::marcation_0) : nullptr;
+      GameManager::instance ? GameManager::instance->GetPlayerInMarcation(team, CampPlaceMarcation::marcation_0)
+                            : nullptr;
   const float off = (keeper ? keeper->transform().position().z : goal.z) - goal.z;
   float side;
   if (off > kCentred)
@@ -161,7 +162,8 @@ bool SoccerAIwithBall::TakeShot() {
   const float spread = (2.0f * Random01() - 1.0f) * ai->rules.shotSpread;
   dir = engine::math::AngleAxis(spread, engine::math::kUp) * dir;
   // On the goal line, in the mouth: straight in.
-  if (std::abs(along) < kOnTheLine && std::abs(at.z - goal.z) < kGoalHalfWidth) dir = Vec3(along > 0.0f ? 1.0f : -1.0f, 0, 0);
+  if (std::abs(along) < kOnTheLine && std::abs(at.z - goal.z) < kGoalHalfWidth)
+    dir = Vec3(along > 0.0f ? 1.0f : -1.0f, 0, 0);
   if (engine::math::Length(dir) > 1e-3f) p->transform().setRotation(engine::math::LookRotation(dir));
   ai->EvLongKickOk();
   return true;

@@ -172,8 +172,7 @@ void SoccerAIUnSelected::Handle_FollowBallState() {
   const engine::Vec3 target = BallAtHeightOf(p);
   PlayerController* ahead = nullptr;
   CampTeam opponents = CampPositionExtensions::Enemy(TeamOf(p));
-  if (p->IsHitForwad(0.5f, ahead, opponents) && ActionTwoReady(p))
-    ArmActionTwoMove(&ControllerLocomotion::TriggerPass);
+  if (p->IsHitForwad(0.5f, ahead, opponents) && ActionTwoReady(p)) ArmActionTwoMove(&ControllerLocomotion::TriggerPass);
   SteerByAgent();
   SetDestination(target);
 }

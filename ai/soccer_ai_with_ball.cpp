@@ -2,9 +2,9 @@
 
 #include "ai/ai_controller.h"
 #include "ball/ball_controller.h"
-#include "match/shooting_spot.h"
 #include "match/game_manager.h"
 #include "match/game_manager_extensions.h"
+#include "match/shooting_spot.h"
 #include "platform/core/time.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "player/controller_locomotion.h"

@@ -66,8 +66,9 @@ CLI::Validator FrameSize() {
   return CLI::Validator(
       [](std::string& s) -> std::string {
         int w = 0, h = 0;
-        return ParseFrameSize(s, w, h) ? std::string()
-                                       : "expected WIDTHxHEIGHT in pixels, each from 16 to 8192 (e.g. 1280x720), not " + s;
+        return ParseFrameSize(s, w, h)
+                   ? std::string()
+                   : "expected WIDTHxHEIGHT in pixels, each from 16 to 8192 (e.g. 1280x720), not " + s;
       },
       "");
 }
@@ -79,8 +80,7 @@ CLI::Validator NotAnOption() {
   return CLI::Validator(
       [](std::string& s) -> std::string {
         if (s.size() < 2 || s[0] != '-') return {};
-        return "expected a value, not the option " + s + " (a file whose name starts with - is written ./" + s +
-               ")";
+        return "expected a value, not the option " + s + " (a file whose name starts with - is written ./" + s + ")";
       },
       "");
 }
@@ -125,7 +125,8 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
   cli.add_option("--seed", o.seed, "random seed (a whole number from 0)")->check(SeedValue());
   cli.add_option("--team-a", o.teamA, "who drives team A")->check(CLI::IsMember({"cpu", "p1", "p2"}));
   cli.add_option("--team-b", o.teamB, "who drives team B")->check(CLI::IsMember({"cpu", "p1", "p2"}));
-  cli.add_option("--level", o.level, "how well the computer plays in every match of the run (default: the stored choice)")
+  cli.add_option("--level", o.level,
+                 "how well the computer plays in every match of the run (default: the stored choice)")
       ->check(CLI::IsMember({"easy", "normal", "hard"}));
   cli.add_option("--input-script", o.inputScript, "drive the named inputs from a file instead of devices")
       ->check(NotAnOption())
@@ -137,9 +138,12 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
       ->check(NotAnOption());
   cli.add_option("--frames", o.frames, "frames to render for --screenshot (default 120)")
       ->check(Within(1, kMaxFrames, true, "a number of frames"));
-  cli.add_option("--data-dir", o.dataDir, "where stored settings live (default $XDG_CONFIG_HOME/football, else ~/.config/football)")
+  cli.add_option("--data-dir", o.dataDir,
+                 "where stored settings live (default $XDG_CONFIG_HOME/football, else ~/.config/football)")
       ->check(NotAnOption());
-  cli.add_option("--assets", o.assetDir, "the game's data folder (default: ../share/football from the program's folder, else assets/ beside it)")
+  cli.add_option(
+         "--assets", o.assetDir,
+         "the game's data folder (default: ../share/football from the program's folder, else assets/ beside it)")
       ->check(NotAnOption());
   cli.add_option("--language", o.language,
                  "the language of the menus and the HUD, as a code: en (English) or es (Spanish); default: the "
@@ -171,8 +175,7 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
                  "write what makes the run (scene, seed, drivers, settings, each frame's step and input) to a "
                  "replay file")
       ->check(NotAnOption());
-  cli.add_option("--replay", o.replay,
-                 "play a replay file back, headless or in a window: the same run as recorded")
+  cli.add_option("--replay", o.replay, "play a replay file back, headless or in a window: the same run as recorded")
       ->check(NotAnOption());
   cli.add_option("--host", o.host,
                  "network play: wait for one guest on [ADDRESS:]PORT (port 0: any free one, said on standard error) "
@@ -196,7 +199,8 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
   // Frames are drawn offscreen: the run needs no window.
   if (!o.framesDir.empty()) {
     if (!o.screenshot.empty()) {
-      std::fprintf(stderr, "football: --frames-dir draws a headless run; --screenshot needs a window (use one of them)\n");
+      std::fprintf(stderr,
+                   "football: --frames-dir draws a headless run; --screenshot needs a window (use one of them)\n");
       return 2;
     }
     o.headless = true;
@@ -215,8 +219,8 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
     if (!o.join.empty()) fixed.insert(fixed.end(), {"--seed", "--seconds", "--host"});
     for (const char* other : fixed) {
       if (cli.count(other) == 0) continue;
-      std::fprintf(stderr,
-                   "football: %s plays %s; %s cannot change it (leave it out)\n", o.join.empty() ? "--host" : "--join",
+      std::fprintf(stderr, "football: %s plays %s; %s cannot change it (leave it out)\n",
+                   o.join.empty() ? "--host" : "--join",
                    o.join.empty() ? "Team_A against the guest's Team_B" : "the host's match, as Team_B", other);
       return 2;
     }
@@ -226,8 +230,7 @@ int ParseCommandLine(int argc, char** argv, Options& o) {
     for (const char* other : {"--scene", "--seconds", "--seed", "--team-a", "--team-b", "--level", "--input-script",
                               "--record", "--screenshot", "--frames"}) {
       if (cli.count(other) == 0) continue;
-      std::fprintf(stderr,
-                   "football: --replay plays the run its file describes; %s cannot change it (leave it out)\n",
+      std::fprintf(stderr, "football: --replay plays the run its file describes; %s cannot change it (leave it out)\n",
                    other);
       return 2;
     }
@@ -265,7 +268,8 @@ bool CheckTargets(const Options& o) {
     // Made now, so that a name that cannot be a folder is refused before the run.
     fs::create_directories(o.framesDir, ec);
     if (!fs::is_directory(o.framesDir, ec)) {
-      std::fprintf(stderr, "football: cannot keep frames in %s (--frames-dir): it is not a folder and cannot be made one\n",
+      std::fprintf(stderr,
+                   "football: cannot keep frames in %s (--frames-dir): it is not a folder and cannot be made one\n",
                    o.framesDir.c_str());
       return false;
     }

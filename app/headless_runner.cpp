@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "app/match_report.h"
 #include "app/match_picture_output.h"
+#include "app/match_report.h"
 #include "app/replay_setup.h"
 #include "app/run_report.h"
 #include "app/run_setup.h"
@@ -38,7 +38,8 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
   systems.adsShown = o.recorded.set && o.recorded.window;
   if (!o.framesDir.empty()) {
     std::string why;
-    systems.frames = engine::OffscreenFrames::Create(eng, {o.framesDir, o.frameEvery, o.frameWidth, o.frameHeight}, &why);
+    systems.frames =
+        engine::OffscreenFrames::Create(eng, {o.framesDir, o.frameEvery, o.frameWidth, o.frameHeight}, &why);
     if (!systems.frames) {
       std::fprintf(stderr, "football: cannot draw frames without a display: %s\n", why.c_str());
       return 1;
@@ -76,8 +77,10 @@ int RunHeadless(engine::Engine& eng, const Options& o) {
     watcher.AfterFrame(eng);
     still = eng.timeState().time == before ? still + 1 : 0;
     if (!replayer && still >= kMaxStillFrames) {
-      std::fprintf(stderr, "football: the game stood still for %ld frames (paused, or waiting for a player); the run "
-                   "ends after %.1f game seconds\n", still, eng.timeState().time);
+      std::fprintf(stderr,
+                   "football: the game stood still for %ld frames (paused, or waiting for a player); the run "
+                   "ends after %.1f game seconds\n",
+                   still, eng.timeState().time);
       break;
     }
   }

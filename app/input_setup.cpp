@@ -7,11 +7,11 @@
 #include "control/controller_input.h"
 #include "control/input_names.h"
 #include "match/game_manager.h"
-#include "ui/key_binding_button.h"
 #include "platform/assets/load_context.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/replay/run_replayer.h"
+#include "ui/key_binding_button.h"
 
 namespace app {
 
@@ -33,8 +33,7 @@ bool InstallInput(engine::Engine& engine, const Options& options, bool withDevic
     auto map = engine::InputMap::Load(engine.assets(), kInputMap, {names.buttons, names.axes});
     std::optional<engine::InputScript> script;
     // Over the network the script is the local player's, sampled like his devices.
-    if (!options.inputScript.empty() && !options.online())
-      script = engine::InputScript::Load(options.inputScript, map);
+    if (!options.inputScript.empty() && !options.online()) script = engine::InputScript::Load(options.inputScript, map);
     input = std::make_unique<engine::InputSystem>(std::move(map));
     if (script) input->UseScript(std::move(*script));
   } catch (const engine::LoadError& e) {
@@ -65,8 +64,8 @@ std::string StickKeys(const engine::InputMap& map, const std::string& prefix) {
   const auto* v = map.Find(prefix + "Vertical1");
   if (!h || !v || h->keyPairs.empty() || v->keyPairs.empty()) return "";
   std::string out;
-  for (engine::KeyCode k : {v->keyPairs[0].positive, h->keyPairs[0].negative, v->keyPairs[0].negative,
-                            h->keyPairs[0].positive})
+  for (engine::KeyCode k :
+       {v->keyPairs[0].positive, h->keyPairs[0].negative, v->keyPairs[0].negative, h->keyPairs[0].positive})
     out += (out.empty() ? "" : " ") + std::string(engine::EnumName(k));
   return out;
 }
@@ -100,8 +99,8 @@ void DescribeInput(engine::Engine& eng, const Options& o, bool windowed, bool to
     // Without a window only the teams somebody should drive are worth a line.
     if (!windowed && teams == "no team") continue;
     if (!windowed && !input->scripted()) {
-      std::fprintf(stderr, "football: player %d drives %s, but without a window only an --input-script plays him\n",
-                   n, teams.c_str());
+      std::fprintf(stderr, "football: player %d drives %s, but without a window only an --input-script plays him\n", n,
+                   teams.c_str());
       continue;
     }
     std::string how;

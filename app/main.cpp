@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "app/command_line.h"
-#include "app/game_identity.h"
 #include "app/game_folders.h"
+#include "app/game_identity.h"
 #include "app/net_runner.h"
 #include "app/options.h"
 #include "app/replay_setup.h"
@@ -17,8 +17,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
-#include "platform/replay/replay_file.h"
 #include "platform/register.h"
+#include "platform/replay/replay_file.h"
 #include "ui/language_choice.h"
 
 namespace {
@@ -47,8 +47,10 @@ int main(int argc, char** argv) {
     if (data.path.empty()) {
       std::string tried;
       for (const auto& t : data.tried) tried += "\n  " + t;
-      std::fprintf(stderr, "football: cannot find the game's data (a folder holding scenes/); looked in:%s\n"
-                   "Give its place with --assets DIR.\n", tried.empty() ? " (the program's own place is unknown)" : tried.c_str());
+      std::fprintf(stderr,
+                   "football: cannot find the game's data (a folder holding scenes/); looked in:%s\n"
+                   "Give its place with --assets DIR.\n",
+                   tried.empty() ? " (the program's own place is unknown)" : tried.c_str());
       return 2;
     }
     config.assetRoot = data.path;
@@ -60,7 +62,8 @@ int main(int argc, char** argv) {
   if (!replaying) {
     config.dataDir = o.dataDir.empty() ? app::SettingsFolder() : o.dataDir;
     if (config.dataDir.empty())
-      std::fprintf(stderr, "football: there is no folder to store settings in (XDG_CONFIG_HOME and HOME are not set "
+      std::fprintf(stderr,
+                   "football: there is no folder to store settings in (XDG_CONFIG_HOME and HOME are not set "
                    "to absolute paths); settings changed in this run last until it ends\n");
   }
   config.seed = o.seed;

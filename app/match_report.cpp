@@ -38,8 +38,7 @@ int Rank(const nlohmann::json& e) {
 }
 }  // namespace
 
-MatchWatcher::MatchWatcher()
-    : lastScore_{football::BallController::ScoreA, football::BallController::ScoreB} {}
+MatchWatcher::MatchWatcher() : lastScore_{football::BallController::ScoreA, football::BallController::ScoreB} {}
 
 MatchWatcher::~MatchWatcher() { Follow(nullptr); }
 
@@ -104,11 +103,8 @@ void MatchWatcher::AfterFrame(engine::Engine& eng) {
   }
   if (BallController::ScoreA != lastScore_[0] || BallController::ScoreB != lastScore_[1]) {
     const char* team = BallController::ScoreA != lastScore_[0] ? "Team_A" : "Team_B";
-    nlohmann::json goal = {{"type", "goal"},
-                           {"team", team},
-                           {"frame", frame},
-                           {"game_seconds", eng.timeState().time},
-                           {"score", Score()}};
+    nlohmann::json goal = {
+        {"type", "goal"}, {"team", team}, {"frame", frame}, {"game_seconds", eng.timeState().time}, {"score", Score()}};
     // The statistics know who scored.
     if (const football::MatchStatistics* stats = football::MatchStatistics::instance.get()) {
       if (!stats->Goals().empty()) AddGoalDetails(goal, stats->Goals().back());
@@ -152,10 +148,8 @@ void MatchWatcher::AfterFrame(engine::Engine& eng) {
   const football::MatchClock* clock = football::MatchClock::instance.get();
   if (clock && clock->finished() && !fullTime_) {
     fullTime_ = true;
-    events_.push_back({{"type", "full_time"},
-                       {"frame", frame},
-                       {"game_seconds", eng.timeState().time},
-                       {"score", Score()}});
+    events_.push_back(
+        {{"type", "full_time"}, {"frame", frame}, {"game_seconds", eng.timeState().time}, {"score", Score()}});
   }
 }
 

@@ -38,7 +38,7 @@ class MatchTrace {
   std::FILE* file_ = nullptr;
   std::string path_;
   bool failed_ = false;
-  long nextSample_ = 0;  // in intervals
+  long nextSample_ = 0;          // in intervals
   const void* match_ = nullptr;  // the game manager of the match being traced
   std::vector<engine::Vec3> lastPlaces_;
   std::string line_;

@@ -24,7 +24,8 @@ constexpr double kPingSeconds = 1.0;
 
 }  // namespace
 
-std::unique_ptr<NetConnect> NetConnect::Host(const std::string& listen, engine::net::Welcome setup, std::string* error) {
+std::unique_ptr<NetConnect> NetConnect::Host(const std::string& listen, engine::net::Welcome setup,
+                                             std::string* error) {
   std::string host, problem;
   std::uint16_t port = 0;
   if (!engine::net::ParseListenAddress(listen, host, port, problem)) {
@@ -144,8 +145,9 @@ NetConnect::State NetConnect::Poll(double now, int waitMs) {
       continue;
     }
     if (e.kind == engine::net::Transport::Event::Kind::Disconnected) {
-      Fail(role_ == NetRole::Guest ? (state_ == State::Waiting ? "no game answered there" : "the host closed the connection")
-                                   : "the guest left before the match began");
+      Fail(role_ == NetRole::Guest
+               ? (state_ == State::Waiting ? "no game answered there" : "the host closed the connection")
+               : "the guest left before the match began");
       return state_;
     }
     engine::net::Packet p;

@@ -12,11 +12,11 @@
 #include "app/net_connect.h"
 #include "app/net_match.h"
 #include "app/net_runner.h"
-#include "game/online_setup.h"
 #include "app/run_report.h"
 #include "app/run_setup.h"
 #include "app/run_systems.h"
 #include "app/runners.h"
+#include "game/online_setup.h"
 #include "platform/core/engine.h"
 #include "platform/net/net_transport.h"
 
@@ -35,7 +35,8 @@ double Seconds(Clock::time_point start) { return std::chrono::duration<double>(C
 std::string DefaultOnlineReplay(engine::Engine& eng, NetRole role) {
   const std::string& dir = eng.config().dataDir;
   if (dir.empty()) return "";
-  return (std::filesystem::path(dir) / "replays" / (role == NetRole::Host ? "online-host.replay" : "online-guest.replay"))
+  return (std::filesystem::path(dir) / "replays" /
+          (role == NetRole::Host ? "online-host.replay" : "online-guest.replay"))
       .string();
 }
 
@@ -78,8 +79,8 @@ int RunNetHeadless(engine::Engine& eng, Options o) {
     const NetConnect::State s = connect->Poll(Seconds(start), 5);
     if (s == NetConnect::State::Ready) break;
     if (s == NetConnect::State::Failed) {
-      std::fprintf(stderr, "football: cannot play the match%s: %s\n",
-                   o.join.empty() ? "" : (" at " + o.join).c_str(), connect->words().c_str());
+      std::fprintf(stderr, "football: cannot play the match%s: %s\n", o.join.empty() ? "" : (" at " + o.join).c_str(),
+                   connect->words().c_str());
       return 1;
     }
     if (s == NetConnect::State::Waiting && !o.host.empty() && Seconds(start) > kHostWaitSeconds) {

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 
-#include "game/online_setup.h"
 #include "app/options.h"
 #include "app/replay_setup.h"
 #include "ball/ball_controller.h"
+#include "game/online_setup.h"
 #include "match/game_manager.h"
 #include "match/game_settings.h"
 #include "platform/ads/local_advertising.h"
@@ -264,7 +264,9 @@ void NetMatch::WaitForNetwork(int ms) {
     if (e.kind != engine::net::Transport::Event::Kind::None) pending_.push_back(std::move(e));
     return;
   }
-  struct timespec ts{0, static_cast<long>(ms) * 1000000L};
+  struct timespec ts {
+    0, static_cast<long>(ms) * 1000000L
+  };
   ::nanosleep(&ts, nullptr);
 }
 
@@ -478,10 +480,12 @@ nlohmann::json NetMatch::Report() const {
   nlohmann::json j = {
       {"role", role_ == NetRole::Host ? "host" : "guest"},
       {"peer", peer_},
-      {"input_delay", {{"start", startDelay_}, {"lowest", lowestDelay_}, {"highest", highestDelay_},
-                       {"last", lockstep_.delay()}}},
+      {"input_delay",
+       {{"start", startDelay_}, {"lowest", lowestDelay_}, {"highest", highestDelay_}, {"last", lockstep_.delay()}}},
       {"round_trip_ms",
-       {{"average", rt.average() * 1000.0}, {"lowest", rt.lowest() * 1000.0}, {"highest", rt.highest() * 1000.0},
+       {{"average", rt.average() * 1000.0},
+        {"lowest", rt.lowest() * 1000.0},
+        {"highest", rt.highest() * 1000.0},
         {"samples", rt.samples()}}},
       {"frames_waited", framesWaited_},
       {"seconds_waited", secondsWaited_},

@@ -116,7 +116,10 @@ bool StartRecording(engine::Engine& eng, const Options& o, const char* defaultSc
   h.scene = o.scene.empty() ? defaultScene : o.scene;
   h.seed = o.seed;
   h.settings = eng.settings().values();
-  h.run = {{"window", windowed}, {"computer_first", computerFirst}, {"team_a", o.teamA}, {"team_b", o.teamB},
+  h.run = {{"window", windowed},
+           {"computer_first", computerFirst},
+           {"team_a", o.teamA},
+           {"team_b", o.teamB},
            {"level", o.level}};
   std::string why;
   auto recorder = engine::RunRecorder::Open(o.record, h, &why);

@@ -48,8 +48,8 @@ std::string ReportTargetProblem(const std::string& target) {
 int RunExitCode(const engine::Engine& eng, const Options& o) {
   if (const auto& b = eng.invariantBreak()) {
     std::fprintf(stderr, "football: broken invariant at frame %ld (%.3f game seconds) of seed %llu: %s: %s: %s\n",
-                 b->frame, b->gameSeconds, static_cast<unsigned long long>(o.seed), b->kind.c_str(),
-                 b->object.c_str(), b->detail.c_str());
+                 b->frame, b->gameSeconds, static_cast<unsigned long long>(o.seed), b->kind.c_str(), b->object.c_str(),
+                 b->detail.c_str());
     return kExitBrokenInvariant;
   }
   return eng.failure().empty() ? 0 : 1;
@@ -79,8 +79,10 @@ int WriteRunReport(engine::Engine& eng, const MatchWatcher& watcher, const Optio
   }
   if (!s.network.is_null()) report["network"] = s.network;
   if (const auto& b = eng.invariantBreak())
-    report["invariant"] = {{"kind", b->kind},     {"object", b->object},
-                           {"detail", b->detail}, {"frame", b->frame},
+    report["invariant"] = {{"kind", b->kind},
+                           {"object", b->object},
+                           {"detail", b->detail},
+                           {"frame", b->frame},
                            {"game_seconds", b->gameSeconds}};
   // What our advertising service showed, by placement.
   if (const auto* ads = eng.system<engine::LocalAdvertising>()) {

@@ -2,8 +2,8 @@
 
 #include "ai/level_of_play.h"
 #include "app/runners.h"
-#include "platform/core/scene.h"
 #include "match/game_manager.h"
+#include "platform/core/scene.h"
 #include "platform/input/input_system.h"
 
 namespace app {

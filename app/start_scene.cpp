@@ -12,10 +12,14 @@ namespace app {
 namespace {
 bool Parse(const std::string& s, football::ControllerInputType& out) {
   using football::ControllerInputType;
-  if (s == "cpu") out = ControllerInputType::ControllerCPU;
-  else if (s == "p1") out = ControllerInputType::Controller1;
-  else if (s == "p2") out = ControllerInputType::Controller2;
-  else return false;
+  if (s == "cpu")
+    out = ControllerInputType::ControllerCPU;
+  else if (s == "p1")
+    out = ControllerInputType::Controller1;
+  else if (s == "p2")
+    out = ControllerInputType::Controller2;
+  else
+    return false;
   return true;
 }
 }  // namespace

@@ -51,13 +51,13 @@ const char* HowName(football::GoalHow h) {
 
 nlohmann::json MatchEventToJson(const football::MatchEvent& e, const std::vector<football::ShotStatistics>& shots) {
   using football::MatchEventType;
-  nlohmann::json j = {{"type", EventName(e.type)},
-                      {"game_seconds", Thousandths(e.gameSeconds)},
-                      {"frame", e.frame},
-                      {"team", e.team == football::CampTeam::None ? nlohmann::json(nullptr)
-                                                                  : nlohmann::json(engine::EnumName(e.team))},
-                      {"player", NameOrNull(e.player)},
-                      {"at", Place(e.at)}};
+  nlohmann::json j = {
+      {"type", EventName(e.type)},
+      {"game_seconds", Thousandths(e.gameSeconds)},
+      {"frame", e.frame},
+      {"team", e.team == football::CampTeam::None ? nlohmann::json(nullptr) : nlohmann::json(engine::EnumName(e.team))},
+      {"player", NameOrNull(e.player)},
+      {"at", Place(e.at)}};
   switch (e.type) {
     case MatchEventType::possession: break;
     case MatchEventType::pass: {

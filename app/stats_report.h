@@ -9,7 +9,7 @@ struct MatchEvent;
 struct MatchStats;
 struct ShotStatistics;
 struct GoalStatistics;
-}
+}  // namespace football
 
 namespace app {
 

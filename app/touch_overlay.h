@@ -4,7 +4,7 @@
 namespace engine {
 class InputSystem;
 class WindowSystem;
-}
+}  // namespace engine
 
 namespace app {
 

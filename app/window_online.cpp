@@ -45,16 +45,19 @@ void WindowOnline::StartMatch() {
   // from its first frame, as both machines play it.
   if (auto* recorder = engine_.system<engine::RunRecorder>()) {
     std::string why;
-    if (!recorder->Finish(engine_, &why)) std::fprintf(stderr, "football: %s\n", why.c_str());
-    else std::fprintf(stderr, "football: recorded %ld frames to %s; the match over the network is recorded on its own\n",
-                      engine_.timeState().frameCount, options_.record.c_str());
+    if (!recorder->Finish(engine_, &why))
+      std::fprintf(stderr, "football: %s\n", why.c_str());
+    else
+      std::fprintf(stderr, "football: recorded %ld frames to %s; the match over the network is recorded on its own\n",
+                   engine_.timeState().frameCount, options_.record.c_str());
     engine_.RemoveSystem(recorder);
   }
   NetAgreement agreement = lobby_->TakeAgreement();
   const NetRole role = agreement.role;
   // --record with --host / --join is the match's; otherwise the data folder keeps the last one.
-  const std::string recordTo =
-      options_.online() && firstMatch_ && !options_.record.empty() ? options_.record : DefaultOnlineReplay(engine_, role);
+  const std::string recordTo = options_.online() && firstMatch_ && !options_.record.empty()
+                                   ? options_.record
+                                   : DefaultOnlineReplay(engine_, role);
   firstMatch_ = false;
   match_ = NetMatch::Start(engine_, std::move(agreement), options_, recordTo, true);
   if (!match_) {
@@ -104,8 +107,8 @@ bool WindowOnline::Step(MatchWatcher& watcher, long& frames) {
       window_.Idle(engine_, true);
       engine::InputState& in = match_->devices();
       in.BeginFrame();
-      const bool playOn = in.KeyDown(engine::KeyCode::Return) || in.KeyDown(engine::KeyCode::KeypadEnter) ||
-                          in.ButtonDown("P1_A");
+      const bool playOn =
+          in.KeyDown(engine::KeyCode::Return) || in.KeyDown(engine::KeyCode::KeypadEnter) || in.ButtonDown("P1_A");
       const bool end = in.KeyDown(engine::KeyCode::Escape) || in.ButtonDown("P1_B");
       if (playOn || end) {
         asking_ = false;

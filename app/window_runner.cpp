@@ -2,14 +2,14 @@
 // menu (or --scene), or, with --screenshot, a fixed number of frames at
 // 1/60 s and a PNG of the last.
 #include <algorithm>
-#include <memory>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
-#include "app/match_report.h"
 #include "app/match_picture_output.h"
+#include "app/match_report.h"
 #include "app/replay_setup.h"
 #include "app/run_report.h"
 #include "app/run_setup.h"
@@ -21,8 +21,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/hud/live_editor.h"
-#include "platform/replay/run_replayer.h"
 #include "platform/render/fonts.h"
+#include "platform/replay/run_replayer.h"
 #include "platform/window/window_system.h"
 
 namespace app {
@@ -151,8 +151,13 @@ int RunWindow(engine::Engine& eng, const Options& o) {
     summary.frames = frames;
     summary.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     const engine::WindowSystem::DrawTotals& d = win->drawTotals();
-    summary.render = RenderFigures{win->renderMsAverage(), win->frameMsAverage(), d.drawCallsMax,
-                                   d.drawCallsAverage(), d.shadowDrawCallsMax, d.itemsMax, d.frames};
+    summary.render = RenderFigures{win->renderMsAverage(),
+                                   win->frameMsAverage(),
+                                   d.drawCallsMax,
+                                   d.drawCallsAverage(),
+                                   d.shadowDrawCallsMax,
+                                   d.itemsMax,
+                                   d.frames};
     int reportRc = WriteRunReport(eng, watcher, o, summary, false);
     if (rc == 0) rc = reportRc;
   }

@@ -60,8 +60,8 @@ void BallController::Start() {
 }
 
 bool BallController::IsMyTeam(const PlayerController* player) const {
-  return owner && PlayerControllerExtensions::GetCampTeam(owner.get()) ==
-                      PlayerControllerExtensions::GetCampTeam(player);
+  return owner &&
+         PlayerControllerExtensions::GetCampTeam(owner.get()) == PlayerControllerExtensions::GetCampTeam(player);
 }
 
 bool BallController::IsMyTeam(CampTeam team) const {
@@ -89,8 +89,9 @@ void CheckBall(const BallController& ball, engine::LoadContext& ctx) {
     for (const engine::Collider* c : g->GetComponents<engine::Collider>()) body = body || c != ball.fovTriger.get();
   if (g && !body)
     ctx.Error(who + " has no collider for its body on its object" +
-              std::string(ball.fovTriger ? " besides its pick-up trigger \"fovTriger\" (give the trigger a child object)"
-                                         : ""));
+              std::string(ball.fovTriger
+                              ? " besides its pick-up trigger \"fovTriger\" (give the trigger a child object)"
+                              : ""));
 }
 }  // namespace
 

@@ -83,8 +83,8 @@ struct Match {
     for (Rigidbody* rb : players) {
       Vec3 p = rb->position();
       Physics::Raycast(p + Vec3(0.0f, 0.1f, 0.0f), -math::kUp, hit, 0.25f);
-      Physics::BoxCast(p + rb->transform().forward(), Vec3(0.5f), rb->transform().forward(), hit,
-                       rb->rotation(), 5.5f, mask);
+      Physics::BoxCast(p + rb->transform().forward(), Vec3(0.5f), rb->transform().forward(), hit, rb->rotation(), 5.5f,
+                       mask);
     }
   }
 
@@ -111,5 +111,3 @@ void BM_PhysicsStepWithPlayerQueries(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStepWithPlayerQueries)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-

@@ -52,13 +52,9 @@ bool ControllerInput::GetButtonUp(ControllerInputType userType, const std::strin
   return IsHuman(userType) && engine::Input::GetButtonUp(ToShortCutInput(userType) + bt);
 }
 
-float ControllerInput::GetAxisHorizontal1(ControllerInputType userType) {
-  return Axis(userType, "Horizontal1");
-}
+float ControllerInput::GetAxisHorizontal1(ControllerInputType userType) { return Axis(userType, "Horizontal1"); }
 float ControllerInput::GetAxisVertical1(ControllerInputType userType) { return Axis(userType, "Vertical1"); }
-float ControllerInput::GetAxisHorizontal2(ControllerInputType userType) {
-  return Axis(userType, "Horizontal2");
-}
+float ControllerInput::GetAxisHorizontal2(ControllerInputType userType) { return Axis(userType, "Horizontal2"); }
 float ControllerInput::GetAxisVertical2(ControllerInputType userType) { return Axis(userType, "Vertical2"); }
 
 engine::Vec2 ControllerInput::GetAxis1(ControllerInputType userType) {

@@ -11,8 +11,7 @@ const MatchInputNames& RequiredInputNames() {
       const std::string prefix = ControllerInput::ToShortCutInput(slot);
       for (const auto& [value, name] : engine::EnumNames<ButtomInputType>::entries)
         n.buttons.push_back(prefix + std::string(name));
-      for (const char* axis : {"Horizontal1", "Vertical1", "Horizontal2", "Vertical2"})
-        n.axes.push_back(prefix + axis);
+      for (const char* axis : {"Horizontal1", "Vertical1", "Horizontal2", "Vertical2"}) n.axes.push_back(prefix + axis);
     }
     return n;
   }();

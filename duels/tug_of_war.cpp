@@ -126,8 +126,8 @@ void TugOfWar::OnDestroy() { StopListening(); }
 void TugOfWar::HandleHandsTo(PlayerController* mn) {
   PlayerController& self = *player;
   bool free = activeWithBall || !BallControllerExtensions::IsMyBall(&self);
-  if (free && mn && !self.Locomotion()->inAir() && self.isOk() && UtilityExtensions::Distance(mn, &self) <= handDistance &&
-      mn->isOk() && !mn->Locomotion()->inAir()) {
+  if (free && mn && !self.Locomotion()->inAir() && self.isOk() &&
+      UtilityExtensions::Distance(mn, &self) <= handDistance && mn->isOk() && !mn->Locomotion()->inAir()) {
     if (TugOfWar* tug = PlayerControllerExtensions::GetTugOfWar(mn)) {
       SetArmTarget(tug);
       return;

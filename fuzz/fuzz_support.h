@@ -11,7 +11,7 @@
 namespace engine {
 class Engine;
 class InputMap;
-}
+}  // namespace engine
 
 namespace fuzz {
 

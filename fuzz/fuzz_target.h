@@ -28,7 +28,7 @@ struct Registration {
 
 }  // namespace fuzz
 
-#define FOOTBALL_FUZZ_TARGET(name)                                                  \
-  static void FuzzTarget_##name(const std::uint8_t* data, std::size_t size);        \
+#define FOOTBALL_FUZZ_TARGET(name)                                                      \
+  static void FuzzTarget_##name(const std::uint8_t* data, std::size_t size);            \
   static const ::fuzz::Registration fuzzRegistration_##name(#name, &FuzzTarget_##name); \
   static void FuzzTarget_##name(const std::uint8_t* data, std::size_t size)

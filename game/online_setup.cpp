@@ -32,12 +32,11 @@ std::string HandshakeMismatch(const engine::net::Hello& host, const engine::net:
     return "the two machines play different versions of the game (the host " + host.version + ", the guest " +
            guest.version + "); both need the same one";
   if (host.inputs != guest.inputs)
-    return "the two machines' players have different inputs (the host " + std::to_string(host.inputs) +
-           ", the guest " + std::to_string(guest.inputs) + ")";
+    return "the two machines' players have different inputs (the host " + std::to_string(host.inputs) + ", the guest " +
+           std::to_string(guest.inputs) + ")";
   const std::string files = engine::net::DescribeDigestDifference(host.digests, guest.digests);
   if (!files.empty())
-    return "the game's data differ between the host and the guest: " + files +
-           " (both need the same files)";
+    return "the game's data differ between the host and the guest: " + files + " (both need the same files)";
   return "";
 }
 

@@ -2,8 +2,8 @@
 
 #include "match/player_team.h"
 #include "platform/assets/reflect.h"
-#include "platform/core/scene.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 
 namespace football {
 
@@ -40,8 +40,7 @@ void CampPositionsManager::AddPosition(CampPosition* position) {
   auto it = positions_.find(key);
   if (it != positions_.end() && it->second) {
     engine::log::Error("field position \"" + key + "\" of " + position->gameObject()->path() +
-                       " is already registered by " + it->second->gameObject()->path() +
-                       "; the first one keeps it");
+                       " is already registered by " + it->second->gameObject()->path() + "; the first one keeps it");
     return;
   }
   positions_[key] = position;

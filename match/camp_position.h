@@ -12,7 +12,7 @@ namespace engine {
 template <class T>
 class TypeBuilder;
 class LoadContext;
-}
+}  // namespace engine
 
 namespace football {
 

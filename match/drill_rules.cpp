@@ -8,9 +8,7 @@
 
 namespace football {
 
-CampTeam DrillRules::defenders() const {
-  return attackers == CampTeam::Team_A ? CampTeam::Team_B : CampTeam::Team_A;
-}
+CampTeam DrillRules::defenders() const { return attackers == CampTeam::Team_A ? CampTeam::Team_B : CampTeam::Team_A; }
 
 void DrillRules::Start() {
   startScore_[0] = BallController::ScoreA;

@@ -24,7 +24,8 @@ engine::Vec3 FormationShift::Shifted(const engine::Vec3& spot, float forward, co
 engine::Vec3 FormationShift::Support(const engine::Vec3& carrier, const engine::Vec3& spot, float forward) const {
   engine::Vec3 away = spot - carrier;
   away.y = 0.0f;
-  engine::Vec3 dir = engine::math::Normalized(engine::math::Normalized(away) + engine::Vec3(forward * supportAhead, 0, 0));
+  engine::Vec3 dir =
+      engine::math::Normalized(engine::math::Normalized(away) + engine::Vec3(forward * supportAhead, 0, 0));
   if (engine::math::Length(dir) < 0.5f) dir = engine::Vec3(forward, 0.0f, 0.0f);
   engine::Vec3 at = carrier + dir * supportDistance;
   at.y = spot.y;

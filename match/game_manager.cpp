@@ -13,7 +13,6 @@ namespace football {
 
 const engine::EngineLocal<engine::Ref<GameManager>> GameManager::instance;
 
-
 // ---- TeamManager -------------------------------------------------------------
 
 std::vector<PlayerController*> TeamManager::Players() const {
@@ -92,9 +91,7 @@ const TeamManager* GameManager::GetEnemyTeamManager(CampTeam team) const {
   return team == teamMananger1.team ? &teamMananger2 : &teamMananger1;
 }
 
-std::vector<PlayerController*> GameManager::GetPlayers(CampTeam team) const {
-  return GetTeamManager(team)->Players();
-}
+std::vector<PlayerController*> GameManager::GetPlayers(CampTeam team) const { return GetTeamManager(team)->Players(); }
 
 std::vector<PlayerController*> GameManager::GetPlayers() const {
   std::vector<PlayerController*> all = teamMananger1.Players();
@@ -113,9 +110,7 @@ CampTeam GameManager::GetTeam(ControllerInputType inputType) {
   return t ? t->team : CampTeam::None;
 }
 
-bool GameManager::IsIA(CampTeam team) const {
-  return GetControllerType(team) == ControllerInputType::ControllerCPU;
-}
+bool GameManager::IsIA(CampTeam team) const { return GetControllerType(team) == ControllerInputType::ControllerCPU; }
 bool GameManager::IsController1(CampTeam team) const {
   return GetControllerType(team) == ControllerInputType::Controller1;
 }

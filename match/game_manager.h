@@ -7,8 +7,8 @@
 
 #include "ball/ball_controller.h"
 #include "control/player_input.h"
-#include "match/proximity_cache.h"
 #include "match/match_types.h"
+#include "match/proximity_cache.h"
 #include "platform/core/component.h"
 #include "platform/core/engine_local.h"
 #include "platform/core/gameobject.h"

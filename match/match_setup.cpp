@@ -26,8 +26,6 @@ void MatchSetup::Awake() {
                                                                   : ControllerInputType::Controller1;
 }
 
-void MatchSetup::Reflect(engine::TypeBuilder<MatchSetup>& b) {
-  b.Field("gameManager", &MatchSetup::gameManager);
-}
+void MatchSetup::Reflect(engine::TypeBuilder<MatchSetup>& b) { b.Field("gameManager", &MatchSetup::gameManager); }
 
 }  // namespace football

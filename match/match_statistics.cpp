@@ -88,8 +88,8 @@ void MatchStatistics::Subscribe() {
   if (subscribed_) return;
   subscribed_ = true;
   if (BallController* ball = BallController::instance.get()) {
-    ball->onSetMyOwner += engine::Delegate<void(PlayerController*, PlayerController*)>::Of<
-        &MatchStatistics::OnBallSetOwner>(this);
+    ball->onSetMyOwner +=
+        engine::Delegate<void(PlayerController*, PlayerController*)>::Of<&MatchStatistics::OnBallSetOwner>(this);
     ball->onSendMyBall += engine::Delegate<void(PlayerController*, BallSend)>::Of<&MatchStatistics::OnBallSent>(this);
     ball->onRemoveMyOwner += engine::Delegate<void(PlayerController*)>::Of<&MatchStatistics::OnBallRemoveOwner>(this);
   }
@@ -98,11 +98,11 @@ void MatchStatistics::Subscribe() {
     PlayerAnimatorEvents* relay = PlayerControllerExtensions::GetAnimatorEvents(p);
     if (!relay) continue;
     CampTeam team = t.stats.team;
-    relay->OnTrackingStart += PlayerAnimatorEvents::EvntAnimatorArgs::Make(
-        this, &kSlideId, [this, team] { ++TeamOf(team).slides; });
+    relay->OnTrackingStart +=
+        PlayerAnimatorEvents::EvntAnimatorArgs::Make(this, &kSlideId, [this, team] { ++TeamOf(team).slides; });
     // The one who goes down is counted for the other side.
-    relay->OnTripingStart += PlayerAnimatorEvents::EvntAnimatorArgs::Make(
-        this, &kTripId, [this, team] { ++TeamOf(Opponent(team)).trips; });
+    relay->OnTripingStart +=
+        PlayerAnimatorEvents::EvntAnimatorArgs::Make(this, &kTripId, [this, team] { ++TeamOf(Opponent(team)).trips; });
   }
 }
 
@@ -110,8 +110,8 @@ void MatchStatistics::Unsubscribe() {
   if (!subscribed_) return;
   subscribed_ = false;
   if (BallController* ball = BallController::instance.get()) {
-    ball->onSetMyOwner -= engine::Delegate<void(PlayerController*, PlayerController*)>::Of<
-        &MatchStatistics::OnBallSetOwner>(this);
+    ball->onSetMyOwner -=
+        engine::Delegate<void(PlayerController*, PlayerController*)>::Of<&MatchStatistics::OnBallSetOwner>(this);
     ball->onSendMyBall -= engine::Delegate<void(PlayerController*, BallSend)>::Of<&MatchStatistics::OnBallSent>(this);
     ball->onRemoveMyOwner -= engine::Delegate<void(PlayerController*)>::Of<&MatchStatistics::OnBallRemoveOwner>(this);
   }
@@ -214,7 +214,8 @@ void MatchStatistics::OnBallSent(PlayerController* by, BallSend how) {
       passEvent_ = static_cast<int>(events_.size());
       MatchEvent& e = AddEvent(MatchEventType::pass, TeamOfPlayer(by), by->gameObject()->name(), lastRelease_);
       if (const AIController* ai = PlayerControllerExtensions::GetAiControlelr(by))
-        if (const AIController* to = ai->AiToPass.get(); to && to->player) e.intended = to->player->gameObject()->name();
+        if (const AIController* to = ai->AiToPass.get(); to && to->player)
+          e.intended = to->player->gameObject()->name();
       return;
     }
     case BallSend::kick: CountKick(by); return;

@@ -73,13 +73,13 @@ enum class GoalHow : std::int32_t {
 
 struct GoalStatistics {
   CampTeam team = CampTeam::None;  // the team the goal counts for
-  std::string scorer;               // the player who last had the ball ("" if nobody)
+  std::string scorer;              // the player who last had the ball ("" if nobody)
   bool ownGoal = false;
   GoalHow how = GoalHow::other;
   // Where the goal came from: the shot's spot, where a carried ball crossed
   // the line, else where the scorer let the ball go.
   engine::Vec3 from{0.0f};
-  int shot = -1;                    // the shot that went in (index into Shots()), or -1
+  int shot = -1;  // the shot that went in (index into Shots()), or -1
   double gameSeconds = 0.0;
   long frame = 0;
 };
@@ -103,8 +103,8 @@ struct ShotStatistics {
   bool goal = false;
   double gameSeconds = 0.0;
   long frame = 0;
-  float distance = 0.0f;       // metres to the middle of the goal line
-  float goalAngle = 0.0f;      // degrees between the shooter's facing and the goal
+  float distance = 0.0f;   // metres to the middle of the goal line
+  float goalAngle = 0.0f;  // degrees between the shooter's facing and the goal
   bool onTarget = false;
   ShotOutcome outcome = ShotOutcome::pending;
 };
@@ -118,8 +118,8 @@ struct MatchEvent {
   double gameSeconds = 0.0;
   long frame = 0;
   CampTeam team = CampTeam::None;  // None: the ball went loose
-  std::string player;               // "" for a loose ball
-  engine::Vec2 at{0.0f};            // where (x, z)
+  std::string player;              // "" for a loose ball
+  engine::Vec2 at{0.0f};           // where (x, z)
   // A pass: the next owner and where he took it (`ended` once somebody did).
   std::string to;
   std::string intended;  // the mate a computer passer played it to ("" when not known)

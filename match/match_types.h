@@ -88,12 +88,11 @@ enum class PlayerClassType : std::int32_t { assassin = 0, warior = 1, guardian =
 
 }  // namespace football
 
-ENGINE_ENUM_NAMES(football::CampTeam, {football::CampTeam::None, "None"},
-                  {football::CampTeam::Team_A, "Team_A"}, {football::CampTeam::Team_B, "Team_B"});
+ENGINE_ENUM_NAMES(football::CampTeam, {football::CampTeam::None, "None"}, {football::CampTeam::Team_A, "Team_A"},
+                  {football::CampTeam::Team_B, "Team_B"});
 ENGINE_ENUM_NAMES(football::CampPlaceSide, {football::CampPlaceSide::left, "left"},
                   {football::CampPlaceSide::right, "right"});
-ENGINE_ENUM_NAMES(football::CampPlaceMarcation,
-                  {football::CampPlaceMarcation::marcation_0, "marcation_0"},
+ENGINE_ENUM_NAMES(football::CampPlaceMarcation, {football::CampPlaceMarcation::marcation_0, "marcation_0"},
                   {football::CampPlaceMarcation::marcation_1, "marcation_1"},
                   {football::CampPlaceMarcation::marcation_2, "marcation_2"},
                   {football::CampPlaceMarcation::marcation_3, "marcation_3"},
@@ -118,39 +117,30 @@ ENGINE_ENUM_NAMES(football::CampPlaceMarcation,
 ENGINE_ENUM_NAMES(football::CampPlaceType, {football::CampPlaceType::defense, "defense"},
                   {football::CampPlaceType::attack, "attack"});
 ENGINE_ENUM_NAMES(football::CampActionAttribute, {football::CampActionAttribute::deffender, "deffender"},
-                  {football::CampActionAttribute::middle, "middle"},
-                  {football::CampActionAttribute::attack, "attack"});
+                  {football::CampActionAttribute::middle, "middle"}, {football::CampActionAttribute::attack, "attack"});
 ENGINE_ENUM_NAMES(football::GameOptionMode, {football::GameOptionMode::automatric, "automatric"},
                   {football::GameOptionMode::manual, "manual"});
-ENGINE_ENUM_NAMES(football::ControllerInputType,
-                  {football::ControllerInputType::Controller1, "Controller1"},
+ENGINE_ENUM_NAMES(football::ControllerInputType, {football::ControllerInputType::Controller1, "Controller1"},
                   {football::ControllerInputType::Controller2, "Controller2"},
                   {football::ControllerInputType::ControllerCPU, "ControllerCPU"});
-ENGINE_ENUM_NAMES(football::ButtomInputType, {football::ButtomInputType::X, "X"},
-                  {football::ButtomInputType::B, "B"}, {football::ButtomInputType::A, "A"},
-                  {football::ButtomInputType::Y, "Y"}, {football::ButtomInputType::RB, "RB"},
-                  {football::ButtomInputType::RT, "RT"}, {football::ButtomInputType::LB, "LB"},
-                  {football::ButtomInputType::LT, "LT"},
-                  {football::ButtomInputType::Stick1, "Stick1"},
-                  {football::ButtomInputType::Stick2, "Stick2"},
+ENGINE_ENUM_NAMES(football::ButtomInputType, {football::ButtomInputType::X, "X"}, {football::ButtomInputType::B, "B"},
+                  {football::ButtomInputType::A, "A"}, {football::ButtomInputType::Y, "Y"},
+                  {football::ButtomInputType::RB, "RB"}, {football::ButtomInputType::RT, "RT"},
+                  {football::ButtomInputType::LB, "LB"}, {football::ButtomInputType::LT, "LT"},
+                  {football::ButtomInputType::Stick1, "Stick1"}, {football::ButtomInputType::Stick2, "Stick2"},
                   {football::ButtomInputType::Up, "Up"}, {football::ButtomInputType::Right, "Right"},
                   {football::ButtomInputType::Down, "Down"}, {football::ButtomInputType::Left, "Left"},
-                  {football::ButtomInputType::Back, "Back"},
-                  {football::ButtomInputType::Start, "Start"});
+                  {football::ButtomInputType::Back, "Back"}, {football::ButtomInputType::Start, "Start"});
 ENGINE_ENUM_NAMES(football::LocomotionType, {football::LocomotionType::normal, "normal"},
-                  {football::LocomotionType::soccer, "soccer"},
-                  {football::LocomotionType::strafe, "strafe"}, {football::LocomotionType::air, "air"});
+                  {football::LocomotionType::soccer, "soccer"}, {football::LocomotionType::strafe, "strafe"},
+                  {football::LocomotionType::air, "air"});
 ENGINE_ENUM_NAMES(football::SoccerAIState, {football::SoccerAIState::nothing, "nothing"},
                   {football::SoccerAIState::goToDefaultPosition, "goToDefaultPosition"},
-                  {football::SoccerAIState::followBall, "followBall"},
-                  {football::SoccerAIState::marcando, "marcando"},
-                  {football::SoccerAIState::findToPass, "findToPass"},
-                  {football::SoccerAIState::goToGoal, "goToGoal"},
-                  {football::SoccerAIState::drible, "drible"},
-                  {football::SoccerAIState::helpTug, "helpTug"});
+                  {football::SoccerAIState::followBall, "followBall"}, {football::SoccerAIState::marcando, "marcando"},
+                  {football::SoccerAIState::findToPass, "findToPass"}, {football::SoccerAIState::goToGoal, "goToGoal"},
+                  {football::SoccerAIState::drible, "drible"}, {football::SoccerAIState::helpTug, "helpTug"});
 ENGINE_ENUM_NAMES(football::SkillVarMode, {football::SkillVarMode::nothing, "nothing"},
                   {football::SkillVarMode::autoRegen, "autoRegen"},
                   {football::SkillVarMode::autoSubtract, "autoSubtract"});
 ENGINE_ENUM_NAMES(football::PlayerClassType, {football::PlayerClassType::assassin, "assassin"},
-                  {football::PlayerClassType::warior, "warior"},
-                  {football::PlayerClassType::guardian, "guardian"});
+                  {football::PlayerClassType::warior, "warior"}, {football::PlayerClassType::guardian, "guardian"});

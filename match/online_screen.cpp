@@ -53,8 +53,8 @@ void OnlineScreen::Type() {
   for (char c : engine::Input::typedText())
     if (AddressCharacter(c) && static_cast<int>(typed_.size()) < maxLength) typed_ += c;
   if (engine::Input::GetKeyDown(engine::KeyCode::Backspace) && !typed_.empty()) typed_.pop_back();
-  const bool enter = engine::Input::GetKeyDown(engine::KeyCode::Return) ||
-                     engine::Input::GetKeyDown(engine::KeyCode::KeypadEnter);
+  const bool enter =
+      engine::Input::GetKeyDown(engine::KeyCode::Return) || engine::Input::GetKeyDown(engine::KeyCode::KeypadEnter);
   const bool escape = engine::Input::GetKeyDown(engine::KeyCode::Escape);
   // The keys were the field's: the menu's navigation must not act on them.
   if (engine::InputState* in = engine::InputState::Current()) in->HideFrame();
@@ -66,8 +66,8 @@ void OnlineScreen::Show() {
   if (address) {
     // A cursor that blinks twice a second while typing.
     const bool cursor = editing_ && std::fmod(engine::Time::realtimeSinceStartup(), 1.0f) < 0.5f;
-    address->text = addressCaption.Words() +
-                    (typed_.empty() && !editing_ ? addressHint.Words() : typed_ + (cursor ? "_" : " "));
+    address->text =
+        addressCaption.Words() + (typed_.empty() && !editing_ ? addressHint.Words() : typed_ + (cursor ? "_" : " "));
   }
   if (status) {
     engine::OnlineService* s = engine::Online::service();

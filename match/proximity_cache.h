@@ -38,8 +38,8 @@ class ProximityCache {
   std::uint64_t listsAt_ = ~std::uint64_t{0};
   std::vector<PlayerController*> players_;  // team 1's list, then team 2's
   std::vector<engine::Vec3> positions_;
-  std::vector<int> nearest_;  // per player, the index of the nearest other (-1: none)
-  std::vector<float> mins_;   // and his distance
+  std::vector<int> nearest_;               // per player, the index of the nearest other (-1: none)
+  std::vector<float> mins_;                // and his distance
   std::vector<float> xs_, ys_, zs_, row_;  // PairUp's working rows
   std::size_t firstOfTeam2_ = 0;
   int nearestToBall_[2] = {-1, -1};  // per list

@@ -88,12 +88,14 @@ PlayerController* GameManager::GetPlayerNearBall(CampTeam team) const {
 }
 
 PlayerController* GameManager::GetPlayerNearBallUnselected(CampTeam team) const {
-  return Nearest({GetTeamManager(team)}, [this](PlayerController* p) { return !IsSelectedPlayer(p); }, BallDistance);
+  return Nearest(
+      {GetTeamManager(team)}, [this](PlayerController* p) { return !IsSelectedPlayer(p); }, BallDistance);
 }
 
 PlayerController* GameManager::GetPlayerNearBallUnselectedWithSkillTwo(CampTeam team) const {
-  return Nearest({GetTeamManager(team)}, [this](PlayerController* p) { return !IsSelectedPlayer(p) && SkillTwoReady(p); },
-                 BallDistance);
+  return Nearest(
+      {GetTeamManager(team)}, [this](PlayerController* p) { return !IsSelectedPlayer(p) && SkillTwoReady(p); },
+      BallDistance);
 }
 
 PlayerController* GameManager::GetPlayerNearBall(CampTeam team, CampActionAttribute campAcation) const {
@@ -107,8 +109,9 @@ PlayerController* GameManager::GetOutfielderNearBall(CampTeam team) const {
   if (PlayerController* p = proximity_.NearestToBall(*this, team);
       p && p->isOk() && !PlayerControllerExtensions::KeepsGoal(p))
     return p;
-  return Nearest({GetTeamManager(team)}, [](PlayerController* p) { return !PlayerControllerExtensions::KeepsGoal(p); },
-                 BallDistance);
+  return Nearest(
+      {GetTeamManager(team)}, [](PlayerController* p) { return !PlayerControllerExtensions::KeepsGoal(p); },
+      BallDistance);
 }
 
 std::vector<PlayerController*> GameManager::GetPlayersNearBall(CampTeam team, float near) const {

@@ -5,9 +5,9 @@
 #include "match/full_time_stats.h"
 #include "match/game_manager.h"
 #include "match/kick_off_spread.h"
-#include "match/match_checks.h"
 #include "match/kit_list.h"
 #include "match/match_checkpoint.h"
+#include "match/match_checks.h"
 #include "match/match_clock.h"
 #include "match/match_setup.h"
 #include "match/match_statistics.h"
@@ -15,10 +15,10 @@
 #include "match/online_screen.h"
 #include "match/pause.h"
 #include "match/pause_controls.h"
+#include "match/player_team.h"
 #include "match/score.h"
 #include "match/shooting_spot.h"
 #include "match/zunads.h"
-#include "match/player_team.h"
 #include "platform/assets/reflect.h"
 
 namespace football {

@@ -15,8 +15,7 @@ namespace {
 const engine::EngineLocal<engine::Ref<zunads>> g_kept;
 }  // namespace
 
-zunads::zunads()
-    : gameId(FOOTBALL_ADS_GAME_ID), testMode(false), intersitialId("video"), RvideoId("rewardedVideo") {}
+zunads::zunads() : gameId(FOOTBALL_ADS_GAME_ID), testMode(false), intersitialId("video"), RvideoId("rewardedVideo") {}
 
 void zunads::Awake() {
   if (g_kept && g_kept.get() != this) {

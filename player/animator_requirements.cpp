@@ -13,12 +13,12 @@ void RegisterPlayerAnimatorRequirements() {
     const char* name;
     Kind kind;
   } parameters[] = {
-      {"Speed", Kind::Float},      {"AngularSpeed", Kind::Float}, {"Direction", Kind::Float},
-      {"OnGround", Kind::Bool},    {"Jump", Kind::Float},         {"JumpLeg", Kind::Float},
-      {"LongKick", Kind::Trigger}, {"ShortPass", Kind::Trigger},  {"ActionOne", Kind::Trigger},
-      {"ActionTwo", Kind::Trigger}, {"Entry", Kind::Trigger},     {"Stumble", Kind::Trigger},
-      {"Trip", Kind::Bool},        {"HoldTug", Kind::Bool},       {"Strafe", Kind::Bool},
-      {"Locomotion", Kind::Bool},  {"OwnerBall", Kind::Bool},
+      {"Speed", Kind::Float},       {"AngularSpeed", Kind::Float}, {"Direction", Kind::Float},
+      {"OnGround", Kind::Bool},     {"Jump", Kind::Float},         {"JumpLeg", Kind::Float},
+      {"LongKick", Kind::Trigger},  {"ShortPass", Kind::Trigger},  {"ActionOne", Kind::Trigger},
+      {"ActionTwo", Kind::Trigger}, {"Entry", Kind::Trigger},      {"Stumble", Kind::Trigger},
+      {"Trip", Kind::Bool},         {"HoldTug", Kind::Bool},       {"Strafe", Kind::Bool},
+      {"Locomotion", Kind::Bool},   {"OwnerBall", Kind::Bool},
   };
   for (const auto& p : parameters) AnimatorRequirements::RequireParameter(owner, p.name, p.kind);
 

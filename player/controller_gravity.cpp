@@ -3,9 +3,9 @@
 #include "platform/animation/animator.h"
 #include "platform/assets/reflect.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/physics/colliders.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/physics/colliders.h"
 #include "player/player_controller.h"
 
 namespace football {

@@ -82,14 +82,9 @@ bool ControllerLocomotion::LayerHas(int layer, std::uint32_t flag) const {
         note(kEntry, {"Entry"});
         note(kHandAttack, {"HandAttack"});
         break;
-      case 2:
-        note(kStumble, {"Stumble"});
-        break;
-      case 4:
-        note(kHoldTug, {"HoldTug"});
-        break;
-      default:
-        break;
+      case 2: note(kStumble, {"Stumble"}); break;
+      case 4: note(kHoldTug, {"HoldTug"}); break;
+      default: break;
     }
   }
   return (f.flags & flag) != 0;

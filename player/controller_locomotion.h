@@ -146,9 +146,18 @@ class ControllerLocomotion {
   // What the players ask of the animation states, many times a frame: a bit
   // per question, worked out once for each state a layer enters.
   enum StateFlag : std::uint32_t {
-    kIdle = 1u << 0, kWalkRun = 1u << 1, kKick = 1u << 2, kPass = 1u << 3, kTripState = 1u << 4,
-    kTrack = 1u << 5, kTurn = 1u << 6, kAirborne = 1u << 7, kEntry = 1u << 8, kHandAttack = 1u << 9,
-    kStumble = 1u << 10, kHoldTug = 1u << 11,
+    kIdle = 1u << 0,
+    kWalkRun = 1u << 1,
+    kKick = 1u << 2,
+    kPass = 1u << 3,
+    kTripState = 1u << 4,
+    kTrack = 1u << 5,
+    kTurn = 1u << 6,
+    kAirborne = 1u << 7,
+    kEntry = 1u << 8,
+    kHandAttack = 1u << 9,
+    kStumble = 1u << 10,
+    kHoldTug = 1u << 11,
   };
   static constexpr int kFlagLayers = 5;  // the layers asked about: 0, 1, 2 and 4
   bool LayerHas(int layer, std::uint32_t flag) const;

@@ -7,13 +7,13 @@
 #include "match/game_manager.h"
 #include "match/game_manager_extensions.h"
 #include "match/player_team.h"
-#include "player/player_controller_extensions.h"
 #include "platform/animation/animator.h"
 #include "platform/assets/reflect.h"
 #include "platform/ik/biped_ik.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigidbody.h"
+#include "player/player_controller_extensions.h"
 #include "skills/player_skills.h"
 
 namespace football {

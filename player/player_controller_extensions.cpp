@@ -3,10 +3,10 @@
 #include "ai/ai_controller.h"
 #include "duels/tug_of_war.h"
 #include "match/player_team.h"
-#include "player/player_animator_events.h"
-#include "skills/player_skills.h"
 #include "platform/core/gameobject.h"
+#include "player/player_animator_events.h"
 #include "player/player_controller.h"
+#include "skills/player_skills.h"
 
 namespace football {
 namespace {

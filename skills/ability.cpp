@@ -22,10 +22,9 @@ void Ability::Reflect(engine::TypeBuilder<Ability>& b) {
 void ActionAbility::Reflect(engine::TypeBuilder<ActionAbility>& b) { b.Base<Ability>(); }
 
 void LocomotionAbility::Reflect(engine::TypeBuilder<LocomotionAbility>& b) {
-  b.Base<Ability>().Custom("speedMultiply",
-                           [](LocomotionAbility& a, const engine::Json& j, engine::LoadContext& ctx) {
-                             skill_checks::ReadInRange(a.speedMultiply, j, ctx, 0.0f, 1.0f);
-                           });
+  b.Base<Ability>().Custom("speedMultiply", [](LocomotionAbility& a, const engine::Json& j, engine::LoadContext& ctx) {
+    skill_checks::ReadInRange(a.speedMultiply, j, ctx, 0.0f, 1.0f);
+  });
 }
 
 }  // namespace football

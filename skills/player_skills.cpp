@@ -30,32 +30,30 @@ void PlayerSkills::Update() {
 }
 
 void PlayerSkills::Reflect(engine::TypeBuilder<PlayerSkills>& b) {
-  b.Field("perfil", &PlayerSkills::perfil)
-      .Validate([](const PlayerSkills& s, engine::LoadContext& ctx) {
-        // Every slot is cloned at creation and there is no fallback: refuse
-        // the player before anything of the scene runs.
-        const std::string who =
-            "player \"" + (s.gameObject() ? s.gameObject()->path() : std::string("?")) + "\"";
-        if (!s.perfil) {
-          ctx.Error(who + " has no profile: PlayerSkills needs \"perfil\", a PlayerProfile asset");
-          return;
-        }
-        const std::string profile = "profile \"" + s.perfil->assetPath() + "\"";
-        std::string missing = s.perfil->MissingAbilities();
-        if (!missing.empty())
-          ctx.Error(who + ": " + profile + " has no ability for " + missing +
-                    " (a player needs all five: stamina, basicKick, basicPass, basicActionOne, basicActionTwo)");
-        auto noTemplate = [&](const std::shared_ptr<Ability>& a, const char* slot) {
-          if (a && !a->hasSkillTemplate())
-            ctx.Error(who + ": ability \"" + a->assetPath() + "\" (" + slot + " of " + profile +
-                      ") has no \"skill\" template");
-        };
-        noTemplate(s.perfil->stamina, "stamina");
-        noTemplate(s.perfil->basicKick, "basicKick");
-        noTemplate(s.perfil->basicPass, "basicPass");
-        noTemplate(s.perfil->basicActionOne, "basicActionOne");
-        noTemplate(s.perfil->basicActionTwo, "basicActionTwo");
-      });
+  b.Field("perfil", &PlayerSkills::perfil).Validate([](const PlayerSkills& s, engine::LoadContext& ctx) {
+    // Every slot is cloned at creation and there is no fallback: refuse
+    // the player before anything of the scene runs.
+    const std::string who = "player \"" + (s.gameObject() ? s.gameObject()->path() : std::string("?")) + "\"";
+    if (!s.perfil) {
+      ctx.Error(who + " has no profile: PlayerSkills needs \"perfil\", a PlayerProfile asset");
+      return;
+    }
+    const std::string profile = "profile \"" + s.perfil->assetPath() + "\"";
+    std::string missing = s.perfil->MissingAbilities();
+    if (!missing.empty())
+      ctx.Error(who + ": " + profile + " has no ability for " + missing +
+                " (a player needs all five: stamina, basicKick, basicPass, basicActionOne, basicActionTwo)");
+    auto noTemplate = [&](const std::shared_ptr<Ability>& a, const char* slot) {
+      if (a && !a->hasSkillTemplate())
+        ctx.Error(who + ": ability \"" + a->assetPath() + "\" (" + slot + " of " + profile +
+                  ") has no \"skill\" template");
+    };
+    noTemplate(s.perfil->stamina, "stamina");
+    noTemplate(s.perfil->basicKick, "basicKick");
+    noTemplate(s.perfil->basicPass, "basicPass");
+    noTemplate(s.perfil->basicActionOne, "basicActionOne");
+    noTemplate(s.perfil->basicActionTwo, "basicActionTwo");
+  });
 }
 
 }  // namespace football

@@ -45,8 +45,7 @@ void SkillVar::Update() {
       t = std::max(currentValue - dt * (maxValue / subtractDuration), 0.0f);
       currentValue = t;
       break;
-    case SkillVarMode::nothing:
-      break;
+    case SkillVarMode::nothing: break;
   }
   elapsedValue = engine::math::Lerp(elapsedValue, t, dampTime * dt);
   if (imageValueFillAmount) imageValueFillAmount->fillAmount = elapsedValue / maxValue;
@@ -102,20 +101,24 @@ auto PositiveField(const char* name, float SkillVar::*member) {
 
 void SkillVar::Reflect(engine::TypeBuilder<SkillVar>& b) {
   b.Custom("maxValue", PositiveField("maxValue", &SkillVar::maxValue), engine::Writes(&SkillVar::maxValue))
-      .Custom("currentValue",
-              [](SkillVar& s, const engine::Json& j, engine::LoadContext& ctx) {
-                engine::ReadValue(s.currentValue, j, ctx);
-                // Checked once every key of the entry is read, maxValue included.
-                ctx.Defer([&s](engine::LoadContext& c) {
-                  if (s.currentValue >= 0.0f && s.currentValue <= s.maxValue) return;
-                  c.Error("\"currentValue\" must lie in 0..maxValue (0.." + skill_checks::Num(s.maxValue) +
-                          "), it is " + skill_checks::Num(s.currentValue));
-                });
-              }, engine::Writes(&SkillVar::currentValue))
-      .Custom("CriticalValue",
-              [](SkillVar& s, const engine::Json& j, engine::LoadContext& ctx) {
-                skill_checks::ReadInRange(s.CriticalValue, j, ctx, 0.0f, 1.0f);
-              }, engine::Writes(&SkillVar::CriticalValue))
+      .Custom(
+          "currentValue",
+          [](SkillVar& s, const engine::Json& j, engine::LoadContext& ctx) {
+            engine::ReadValue(s.currentValue, j, ctx);
+            // Checked once every key of the entry is read, maxValue included.
+            ctx.Defer([&s](engine::LoadContext& c) {
+              if (s.currentValue >= 0.0f && s.currentValue <= s.maxValue) return;
+              c.Error("\"currentValue\" must lie in 0..maxValue (0.." + skill_checks::Num(s.maxValue) + "), it is " +
+                      skill_checks::Num(s.currentValue));
+            });
+          },
+          engine::Writes(&SkillVar::currentValue))
+      .Custom(
+          "CriticalValue",
+          [](SkillVar& s, const engine::Json& j, engine::LoadContext& ctx) {
+            skill_checks::ReadInRange(s.CriticalValue, j, ctx, 0.0f, 1.0f);
+          },
+          engine::Writes(&SkillVar::CriticalValue))
       .Custom("coolDownDuration", PositiveField("coolDownDuration", &SkillVar::coolDownDuration),
               engine::Writes(&SkillVar::coolDownDuration))
       .Custom("regenDuration", PositiveField("regenDuration", &SkillVar::regenDuration),

@@ -19,7 +19,7 @@ class CameraController : public engine::Component {
   engine::TransformRef target;
   float dampPosition = 2.5f;  // per second, 0..10 in the editor
   float dampRotation = 2.5f;
-  float zoom = 0.0f;          // pull-back; automatic mode overwrites it every frame
+  float zoom = 0.0f;  // pull-back; automatic mode overwrites it every frame
   engine::Vec3 targetOffsetPos{0.0f};
   bool automaticZoom = true;
   // The most automatic mode pulls back, so that the players near the ball

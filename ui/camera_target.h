@@ -18,7 +18,7 @@ namespace football {
 class CameraTarget : public engine::Component {
  public:
   engine::TransformRef follow;
-  engine::Vec3 lead{0.0f};  // world metres from the followed object
+  engine::Vec3 lead{0.0f};    // world metres from the followed object
   float farthestX = 1000.0f;  // the led point's x never goes past this, nor the followed one's
 
   void Awake() override { Place(); }

@@ -47,7 +47,9 @@ const engine::Palette& FigureRenderer::palette() {
   p.colors[slot::kHairShort] = hairStyle == HairStyle::Short ? hairColor : Hidden();
   // A shaved head still shows a shadow of hair: the crop, mostly skin.
   const Vec4 stubble(glm::mix(Vec3(skinColor), Vec3(hairColor), 0.4f), 1.0f);
-  p.colors[slot::kHairCrop] = hairStyle == HairStyle::Crop ? hairColor : hairStyle == HairStyle::Shaved ? stubble : Hidden();
+  p.colors[slot::kHairCrop] = hairStyle == HairStyle::Crop     ? hairColor
+                              : hairStyle == HairStyle::Shaved ? stubble
+                                                               : Hidden();
   p.colors[slot::kHairCurly] = hairStyle == HairStyle::Curly ? hairColor : Hidden();
   const int n = number % 100;
   const Vec4 ink = DrawnNumberColor();

@@ -28,8 +28,8 @@ class Body {
     const auto& bones = s.bones();
     joint_.resize(bones.size());
     for (std::size_t i = 0; i < bones.size(); ++i)
-      joint_[i] = (bones[i].parent >= 0 ? joint_[static_cast<std::size_t>(bones[i].parent)] : Vec3(0.0f)) +
-                  bones[i].position;
+      joint_[i] =
+          (bones[i].parent >= 0 ? joint_[static_cast<std::size_t>(bones[i].parent)] : Vec3(0.0f)) + bones[i].position;
   }
 
   std::shared_ptr<engine::Mesh> Make() {
@@ -129,18 +129,21 @@ class Body {
     Part(slot::kSkin, Vec4(1.0f), {upper, lower});
     const Vec3 thighTop(hip.x * 1.08f, hip.y - 0.2f, hip.z);
     Limb(thighTop, knee - Vec3(0.0f, 0.04f, 0.0f),
-         {{0.0f, Vec2(0.08f, 0.08f)}, {0.15f, Vec2(0.07f, 0.072f)}, {0.55f, Vec2(0.058f, 0.06f)}, {1.0f, Vec2(0.052f, 0.054f)}});
+         {{0.0f, Vec2(0.08f, 0.08f)},
+          {0.15f, Vec2(0.07f, 0.072f)},
+          {0.55f, Vec2(0.058f, 0.06f)},
+          {1.0f, Vec2(0.052f, 0.054f)}});
     // Socks up to just under the knee, the calf round at the back.
     Part(slot::kSocks, Vec4(1.0f), {lower, foot, upper});
     const float shin = knee.y - ankle.y;
     builder_.Place(Vec3(0.0f));
     std::vector<LoftRing> sock;
-    for (auto [share, r, back] : std::initializer_list<std::tuple<float, Vec2, float>>{
-             {0.0f, Vec2(0.034f, 0.038f), 0.0f},
-             {0.25f, Vec2(0.038f, 0.042f), -0.004f},
-             {0.6f, Vec2(0.05f, 0.056f), -0.012f},
-             {0.82f, Vec2(0.054f, 0.058f), -0.01f},
-             {0.92f, Vec2(0.053f, 0.056f), -0.006f}})
+    for (auto [share, r, back] :
+         std::initializer_list<std::tuple<float, Vec2, float>>{{0.0f, Vec2(0.034f, 0.038f), 0.0f},
+                                                               {0.25f, Vec2(0.038f, 0.042f), -0.004f},
+                                                               {0.6f, Vec2(0.05f, 0.056f), -0.012f},
+                                                               {0.82f, Vec2(0.054f, 0.058f), -0.01f},
+                                                               {0.92f, Vec2(0.053f, 0.056f), -0.006f}})
       sock.push_back({ankle.y + 0.03f + shin * share * 0.95f, r, Vec2(ankle.x, ankle.z + back)});
     builder_.Loft(sock, 12);
     // The boot: heel to toe along z, the sole a shade lighter.
@@ -178,7 +181,8 @@ class Body {
     Part(slot::kSkin, Vec4(1.0f), {upper, lower});
     Limb(cuff, e, {{0.0f, Vec2(0.046f)}, {1.0f, Vec2(0.038f)}}, 10);
     Part(slot::kSkin, Vec4(1.0f), {upper, lower, hand});
-    Limb(e + (s - e) * 0.05f, w, {{0.0f, Vec2(0.039f)}, {0.35f, Vec2(0.041f, 0.043f)}, {1.0f, Vec2(0.029f, 0.031f)}}, 10);
+    Limb(e + (s - e) * 0.05f, w, {{0.0f, Vec2(0.039f)}, {0.35f, Vec2(0.041f, 0.043f)}, {1.0f, Vec2(0.029f, 0.031f)}},
+         10);
     Part(slot::kSkin, Vec4(1.0f), {hand});
     builder_.Place(w + (w - e) * 0.3f).Ellipsoid(Vec3(0.024f, 0.058f, 0.042f), 10, 8);
   }
@@ -187,14 +191,14 @@ class Body {
     const int neck = Bone(HumanBone::Neck), head = Bone(HumanBone::Head), chest = Bone(HumanBone::Chest);
     const Vec3 n = At(neck), h = At(head);
     Part(slot::kSkin, Vec4(1.0f), {chest, neck, head});
-    Limb(n - Vec3(0.0f, 0.02f, 0.0f), h + Vec3(0.0f, 0.05f, 0.0f), {{0.0f, Vec2(0.06f, 0.056f)}, {1.0f, Vec2(0.052f, 0.052f)}},
-         12);
+    Limb(n - Vec3(0.0f, 0.02f, 0.0f), h + Vec3(0.0f, 0.05f, 0.0f),
+         {{0.0f, Vec2(0.06f, 0.056f)}, {1.0f, Vec2(0.052f, 0.052f)}}, 12);
     const Vec3 c = h + Vec3(0.0f, 0.095f, 0.008f);  // the skull's middle
     const Vec3 skull(0.088f, 0.112f, 0.1f);
     Part(slot::kSkin, Vec4(1.0f), {head});
     builder_.Place(c).Ellipsoid(skull, 18, 12);
     builder_.Place(c + Vec3(0.0f, -0.06f, 0.035f)).Ellipsoid(Vec3(0.066f, 0.05f, 0.062f), 14, 8);  // jaw
-    builder_.Place(c + Vec3(0.0f, -0.01f, 0.1f)).Ellipsoid(Vec3(0.013f, 0.022f, 0.016f), 8, 6);   // nose
+    builder_.Place(c + Vec3(0.0f, -0.01f, 0.1f)).Ellipsoid(Vec3(0.013f, 0.022f, 0.016f), 8, 6);    // nose
     for (float x : {-1.0f, 1.0f})
       builder_.Place(c + Vec3(x * 0.087f, -0.008f, -0.002f)).Ellipsoid(Vec3(0.012f, 0.026f, 0.018f), 8, 6);
     Part(slot::kEyes, Vec4(1.0f), {head});

@@ -78,13 +78,16 @@ void GoalRenderer::Build() {
     auto panel = [&](const Vec3& centre, const engine::Quat& q, float w, float h) {
       b.Place(centre, q);
       const Vec3 n(0, 0, 1);
-      auto v = [&](float x, float y) { return b.Vertex(Vec3(x * w, y * h, 0.0f), n, Vec2((x + 0.5f) * w, (y + 0.5f) * h) / mesh); };
+      auto v = [&](float x, float y) {
+        return b.Vertex(Vec3(x * w, y * h, 0.0f), n, Vec2((x + 0.5f) * w, (y + 0.5f) * h) / mesh);
+      };
       b.Quad(v(-0.5f, -0.5f), v(0.5f, -0.5f), v(0.5f, 0.5f), v(-0.5f, 0.5f));
     };
     const float w = 2.0f * hw, h = top;
     panel(Vec3(0.0f, h * 0.5f, -d), math::kIdentity, w, h);
     panel(Vec3(0.0f, h, -d * 0.5f), math::AngleAxis(90.0f, math::kRight), w, d);
-    for (float side : {-1.0f, 1.0f}) panel(Vec3(side * hw, h * 0.5f, -d * 0.5f), math::AngleAxis(90.0f, math::kUp), d, h);
+    for (float side : {-1.0f, 1.0f})
+      panel(Vec3(side * hw, h * 0.5f, -d * 0.5f), math::AngleAxis(90.0f, math::kUp), d, h);
   }
   net_->Changed();
 }

@@ -148,7 +148,6 @@ void KeyBindingButton::Bind(engine::InputState& s, engine::KeyCode key) {
     settings::Set(SettingKey(other, h.sign, h.entry->isAxis).c_str(), engine::ScancodeOfKey(old));
 }
 
-
 void KeyBindingButton::Show() {
   if (!label) return;
   std::string key = listening_ ? engine::Tr("keys.listening") : KeyLabel(engine::Input::PrimaryKey(input, sign));

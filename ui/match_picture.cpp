@@ -166,7 +166,8 @@ void DrawHeatPanel(engine::OverlayPainter& p, const MatchPictureData& data, int 
     for (int c = 0; c < columns; ++c) {
       const float value = v[static_cast<std::size_t>(r * columns + c)];
       if (value < 0.04f) continue;
-      const float x0 = -h.size.x * 0.5f + static_cast<float>(c) * cell, z0 = -h.size.y * 0.5f + static_cast<float>(r) * cell;
+      const float x0 = -h.size.x * 0.5f + static_cast<float>(c) * cell,
+                  z0 = -h.size.y * 0.5f + static_cast<float>(r) * cell;
       p.FillRect(d.At(x0, z0 + cell), d.At(x0 + cell, z0), HeatColor(team, value));
     }
   DrawLines(p, d, pitch, Vec4(1.0f, 1.0f, 1.0f, 0.55f), 1.5f);
@@ -196,8 +197,7 @@ void DrawPassNetwork(engine::OverlayPainter& p, const engine::Camera& cam, const
     if (a == places.end() || b == places.end()) continue;
     const int team = a->second->team == CampTeam::Team_B ? 1 : 0;
     const float width = std::min(2.0f + 2.2f * static_cast<float>(count - 1), 16.0f) + 1.0f;
-    p.Line(OnMain(cam, a->second->average), OnMain(cam, b->second->average), WithAlpha(kTeamColor[team], 0.72f),
-           width);
+    p.Line(OnMain(cam, a->second->average), OnMain(cam, b->second->average), WithAlpha(kTeamColor[team], 0.72f), width);
   }
   for (const PlayerPlace& pl : data.places) {
     const int team = pl.team == CampTeam::Team_B ? 1 : 0;
@@ -277,7 +277,8 @@ void DrawTable(engine::OverlayPainter& p, const MatchPictureData& data) {
   auto team = [&s](int i) -> const TeamStatistics& { return s.teams[i]; };
   cols.push_back({"", {team(0).name, team(1).name}});
   cols.push_back({"goals", {std::to_string(team(0).goals), std::to_string(team(1).goals)}});
-  cols.push_back({"possession", {Number(team(0).possession * 100.0, "%.0f%%"), Number(team(1).possession * 100.0, "%.0f%%")}});
+  cols.push_back(
+      {"possession", {Number(team(0).possession * 100.0, "%.0f%%"), Number(team(1).possession * 100.0, "%.0f%%")}});
   cols.push_back({"shots", {std::to_string(team(0).shots), std::to_string(team(1).shots)}});
   cols.push_back({"passes (completed)",
                   {std::to_string(team(0).passes) + " (" + std::to_string(team(0).passesCompleted) + ")",
@@ -286,7 +287,9 @@ void DrawTable(engine::OverlayPainter& p, const MatchPictureData& data) {
   cols.push_back({"slides", {std::to_string(team(0).slides), std::to_string(team(1).slides)}});
   cols.push_back({"trips", {std::to_string(team(0).trips), std::to_string(team(1).trips)}});
   cols.push_back({"holds", {std::to_string(team(0).holds), std::to_string(team(1).holds)}});
-  cols.push_back({"distance", {Number(team(0).distanceMetres / 1000.0, "%.1f km"), Number(team(1).distanceMetres / 1000.0, "%.1f km")}});
+  cols.push_back(
+      {"distance",
+       {Number(team(0).distanceMetres / 1000.0, "%.1f km"), Number(team(1).distanceMetres / 1000.0, "%.1f km")}});
   const float width = static_cast<float>(kMatchPictureWidth - 40) / static_cast<float>(cols.size());
   for (std::size_t i = 0; i < cols.size(); ++i) {
     const float x = 20.0f + width * (static_cast<float>(i) + 0.5f);

@@ -36,8 +36,10 @@ void MatchSounds::Update() {
   BallController* ball = BallController::instance.get();
   const bool goalPicture = ball && ball->Pasueimage2 && ball->Pasueimage2->activeSelf();
   if (frozen_ && !frozen && !fullTime_ && lastFrozenByGoal_) Play(whistle, 0.8f, whistles_);
-  if (frozen) lastFrozenByGoal_ = lastFrozenByGoal_ || goalPicture;
-  else lastFrozenByGoal_ = false;
+  if (frozen)
+    lastFrozenByGoal_ = lastFrozenByGoal_ || goalPicture;
+  else
+    lastFrozenByGoal_ = false;
   frozen_ = frozen;
   if (frozen || !ball || !ball->rigidbody) return;
 

@@ -5,11 +5,11 @@
 #include "platform/assets/reflect.h"
 #include "platform/core/engine.h"
 #include "platform/core/gameobject.h"
-#include "platform/hud/ui_layout.h"
-#include "platform/render/screen.h"
 #include "platform/core/time.h"
+#include "platform/hud/ui_layout.h"
 #include "platform/input/input.h"
 #include "platform/input/input_state.h"
+#include "platform/render/screen.h"
 #include "platform/ui/ui_components.h"
 
 namespace football {
@@ -28,9 +28,7 @@ bool AnyHeld(const std::vector<std::string>& names) {
     if (engine::Input::GetButton(n)) return true;
   return false;
 }
-engine::Image* ImageOf(const engine::Ref<engine::Button>& b) {
-  return b ? b->GetComponent<engine::Image>() : nullptr;
-}
+engine::Image* ImageOf(const engine::Ref<engine::Button>& b) { return b ? b->GetComponent<engine::Image>() : nullptr; }
 }  // namespace
 
 int MenuNavigation::Repeat::Step(int direction, double now) {
@@ -112,8 +110,7 @@ void MenuNavigation::SetFocus(int index) {
 
 void MenuNavigation::ShowFocus() {
   for (std::size_t i = 0; i < buttons.size(); ++i)
-    if (engine::Image* img = ImageOf(buttons[i]))
-      img->color = static_cast<int>(i) == focus_ ? focusColor : colors_[i];
+    if (engine::Image* img = ImageOf(buttons[i])) img->color = static_cast<int>(i) == focus_ ? focusColor : colors_[i];
 }
 
 int MenuNavigation::Direction(const std::vector<std::string>& axes, const std::vector<std::string>& negative,
@@ -144,8 +141,7 @@ void MenuNavigation::Update() {
       now);
   engine::Button* focused = buttons[static_cast<std::size_t>(focus_)].get();
   // Left and right step a choice; elsewhere they go to the item beside.
-  if (side != 0 && focused &&
-      focused->gameObject()->SendMessage(side > 0 ? "NavigateRight" : "NavigateLeft") == 0) {
+  if (side != 0 && focused && focused->gameObject()->SendMessage(side > 0 ? "NavigateRight" : "NavigateLeft") == 0) {
     SetFocus(Neighbour(focus_, engine::Vec2(static_cast<float>(side), 0.0f)));
     focused = buttons[static_cast<std::size_t>(focus_)].get();
   }

@@ -80,8 +80,7 @@ PitchLineMask BuildPitchLineMask(const PitchDims& d, float texel, int maxSide) {
     float spotZ = gz - end * d.penaltySpotDistance;
     // The arc outside the penalty area, around the penalty spot.
     arcs.push_back({0.0f, spotZ, d.centreCircleRadius, 1, hl - d.penaltyAreaDepth, 0.0f, 0.0f});
-    for (float side : {-1.0f, 1.0f})
-      arcs.push_back({side * hw, gz, d.cornerArcRadius, 2, 0.0f, -side, -end});
+    for (float side : {-1.0f, 1.0f}) arcs.push_back({side * hw, gz, d.cornerArcRadius, 2, 0.0f, -side, -end});
   }
   struct Spot {
     float x, z;

@@ -26,12 +26,14 @@ std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f
 float Smooth(int x, int y, int period, int seed) {
   const int cells = std::max(1, 256 / period);
   auto at = [&](int i, int j) { return Noise((i % cells + cells) % cells + seed * 131, (j % cells + cells) % cells); };
-  const float fx = static_cast<float>(x) / static_cast<float>(period), fy = static_cast<float>(y) / static_cast<float>(period);
+  const float fx = static_cast<float>(x) / static_cast<float>(period),
+              fy = static_cast<float>(y) / static_cast<float>(period);
   const int i = static_cast<int>(std::floor(fx)), j = static_cast<int>(std::floor(fy));
   float u = fx - static_cast<float>(i), v = fy - static_cast<float>(j);
   u = u * u * (3.0f - 2.0f * u);
   v = v * v * (3.0f - 2.0f * v);
-  return (at(i, j) * (1.0f - u) + at(i + 1, j) * u) * (1.0f - v) + (at(i, j + 1) * (1.0f - u) + at(i + 1, j + 1) * u) * v;
+  return (at(i, j) * (1.0f - u) + at(i + 1, j) * u) * (1.0f - v) +
+         (at(i, j + 1) * (1.0f - u) + at(i + 1, j + 1) * u) * v;
 }
 
 // Two stripes (light, then dark) of grass with a little unevenness: blades,
@@ -75,16 +77,26 @@ void PitchRenderer::Build() {
   for (int j = 0; j < mask.height; ++j)
     std::copy_n(&mask.coverage[static_cast<std::size_t>(j) * mask.width], mask.width,
                 &lines.pixels[static_cast<std::size_t>(mask.height - 1 - j) * mask.width]);
-  material_->SetTexture(engine::Material::kMaskTexture,
-                        std::make_shared<engine::Texture>("pitch lines", std::move(lines), engine::Sampling{false, true}));
+  material_->SetTexture(
+      engine::Material::kMaskTexture,
+      std::make_shared<engine::Texture>("pitch lines", std::move(lines), engine::Sampling{false, true}));
   material_->maskColor = Vec4(engine::Vec3(lineColor) * 0.95f, 1.0f);
   material_->maskRect = Vec4((mask.minX + total[0] * 0.5f) / total[0], (mask.minZ + total[1] * 0.5f) / total[1],
                              mask.sizeX / total[0], mask.sizeZ / total[1]);
 }
 
 void PitchRenderer::Collect(engine::DrawList& out, const engine::RenderView&) {
-  std::vector<float> fields = {length, width, margin, lineWidth, centreCircleRadius, penaltyAreaDepth,
-                               penaltyAreaWidth, goalAreaDepth, goalAreaWidth, penaltySpotDistance, cornerArcRadius,
+  std::vector<float> fields = {length,
+                               width,
+                               margin,
+                               lineWidth,
+                               centreCircleRadius,
+                               penaltyAreaDepth,
+                               penaltyAreaWidth,
+                               goalAreaDepth,
+                               goalAreaWidth,
+                               penaltySpotDistance,
+                               cornerArcRadius,
                                static_cast<float>(stripes)};
   for (const Vec4* c : {&grassColor, &grassColorAlt, &lineColor}) fields.insert(fields.end(), &(*c)[0], &(*c)[0] + 4);
   if (!mesh_ || fields != builtFrom_) {

@@ -22,7 +22,7 @@ class PitchRenderer : public engine::Renderer, public PitchDims {
   float margin = 6.0f;
   engine::Vec4 grassColor{0.23f, 0.52f, 0.20f, 1.0f};
   engine::Vec4 grassColorAlt{0.27f, 0.58f, 0.23f, 1.0f};  // mowing stripes
-  int stripes = 18;                                         // across the length, inside the lines
+  int stripes = 18;                                       // across the length, inside the lines
   engine::Vec4 lineColor{0.95f, 0.95f, 0.95f, 1.0f};
 
   PitchRenderer() { castShadows = false; }

@@ -55,8 +55,7 @@ void PlayerUI::Reflect(engine::TypeBuilder<PlayerUI>& b) {
         if (!ui.player) ctx.Error("PlayerUI needs its \"player\"");
         if (!ui.canvas) ctx.Error("PlayerUI needs its \"canvas\"");
         if (!ui.injuried.panel) ctx.Error("PlayerUI needs the \"panel\" of its \"injuried\" timer");
-        if (!ui.GetComponent<PlayerAnimatorEvents>())
-          ctx.Error("PlayerUI needs a PlayerAnimatorEvents on its object");
+        if (!ui.GetComponent<PlayerAnimatorEvents>()) ctx.Error("PlayerUI needs a PlayerAnimatorEvents on its object");
       });
 }
 

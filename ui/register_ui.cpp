@@ -16,6 +16,7 @@
 #include "ui/key_binding_button.h"
 #include "ui/kit_dressing.h"
 #include "ui/kit_preview.h"
+#include "ui/language_choice.h"
 #include "ui/match_sounds.h"
 #include "ui/menu_navigation.h"
 #include "ui/pitch_renderer.h"
@@ -26,7 +27,6 @@
 #include "ui/touch_controls_switch.h"
 #include "ui/ui_player_abilities.h"
 #include "ui/ui_skill_ability.h"
-#include "ui/language_choice.h"
 #include "ui/upright_layout.h"
 #include "ui/venue_switch.h"
 

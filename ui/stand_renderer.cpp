@@ -92,7 +92,8 @@ void StandRenderer::Build(bool picture) {
   }
   // The seats: one slope resting on the steps' front edges, facing the field.
   const float slope = std::atan2(rise, depth), len = std::hypot(rise, depth);
-  const float seatsAcross = picture ? length / (kSeatWidth * std::max(1, pictureSeats)) : length / (kSeatWidth * kSpeckSeats);
+  const float seatsAcross =
+      picture ? length / (kSeatWidth * std::max(1, pictureSeats)) : length / (kSeatWidth * kSpeckSeats);
   const float rowsUp = picture ? static_cast<float>(n) / std::max(1, pictureRows) : static_cast<float>(n) / kSpeckRows;
   b.MappedUv().Color(Vec4(Vec3(seatColor), 1.0f));
   b.Place(Vec3(0.0f, frontHeight + rowHeight + rise * 0.5f, -depth * 0.5f),
@@ -116,9 +117,15 @@ void StandRenderer::Collect(engine::DrawList& out, const engine::RenderView&) {
     specks_ = Specks(crowdDensity);
     m->SetTexture(engine::Material::kMainTexture, specks_);
   }
-  std::vector<float> fields = {length, static_cast<float>(rows), rowDepth, rowHeight, frontHeight,
-                               static_cast<float>(pictureSeats), static_cast<float>(pictureRows),
-                               roof ? 1.0f : 0.0f, picture ? 1.0f : 0.0f};
+  std::vector<float> fields = {length,
+                               static_cast<float>(rows),
+                               rowDepth,
+                               rowHeight,
+                               frontHeight,
+                               static_cast<float>(pictureSeats),
+                               static_cast<float>(pictureRows),
+                               roof ? 1.0f : 0.0f,
+                               picture ? 1.0f : 0.0f};
   for (const Vec4* c : {&seatColor, &wallColor}) fields.insert(fields.end(), &(*c)[0], &(*c)[0] + 4);
   if (!mesh_ || fields != builtFrom_) {
     Build(picture);

@@ -53,7 +53,8 @@ void AbilitiesTeamHud::HandleStamina(const PlayerController* player) {
   UISkillAbility* gauge = UIStamina.get();
   if (!s || !gauge) return;
   const Ability* ability = s->ability.get();
-  if (ability) gauge->SetIcon(BallControllerExtensions::IsMyBall(team) ? ability->icon_withBall : ability->icon_withOutBall);
+  if (ability)
+    gauge->SetIcon(BallControllerExtensions::IsMyBall(team) ? ability->icon_withBall : ability->icon_withOutBall);
   gauge->SetValue(s->elapsedValue / s->MaxValue());
   ShowCritical(gauge, *s);
 }
@@ -99,7 +100,7 @@ void UIPlayerAbilities::Update() {
 
 AbilitiesTeamHud& UIPlayerAbilities::GetTeamHud(const PlayerController* controller) {
   return GameManagerExtensions::GetInputType(controller) == abilitiesTeamA.inputType() ? abilitiesTeamA
-                                                                                        : abilitiesTeamB;
+                                                                                       : abilitiesTeamB;
 }
 
 void UIPlayerAbilities::Reflect(engine::TypeBuilder<UIPlayerAbilities>& b) {

@@ -13,7 +13,8 @@ void VenueSwitch::Apply() {
   shown_ = pick;
   for (std::size_t i = 0; i < venues.size(); ++i)
     if (venues[i]) venues[i]->SetActive(static_cast<int>(i) == pick);
-  if (camera && pick < static_cast<int>(skyColors.size())) camera->backgroundColor = skyColors[static_cast<std::size_t>(pick)];
+  if (camera && pick < static_cast<int>(skyColors.size()))
+    camera->backgroundColor = skyColors[static_cast<std::size_t>(pick)];
 }
 
 void VenueSwitch::Update() {

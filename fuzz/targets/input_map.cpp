@@ -1,10 +1,10 @@
 // The input map: read as the game reads it (every one of the game's names
 // required), and as any tool would (nothing required).
+#include "platform/input/input_map.h"
 #include "control/input_names.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/assets/load_context.h"
-#include "platform/input/input_map.h"
 
 FOOTBALL_FUZZ_TARGET(input_map) {
   fuzz::Prepare();

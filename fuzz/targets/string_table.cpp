@@ -1,9 +1,9 @@
 // A language's text table and the list of languages: read as the game reads
 // them, the table also held against the English one the game ships.
+#include "platform/assets/string_table.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/assets/load_context.h"
-#include "platform/assets/string_table.h"
 
 FOOTBALL_FUZZ_TARGET(string_table) {
   fuzz::Prepare();

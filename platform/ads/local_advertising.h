@@ -23,10 +23,10 @@ class OverlayPainter;
 class LocalAdvertising : public EngineSystem, public AdvertisingService {
  public:
   struct Options {
-    float readySeconds = 1.0f;      // real seconds from initialising to the first ready placement
-    float showSeconds = 5.0f;       // a card closes by itself after this
-    float skipAfterSeconds = 1.0f;  // a key closes it only after this, so a press meant for the game does not
-    bool drawn = true;              // false: nothing is drawn, a shown advertisement ends at once
+    float readySeconds = 1.0f;           // real seconds from initialising to the first ready placement
+    float showSeconds = 5.0f;            // a card closes by itself after this
+    float skipAfterSeconds = 1.0f;       // a key closes it only after this, so a press meant for the game does not
+    bool drawn = true;                   // false: nothing is drawn, a shown advertisement ends at once
     float minSecondsBetween = 0.0f;      // real seconds from one card to the next at least
     float minPlaySecondsBetween = 0.0f;  // and seconds of game time (time scale on) played between them
     // A stored integer setting that turns readiness off when 0 (tests, a

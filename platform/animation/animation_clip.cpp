@@ -290,14 +290,14 @@ void AnimationClip::Reflect(TypeBuilder<AnimationClip>& b) {
               [](AnimationClip& c, const Json& j, LoadContext& ctx) {
                 float v = 1.0f;
                 if (!animjson::ReadFinite(j, v, ctx)) return;
-                if (!(v > 0.0f)) ctx.Error("the number must be greater than 0");
-                else c.length = v;
+                if (!(v > 0.0f))
+                  ctx.Error("the number must be greater than 0");
+                else
+                  c.length = v;
               })
       .Field("loop", &AnimationClip::loop)
-      .Custom("times",
-              [](AnimationClip& c, const Json& j, LoadContext& ctx) {
-                AnimationClipReader::CheckTimes(j, c.times_, ctx);
-              })
+      .Custom("times", [](AnimationClip& c, const Json& j,
+                          LoadContext& ctx) { AnimationClipReader::CheckTimes(j, c.times_, ctx); })
       .Custom("bones", [](AnimationClip& c, const Json& j, LoadContext&) { c.bones_ = j; })
       .Custom("root", [](AnimationClip& c, const Json& j, LoadContext&) { c.rootJson_ = j; })
       .Custom("events",

@@ -48,7 +48,7 @@ class AnimationClip : public DataAsset {
 
   struct Track {
     int bone = -1;
-    std::vector<float> times;  // normalized, increasing
+    std::vector<float> times;     // normalized, increasing
     std::vector<Quat> rotations;  // empty, or one per time
     std::vector<Vec3> positions;  // empty, or one per time
   };

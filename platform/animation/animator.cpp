@@ -376,60 +376,67 @@ Vec3 Animator::velocity() const { return lastDt_ > 0.0f ? deltaPosition_ / lastD
 // ---- file fields ---------------------------------------------------------------
 
 void Animator::Reflect(TypeBuilder<Animator>& b) {
-  b.Custom("controller",
-           [](Animator& a, const Json& j, LoadContext& ctx) {
-             if (j.is_null()) {
-               a.controllerPath_.clear();
-               a.SetController(std::shared_ptr<const AnimatorController>());
-               return;
-             }
-             if (!j.is_string()) {
-               ctx.Error("expected the path of an animator controller file (a string) or null");
-               return;
-             }
-             std::string path = j.get<std::string>();
-             a.controllerPath_ = path;
-             if (!ctx.assets()) {
-               ctx.Error("asset references cannot be resolved here");
-               return;
-             }
-             std::shared_ptr<AnimatorController> c;
-             try {
-               c = ctx.assets()->Load<AnimatorController>(path);
-             } catch (const LoadError& e) {
-               ctx.ErrorFrom("cannot load animator controller \"" + path + "\"", e);
-               return;
-             }
-             if (!c) {
-               ctx.Error("\"" + path + "\" is not an animator controller");
-               return;
-             }
-             a.SetController(std::shared_ptr<const AnimatorController>(c));
-             // Once the whole file is built: does the object answer every
-             // entry point the clips call, and has the controller what the
-             // object's components ask of it?
-             ctx.Defer([&a, c, path](LoadContext& d) {
-               if (!a.gameObject()) return;
-               for (const auto& problem : AnimatorRequirements::Check(*c, *a.gameObject()))
-                 d.Error("animator controller \"" + path + "\": " + problem);
-             });
-           }, [](const Animator& a, const WriteContext&) {
-             return a.controllerPath_.empty() ? Json() : Json(a.controllerPath_);
-           })
-      .Custom("applyRootMotion",
-              [](Animator& a, const Json& j, LoadContext& ctx) {
-                bool v = true;
-                ReadValue(v, j, ctx);
-                a.applyRootMotion_ = v;
-              }, Writes(&Animator::applyRootMotion_))
-      .Custom("speed", [](Animator& a, const Json& j, LoadContext& ctx) {
-        float v = 1.0f;
-        ReadValue(v, j, ctx);
-        if (!(v >= 0.0f))
-          ctx.Error("the speed must be 0 or more");
-        else
-          a.speed_ = v;
-      }, Writes(&Animator::speed_));
+  b.Custom(
+       "controller",
+       [](Animator& a, const Json& j, LoadContext& ctx) {
+         if (j.is_null()) {
+           a.controllerPath_.clear();
+           a.SetController(std::shared_ptr<const AnimatorController>());
+           return;
+         }
+         if (!j.is_string()) {
+           ctx.Error("expected the path of an animator controller file (a string) or null");
+           return;
+         }
+         std::string path = j.get<std::string>();
+         a.controllerPath_ = path;
+         if (!ctx.assets()) {
+           ctx.Error("asset references cannot be resolved here");
+           return;
+         }
+         std::shared_ptr<AnimatorController> c;
+         try {
+           c = ctx.assets()->Load<AnimatorController>(path);
+         } catch (const LoadError& e) {
+           ctx.ErrorFrom("cannot load animator controller \"" + path + "\"", e);
+           return;
+         }
+         if (!c) {
+           ctx.Error("\"" + path + "\" is not an animator controller");
+           return;
+         }
+         a.SetController(std::shared_ptr<const AnimatorController>(c));
+         // Once the whole file is built: does the object answer every
+         // entry point the clips call, and has the controller what the
+         // object's components ask of it?
+         ctx.Defer([&a, c, path](LoadContext& d) {
+           if (!a.gameObject()) return;
+           for (const auto& problem : AnimatorRequirements::Check(*c, *a.gameObject()))
+             d.Error("animator controller \"" + path + "\": " + problem);
+         });
+       },
+       [](const Animator& a, const WriteContext&) {
+         return a.controllerPath_.empty() ? Json() : Json(a.controllerPath_);
+       })
+      .Custom(
+          "applyRootMotion",
+          [](Animator& a, const Json& j, LoadContext& ctx) {
+            bool v = true;
+            ReadValue(v, j, ctx);
+            a.applyRootMotion_ = v;
+          },
+          Writes(&Animator::applyRootMotion_))
+      .Custom(
+          "speed",
+          [](Animator& a, const Json& j, LoadContext& ctx) {
+            float v = 1.0f;
+            ReadValue(v, j, ctx);
+            if (!(v >= 0.0f))
+              ctx.Error("the speed must be 0 or more");
+            else
+              a.speed_ = v;
+          },
+          Writes(&Animator::speed_));
 }
 
 }  // namespace engine

@@ -138,8 +138,8 @@ class Animator : public Component {
  private:
   struct Playback {
     int state = -1;
-    double time = 0.0;   // normalized; double so that long-running loops keep their precision
-    bool fresh = true;   // not advanced yet: events at the start time are still due
+    double time = 0.0;           // normalized; double so that long-running loops keep their precision
+    bool fresh = true;           // not advanced yet: events at the start time are still due
     std::vector<Vec2> inputs;    // per motion node: its parameters as the blend sees them
     std::vector<float> weights;  // per clip of the state
     int dominant = -1;           // the clip whose events are raised
@@ -176,7 +176,7 @@ class Animator : public Component {
   std::shared_ptr<const AnimatorController> controller_;
   float speed_ = 1.0f;
   bool applyRootMotion_ = true;
-  std::vector<float> values_;          // per parameter: the float, or 0/1
+  std::vector<float> values_;  // per parameter: the float, or 0/1
   std::vector<LayerPlayback> layers_;
   Vec3 deltaPosition_{0.0f};
   Quat deltaRotation_{1.0f, 0.0f, 0.0f, 0.0f};

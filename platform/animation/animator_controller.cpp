@@ -15,12 +15,9 @@ int AnimatorStringToHash(std::string_view name) {
 
 std::string_view ParameterTypeName(AnimatorControllerParameterType type) {
   switch (type) {
-    case AnimatorControllerParameterType::Float:
-      return "float";
-    case AnimatorControllerParameterType::Bool:
-      return "bool";
-    case AnimatorControllerParameterType::Trigger:
-      return "trigger";
+    case AnimatorControllerParameterType::Float: return "float";
+    case AnimatorControllerParameterType::Bool: return "bool";
+    case AnimatorControllerParameterType::Trigger: return "trigger";
   }
   return "?";
 }
@@ -43,8 +40,6 @@ void AnimatorController::IndexParameters() {
   }
 }
 
-int AnimatorController::FindParameter(std::string_view name) const {
-  return FindParameter(AnimatorStringToHash(name));
-}
+int AnimatorController::FindParameter(std::string_view name) const { return FindParameter(AnimatorStringToHash(name)); }
 
 }  // namespace engine

@@ -55,9 +55,9 @@ struct AnimatorTransition {
   int destination = -1;  // state index in the layer
   std::vector<AnimatorCondition> conditions;
   bool hasExitTime = false;
-  float exitTime = 0.0f;   // normalized time of the source state
-  float duration = 0.0f;   // blend, seconds
-  float offset = 0.0f;     // normalized time the destination starts at
+  float exitTime = 0.0f;             // normalized time of the source state
+  float duration = 0.0f;             // blend, seconds
+  float offset = 0.0f;               // normalized time the destination starts at
   bool canTransitionToSelf = false;  // any-state transitions only
   std::vector<int> notFrom;          // any-state transitions: states they never leave
 };
@@ -68,8 +68,8 @@ struct AnimatorState {
   int nameHash = 0;
   int fullPathHash = 0;
   float speed = 1.0f;
-  int speedParameter = -1;  // float parameter multiplying the speed, or -1
-  Motion motion;            // empty: a state that plays nothing (1 s, no motion, no events)
+  int speedParameter = -1;                      // float parameter multiplying the speed, or -1
+  Motion motion;                                // empty: a state that plays nothing (1 s, no motion, no events)
   std::vector<AnimatorTransition> transitions;  // in priority order
 };
 

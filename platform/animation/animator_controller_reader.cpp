@@ -55,8 +55,7 @@ int ReadFloatParameter(const AnimatorController& c, const Json& obj, const char*
 }
 
 // "Speed > 0.1", "Speed < 0.1", "OnGround", "!OnGround", "ShortPass".
-bool ParseCondition(const AnimatorController& c, const std::string& text, AnimatorCondition& out,
-                    LoadContext& ctx) {
+bool ParseCondition(const AnimatorController& c, const std::string& text, AnimatorCondition& out, LoadContext& ctx) {
   std::string s = Trim(text);
   if (s.empty()) {
     ctx.Error("empty condition");
@@ -92,15 +91,9 @@ bool ParseCondition(const AnimatorController& c, const std::string& text, Animat
   bool fits = false;
   switch (out.mode) {
     case AnimatorCondition::Mode::Greater:
-    case AnimatorCondition::Mode::Less:
-      fits = t == Type::Float;
-      break;
-    case AnimatorCondition::Mode::If:
-      fits = t == Type::Bool || t == Type::Trigger;
-      break;
-    case AnimatorCondition::Mode::IfNot:
-      fits = t == Type::Bool;
-      break;
+    case AnimatorCondition::Mode::Less: fits = t == Type::Float; break;
+    case AnimatorCondition::Mode::If: fits = t == Type::Bool || t == Type::Trigger; break;
+    case AnimatorCondition::Mode::IfNot: fits = t == Type::Bool; break;
   }
   if (!fits) {
     const char* how = t == Type::Float     ? "a float is tested with > or <"
@@ -266,8 +259,8 @@ std::vector<std::string> ReadPaths(const Json& v, LoadContext& ctx) {
 }
 
 void ReadTransition(const AnimatorController& c, const Json& j, LayerIndex& li, LoadContext& ctx) {
-  if (!CheckKeys(j, {"from", "to", "conditions", "exitTime", "duration", "offset", "notFrom", "toSelf"},
-                 "a transition", ctx))
+  if (!CheckKeys(j, {"from", "to", "conditions", "exitTime", "duration", "offset", "notFrom", "toSelf"}, "a transition",
+                 ctx))
     return;
   AnimatorTransition t;
   bool ok = true;
@@ -459,9 +452,9 @@ void AnimatorControllerReader::ReadParameters(AnimatorController& c, const Json&
     }
     auto [it, fresh] = byHash.emplace(p.nameHash, p.name);
     if (!fresh) {
-      ctx.Error(it->second == p.name ? "duplicate parameter \"" + p.name + "\""
-                                     : "parameters \"" + p.name + "\" and \"" + it->second +
-                                           "\" have the same hash: rename one");
+      ctx.Error(it->second == p.name
+                    ? "duplicate parameter \"" + p.name + "\""
+                    : "parameters \"" + p.name + "\" and \"" + it->second + "\" have the same hash: rename one");
       continue;
     }
     c.hashes_.push_back(p.nameHash);
@@ -514,10 +507,8 @@ void AnimatorController::Reflect(TypeBuilder<AnimatorController>& b) {
              }
              ReadValue(AnimatorControllerReader::SkeletonOf(c), j, ctx);
            })
-      .Custom("parameters",
-           [](AnimatorController& c, const Json& j, LoadContext& ctx) {
-             AnimatorControllerReader::ReadParameters(c, j, ctx);
-           })
+      .Custom("parameters", [](AnimatorController& c, const Json& j,
+                               LoadContext& ctx) { AnimatorControllerReader::ReadParameters(c, j, ctx); })
       .Custom("layers",
               [](AnimatorController& c, const Json& j, LoadContext& ctx) {
                 // Layers name parameters, which may come later in the file.

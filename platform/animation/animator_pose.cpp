@@ -11,7 +11,8 @@ const std::shared_ptr<Skeleton>& Animator::skeleton() const {
 
 void Animator::AddPose(int layer, const Playback& p, float weight, bool additive, PoseAccumulator& acc) const {
   if (p.state < 0 || weight <= 0.0f) return;
-  const Motion& m = controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(p.state)].motion;
+  const Motion& m =
+      controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(p.state)].motion;
   for (std::size_t i = 0; i < p.weights.size(); ++i)
     m.leaves[i].clip->Sample(p.time, m.leaves[i].mirror, weight * p.weights[i], acc, additive);
 }

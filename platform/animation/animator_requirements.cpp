@@ -53,8 +53,7 @@ void AnimatorRequirements::RequireState(const std::string& component, int layer,
   list.emplace_back(layer, fullPath);
 }
 
-std::vector<std::string> AnimatorRequirements::Check(const AnimatorController& controller,
-                                                     const GameObject& object) {
+std::vector<std::string> AnimatorRequirements::Check(const AnimatorController& controller, const GameObject& object) {
   std::vector<std::string> problems;
   // Entry points: every clip event needs a receiver on this object.
   std::set<std::string> reported;
@@ -71,10 +70,9 @@ std::vector<std::string> AnimatorRequirements::Check(const AnimatorController& c
           reported.insert(e.function);
           // The clip file holds the event: name it (a clip written in place has none).
           const std::string& file = leaf.clip->assetPath();
-          problems.push_back("the event at " + FormatTime(e.time) +
-                             (file.empty() ? "" : " of clip \"" + file + "\"") + " of state \"" + s.fullPath +
-                             "\" (layer " + std::to_string(l) + ") calls entry point \"" + e.function +
-                             "\", which no component of object \"" + object.path() + "\" receives");
+          problems.push_back("the event at " + FormatTime(e.time) + (file.empty() ? "" : " of clip \"" + file + "\"") +
+                             " of state \"" + s.fullPath + "\" (layer " + std::to_string(l) + ") calls entry point \"" +
+                             e.function + "\", which no component of object \"" + object.path() + "\" receives");
         }
   // What the object's components name.
   for (const auto& [component, needs] : Table()) {
@@ -86,8 +84,8 @@ std::vector<std::string> AnimatorRequirements::Check(const AnimatorController& c
         problems.push_back("it has no parameter \"" + name + "\" (a " + kind + "), which " + component + " uses");
       else if (controller.parameters()[i].type != type)
         problems.push_back("parameter \"" + name + "\" is a " +
-                           std::string(ParameterTypeName(controller.parameters()[i].type)) + ", but " +
-                           component + " uses it as a " + kind);
+                           std::string(ParameterTypeName(controller.parameters()[i].type)) + ", but " + component +
+                           " uses it as a " + kind);
     }
     for (const auto& [layer, path] : needs.states) {
       if (layer < 0 || layer >= static_cast<int>(layers.size()))

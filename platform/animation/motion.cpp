@@ -69,9 +69,7 @@ void Motion::Spread(int node, float w, const std::vector<Vec2>& inputs, std::vec
   const MotionNode& n = nodes[static_cast<std::size_t>(node)];
   if (w <= 0.0f) return;
   switch (n.kind) {
-    case MotionNode::Kind::Clip:
-      weights[static_cast<std::size_t>(n.leaf)] += w;
-      return;
+    case MotionNode::Kind::Clip: weights[static_cast<std::size_t>(n.leaf)] += w; return;
     case MotionNode::Kind::Blend1D: {
       if (n.children.size() == 1) {
         Spread(n.children[0], w, inputs, weights);

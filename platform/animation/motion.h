@@ -26,9 +26,9 @@ struct MotionNode {
   // Blends: the parameters (y for 2D only) and the children (node indices).
   int parameterX = -1, parameterY = -1;
   std::vector<int> children;
-  float damp = 0.0f;          // seconds over which the blend follows its parameters
+  float damp = 0.0f;           // seconds over which the blend follows its parameters
   bool sampleOnEnter = false;  // parameters taken once, as the state is entered
-  float maxRadius = 0.0f;     // 2D: the parameters' point kept within this length
+  float maxRadius = 0.0f;      // 2D: the parameters' point kept within this length
   // 1D: the children's thresholds, increasing, in the children's order.
   // 2D: the grid's sorted coordinates and the child at each (x + y * width).
   std::vector<float> gridX, gridY;

@@ -77,8 +77,7 @@ class Reader {
       } else if (skeleton_ != clip->skeleton()) {
         const std::string& file = clip->assetPath();
         ctx_.Error("the clip" + (file.empty() ? "" : " \"" + file + "\"") + " poses skeleton \"" +
-                   clip->skeleton()->assetPath() + "\", not the controller's \"" +
-                   skeleton_->assetPath() + "\"");
+                   clip->skeleton()->assetPath() + "\", not the controller's \"" + skeleton_->assetPath() + "\"");
         return -1;
       }
     }
@@ -143,9 +142,10 @@ class Reader {
 
   int Blend(const Json& j, bool mirror, bool twoD) {
     const char* what = twoD ? "a 2D blend" : "a blend";
-    bool shaped = twoD ? CheckKeys(j, {"blend2d", "children", "by", "scale", "damp", "sampleOnEnter", "mirror", "maxRadius"},
-                                   what, ctx_)
-                       : CheckKeys(j, {"blend", "children", "by", "scale", "damp", "sampleOnEnter", "mirror"}, what, ctx_);
+    bool shaped =
+        twoD ? CheckKeys(j, {"blend2d", "children", "by", "scale", "damp", "sampleOnEnter", "mirror", "maxRadius"},
+                         what, ctx_)
+             : CheckKeys(j, {"blend", "children", "by", "scale", "damp", "sampleOnEnter", "mirror"}, what, ctx_);
     if (!shaped) return -1;
     MotionNode n;
     n.kind = twoD ? MotionNode::Kind::Blend2D : MotionNode::Kind::Blend1D;
@@ -178,7 +178,8 @@ class Reader {
     if (computed) {
       auto g = ctx_.Push("by");
       if (twoD) {
-        if (!j["by"].is_array() || j["by"].size() != 2) ctx_.Error("expected two measures, [x, y]");
+        if (!j["by"].is_array() || j["by"].size() != 2)
+          ctx_.Error("expected two measures, [x, y]");
         else
           for (std::size_t d = 0; d < 2; ++d) by[d] = Measure(j["by"][d]);
       } else {
@@ -246,7 +247,8 @@ class Reader {
         auto gp = ctx_.Push(placeKey);
         if (twoD) {
           const Json& v = ch[placeKey];
-          ok = v.is_array() && v.size() == 2 && ReadFinite(v[0], place.x, ctx_) && ReadFinite(v[1], place.y, ctx_) && ok;
+          ok =
+              v.is_array() && v.size() == 2 && ReadFinite(v[0], place.x, ctx_) && ReadFinite(v[1], place.y, ctx_) && ok;
           if (!(v.is_array() && v.size() == 2)) ctx_.Error("expected [x, y]");
         } else {
           ok = ReadFinite(ch[placeKey], place.x, ctx_) && ok;

@@ -5,7 +5,8 @@ namespace engine {
 void SkeletonPose::Reset(const Skeleton& s) {
   rotations.assign(static_cast<std::size_t>(s.boneCount()), math::kIdentity);
   positions.resize(static_cast<std::size_t>(s.boneCount()));
-  for (int i = 0; i < s.boneCount(); ++i) positions[static_cast<std::size_t>(i)] = s.bones()[static_cast<std::size_t>(i)].position;
+  for (int i = 0; i < s.boneCount(); ++i)
+    positions[static_cast<std::size_t>(i)] = s.bones()[static_cast<std::size_t>(i)].position;
 }
 
 void PoseAccumulator::Clear(int bones) {

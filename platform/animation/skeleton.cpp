@@ -10,10 +10,9 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(HumanBone::Count)> kHumanKeys = {
-    "hips",          "spine",        "chest",        "neck",         "head",
-    "leftUpperArm",  "leftLowerArm", "leftHand",     "rightUpperArm", "rightLowerArm",
-    "rightHand",     "leftUpperLeg", "leftLowerLeg", "leftFoot",     "rightUpperLeg",
-    "rightLowerLeg", "rightFoot"};
+    "hips",         "spine",    "chest",         "neck",          "head",      "leftUpperArm",
+    "leftLowerArm", "leftHand", "rightUpperArm", "rightLowerArm", "rightHand", "leftUpperLeg",
+    "leftLowerLeg", "leftFoot", "rightUpperLeg", "rightLowerLeg", "rightFoot"};
 
 // "Arm.L" <-> "Arm.R"; other names have no partner.
 std::string MirrorName(const std::string& name) {

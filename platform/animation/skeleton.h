@@ -50,9 +50,9 @@ std::string_view HumanBoneKey(HumanBone b);
 
 struct SkeletonBone {
   std::string name;
-  int parent = -1;     // index of a bone listed earlier; -1 for the root
+  int parent = -1;      // index of a bone listed earlier; -1 for the root
   Vec3 position{0.0f};  // rest offset from the parent, metres
-  int mirror = -1;     // the bone on the other side (itself when central)
+  int mirror = -1;      // the bone on the other side (itself when central)
 };
 
 // A bone's place relative to the skeleton's root object.

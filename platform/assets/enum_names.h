@@ -15,7 +15,9 @@ template <class E>
 struct EnumNames;  // specialised by ENGINE_ENUM_NAMES: static constexpr entries[]
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::entries; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+  EnumNames<E>::entries;
+};
 
 template <NamedEnum E>
 std::string_view EnumName(E value) {
@@ -40,9 +42,9 @@ std::string EnumNameList() {
 
 }  // namespace engine
 
-#define ENGINE_ENUM_NAMES(E, ...)                                                 \
-  template <>                                                                     \
-  struct engine::EnumNames<E> {                                                   \
-    static constexpr std::pair<E, std::string_view> entries[] = {__VA_ARGS__};    \
-    static constexpr const char* typeName = #E;                                   \
+#define ENGINE_ENUM_NAMES(E, ...)                                              \
+  template <>                                                                  \
+  struct engine::EnumNames<E> {                                                \
+    static constexpr std::pair<E, std::string_view> entries[] = {__VA_ARGS__}; \
+    static constexpr const char* typeName = #E;                                \
   }

@@ -82,9 +82,7 @@ void LoadContext::ThrowIfErrors() const {
   throw LoadError(msg, problems_);
 }
 
-void LoadContext::Defer(std::function<void(LoadContext&)> fn) {
-  deferred_.push_back({path_, scope_, std::move(fn)});
-}
+void LoadContext::Defer(std::function<void(LoadContext&)> fn) { deferred_.push_back({path_, scope_, std::move(fn)}); }
 
 void LoadContext::RunDeferred() {
   // Deferred work may defer more; run until none is left.

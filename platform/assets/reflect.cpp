@@ -203,8 +203,7 @@ void SplitComponentPath(const std::string& s, std::string& path, std::string& ty
 
 Component* ResolveComponent(const std::string& s, const std::type_info& want,
                             const std::function<Component*(GameObject&)>& findOn,
-                            const std::function<bool(const Component&)>& isInstance,
-                            LoadContext& ctx) {
+                            const std::function<bool(const Component&)>& isInstance, LoadContext& ctx) {
   std::string path, typeName;
   SplitComponentPath(s, path, typeName);
   GameObject* g = ctx.ResolveObject(path);

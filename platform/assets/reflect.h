@@ -47,8 +47,7 @@ struct RecordType {
   std::string FieldList() const;
   // Reads every key of `j` into `object`; unknown keys are errors, keys in
   // `skip` are left to the caller.
-  void ReadFields(void* object, const Json& j, LoadContext& ctx,
-                  const std::vector<std::string_view>& skip = {}) const;
+  void ReadFields(void* object, const Json& j, LoadContext& ctx, const std::vector<std::string_view>& skip = {}) const;
   // Every written field of `object`, as ReadFields takes them back.
   Json WriteFields(const void* object, const WriteContext& ctx) const;
 };
@@ -82,7 +81,9 @@ class TypeBuilder;
 
 // Types with `static void Reflect(engine::TypeBuilder<T>&)`.
 template <class T>
-concept Reflectable = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+concept Reflectable = requires(TypeBuilder<T>& b) {
+  T::Reflect(b);
+};
 
 class TypeRegistry {
  public:
@@ -137,8 +138,7 @@ void SplitComponentPath(const std::string& s, std::string& path, std::string& ty
 // after ':' narrows it); reports an error when there is none.
 Component* ResolveComponent(const std::string& s, const std::type_info& want,
                             const std::function<Component*(GameObject&)>& findOn,
-                            const std::function<bool(const Component&)>& isInstance,
-                            LoadContext& ctx);
+                            const std::function<bool(const Component&)>& isInstance, LoadContext& ctx);
 
 template <NamedEnum E>
 void ReadValue(E& out, const Json& j, LoadContext& ctx) {
@@ -147,20 +147,19 @@ void ReadValue(E& out, const Json& j, LoadContext& ctx) {
       out = *v;
       return;
     }
-    ctx.Error("unknown value \"" + j.get<std::string>() + "\" of " + EnumNames<E>::typeName +
-              " (expected one of " + EnumNameList<E>() + ")");
+    ctx.Error("unknown value \"" + j.get<std::string>() + "\" of " + EnumNames<E>::typeName + " (expected one of " +
+              EnumNameList<E>() + ")");
     return;
   }
   if (int raw = 0; IntegerValue(j, raw) && !EnumName(static_cast<E>(raw)).empty()) {
     out = static_cast<E>(raw);
     return;
   }
-  ctx.Error(std::string("expected a name of ") + EnumNames<E>::typeName + " (" +
-            EnumNameList<E>() + ")");
+  ctx.Error(std::string("expected a name of ") + EnumNames<E>::typeName + " (" + EnumNameList<E>() + ")");
 }
 
 template <class T>
-  requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 void ReadValue(Ref<T>& out, const Json& j, LoadContext& ctx) {
   if (j.is_null()) {
     out = nullptr;
@@ -195,7 +194,7 @@ void ReadValue(std::vector<T>& out, const Json& j, LoadContext& ctx) {
 
 // Data assets referenced by their path under the asset folder.
 template <class T>
-  requires std::is_base_of_v<DataAsset, T>
+requires std::is_base_of_v<DataAsset, T>
 void ReadValue(std::shared_ptr<T>& out, const Json& j, LoadContext& ctx);
 
 template <Reflectable T>
@@ -239,23 +238,20 @@ Json WriteValue(E v, const WriteContext&) {
 }
 
 template <class T>
-  requires std::is_base_of_v<Component, T>
-Json WriteValue(const Ref<T>& v, const WriteContext& ctx) {
+requires std::is_base_of_v<Component, T> Json WriteValue(const Ref<T>& v, const WriteContext& ctx) {
   const T* c = v.get();
   return WriteComponentPath(c, c && c->gameObject() && c->gameObject()->template GetComponent<T>() == c, ctx);
 }
 
 template <class T>
-  requires Writable<T>
-Json WriteValue(const std::vector<T>& v, const WriteContext& ctx) {
+requires Writable<T> Json WriteValue(const std::vector<T>& v, const WriteContext& ctx) {
   Json out = Json::array();
   for (const T& e : v) out.push_back(WriteValue(e, ctx));
   return out;
 }
 
 template <class T>
-  requires std::is_base_of_v<DataAsset, T>
-Json WriteValue(const std::shared_ptr<T>& v, const WriteContext& ctx);
+requires std::is_base_of_v<DataAsset, T> Json WriteValue(const std::shared_ptr<T>& v, const WriteContext& ctx);
 
 template <Reflectable T>
 Json WriteValue(const T& v, const WriteContext& ctx) {
@@ -280,8 +276,7 @@ class TypeBuilder {
   // A number field whose file value must lie in [lo, hi] (sizes and rates
   // that must fit the world they work in); others are refused.
   template <class C, class F>
-    requires std::is_arithmetic_v<F>
-  TypeBuilder& FieldWithin(const char* name, F C::*member, F lo, F hi) {
+  requires std::is_arithmetic_v<F> TypeBuilder& FieldWithin(const char* name, F C::*member, F lo, F hi) {
     Field(name, member);
     FieldInfo& f = record_.fields.back();
     Adjust adjust = adjust_;
@@ -343,8 +338,7 @@ class TypeBuilder {
 
   // The fields (and entry points) of a base type.
   template <class B>
-    requires Reflectable<B>
-  TypeBuilder& Base() {
+  requires Reflectable<B> TypeBuilder& Base() {
     static_assert(std::is_base_of_v<B, T>);
     Adjust outer = adjust_;
     TypeBuilder<B> b(record_, component_, [outer](void* p) -> void* {
@@ -407,13 +401,13 @@ const RecordType& RecordOf() {
 
 // Whether T (or a base below Component) declares the hook itself. A name
 // that cannot be taken alone (overloaded, not public) counts as declared.
-#define ENGINE_DECLARES_HOOK(Hook)                                                       \
-  template <class T>                                                                     \
-  constexpr bool Declares##Hook() {                                                      \
-    if constexpr (requires { &T::Hook; })                                                \
-      return !std::is_same_v<decltype(&T::Hook), void (Component::*)()>;                \
-    else                                                                                 \
-      return true;                                                                       \
+#define ENGINE_DECLARES_HOOK(Hook)                                       \
+  template <class T>                                                     \
+  constexpr bool Declares##Hook() {                                      \
+    if constexpr (requires { &T::Hook; })                                \
+      return !std::is_same_v<decltype(&T::Hook), void (Component::*)()>; \
+    else                                                                 \
+      return true;                                                       \
   }
 ENGINE_DECLARES_HOOK(FixedUpdate)
 ENGINE_DECLARES_HOOK(Update)
@@ -464,7 +458,7 @@ AssetType& TypeRegistry::RegisterAsset(const std::string& name) {
 #include "platform/assets/asset_database.h"
 
 template <class T>
-  requires std::is_base_of_v<engine::DataAsset, T>
+requires std::is_base_of_v<engine::DataAsset, T>
 void engine::ReadValue(std::shared_ptr<T>& out, const Json& j, LoadContext& ctx) {
   if (j.is_null()) {
     out = nullptr;
@@ -489,7 +483,7 @@ void engine::ReadValue(std::shared_ptr<T>& out, const Json& j, LoadContext& ctx)
 }
 
 template <class T>
-  requires std::is_base_of_v<engine::DataAsset, T>
-engine::Json engine::WriteValue(const std::shared_ptr<T>& v, const WriteContext&) {
+requires std::is_base_of_v<engine::DataAsset, T> engine::Json engine::WriteValue(const std::shared_ptr<T>& v,
+                                                                                 const WriteContext&) {
   return v ? Json(v->assetPath()) : Json();
 }

@@ -12,9 +12,8 @@ namespace {
 
 constexpr int kMaxTemplateDepth = 16;
 
-const std::vector<std::string_view> kObjectKeys = {"name",  "tag",        "layer",    "active",
-                                                   "position", "rotation", "scale", "components",
-                                                   "children", "template", "set"};
+const std::vector<std::string_view> kObjectKeys = {
+    "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "template", "set"};
 
 bool IsObjectKey(const std::string& k) {
   for (auto o : kObjectKeys)

@@ -34,7 +34,6 @@ void CheckTemplate(AssetDatabase& assets, const std::string& templatePath, LoadC
 // Builds a template instance into a running scene and wakes it; throws
 // LoadError (and leaves nothing behind) when the template is broken.
 GameObject* InstantiateTemplate(Scene& scene, AssetDatabase& assets, const std::string& templatePath,
-                                GameObject* parent, const Vec3* position = nullptr,
-                                const Quat* rotation = nullptr);
+                                GameObject* parent, const Vec3* position = nullptr, const Quat* rotation = nullptr);
 
 }  // namespace engine

@@ -170,9 +170,7 @@ const std::string& StringTable::Get(std::string_view key) const {
   return *unknown.emplace(key).first;
 }
 
-bool StringTable::Has(std::string_view key) const {
-  return tables_.empty() || tables_.front().strings.count(key) > 0;
-}
+bool StringTable::Has(std::string_view key) const { return tables_.empty() || tables_.front().strings.count(key) > 0; }
 
 std::vector<std::string> StringTable::Missing(std::string_view code) const {
   std::vector<std::string> out;

@@ -110,7 +110,7 @@ struct TextKey {
   std::string text;
   TextKey() = default;
   TextKey(std::string k) : key(k), text(std::move(k)) {}  // NOLINT: written as its string
-  TextKey(const char* k) : TextKey(std::string(k)) {}      // NOLINT
+  TextKey(const char* k) : TextKey(std::string(k)) {}     // NOLINT
   bool empty() const { return key.empty(); }
   // The words in the language the current engine shows now.
   const std::string& Words() const { return Tr(key); }

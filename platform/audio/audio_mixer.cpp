@@ -88,7 +88,8 @@ void AudioMixer::Mix(float* out, int frames, int channels) {
       v.position += v.pitch;
     }
   }
-  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= static_cast<double>(v.clip->samples().size()); });
+  std::erase_if(voices_,
+                [](const Voice& v) { return !v.loop && v.position >= static_cast<double>(v.clip->samples().size()); });
   // Keep loud moments from wrapping around.
   for (int i = 0; i < frames * channels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }

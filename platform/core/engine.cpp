@@ -228,8 +228,8 @@ void Engine::Frame(float realDt) {
     if (checker_) each([&](Scene& s) { sound = sound && checker_->Run(s, t.frameCount, t.time); });
     if (!sound) {
       const InvariantBreak& b = *checker_->broken();
-      failure_ = "broken invariant (" + b.kind + ") at frame " + std::to_string(b.frame) + ": " + b.object +
-                 ": " + b.detail;
+      failure_ =
+          "broken invariant (" + b.kind + ") at frame " + std::to_string(b.frame) + ": " + b.object + ": " + b.detail;
       quit_ = true;
     }
   }

@@ -97,11 +97,7 @@ class EngineLocal {
     else
       return &value();
   }
-  explicit operator bool() const
-    requires(!std::is_same_v<T, bool>)
-  {
-    return static_cast<bool>(value());
-  }
+  explicit operator bool() const requires(!std::is_same_v<T, bool>) { return static_cast<bool>(value()); }
   template <class U = T>
   decltype(auto) get() const {
     return value().get();
@@ -122,7 +118,7 @@ class EngineLocal {
   // The first use of the name in this engine (or on this thread).
   [[gnu::noinline]] T& FirstUse() const { return In(EngineLocals::Current()); }
 
-  static constexpr bool kPointerLike = std::is_pointer_v<T> || requires(T& t) { t.operator->(); };
+  static constexpr bool kPointerLike = std::is_pointer_v<T> || requires(T & t) { t.operator->(); };
   static void* Make(const void* initial) { return new T(*static_cast<const T*>(initial)); }
   static void Destroy(void* v) { delete static_cast<T*>(v); }
 

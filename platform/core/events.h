@@ -33,9 +33,7 @@ class Delegate<R(Args...)> {
     d.target_ = target;
     if constexpr (std::is_base_of_v<Object, T>) d.Watch(target);
     d.id_ = reinterpret_cast<const void*>(&Thunk<Method, T>);
-    d.fn_ = [target](Args... args) -> R {
-      return (target->*Method)(std::forward<Args>(args)...);
-    };
+    d.fn_ = [target](Args... args) -> R { return (target->*Method)(std::forward<Args>(args)...); };
     return d;
   }
 
@@ -50,7 +48,7 @@ class Delegate<R(Args...)> {
   }
   // The same for a scene object or component: it goes quiet when destroyed.
   template <class T, class F>
-    requires std::is_base_of_v<Object, T>
+  requires std::is_base_of_v<Object, T>
   static Delegate Make(const T* target, const void* id, F&& f) {
     Delegate d = Make(static_cast<const void*>(target), id, std::forward<F>(f));
     d.Watch(target);
@@ -75,9 +73,7 @@ class Delegate<R(Args...)> {
   explicit operator bool() const { return static_cast<bool>(fn_); }
   const void* target() const { return target_; }
 
-  friend bool operator==(const Delegate& a, const Delegate& b) {
-    return a.target_ == b.target_ && a.id_ == b.id_;
-  }
+  friend bool operator==(const Delegate& a, const Delegate& b) { return a.target_ == b.target_ && a.id_ == b.id_; }
 
  private:
   template <auto Method, class T>
@@ -118,8 +114,14 @@ class EventList<void(Args...)> {
     }
     list_ = std::move(copy);
   }
-  EventList& operator+=(const Handler& h) { Add(h); return *this; }
-  EventList& operator-=(const Handler& h) { Remove(h); return *this; }
+  EventList& operator+=(const Handler& h) {
+    Add(h);
+    return *this;
+  }
+  EventList& operator-=(const Handler& h) {
+    Remove(h);
+    return *this;
+  }
 
   // Calls every living handler in the order added; changes made by a handler
   // take effect from the next raise, but one destroyed meanwhile is skipped.
@@ -148,8 +150,7 @@ class EventList<void(Args...)> {
     return copy;
   }
 
-  std::shared_ptr<const std::vector<Handler>> list_ =
-      std::make_shared<std::vector<Handler>>();
+  std::shared_ptr<const std::vector<Handler>> list_ = std::make_shared<std::vector<Handler>>();
 };
 
 }  // namespace engine

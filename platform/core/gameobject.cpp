@@ -36,9 +36,7 @@ GameObject* GameObject::parent() const {
   return p ? p->gameObject() : nullptr;
 }
 
-std::string GameObject::path() const {
-  return parent() ? parent()->path() + "/" + name_ : name_;
-}
+std::string GameObject::path() const { return parent() ? parent()->path() + "/" + name_ : name_; }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;

@@ -19,8 +19,7 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
 Quat Nlerp(const Quat& a, const Quat& b, float t) {
   t = Clamp01(t);
   Quat bb = glm::dot(a, b) < 0.0f ? -b : b;
-  Quat r(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t,
-         a.z + (bb.z - a.z) * t);
+  Quat r(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t, a.z + (bb.z - a.z) * t);
   return glm::normalize(r);
 }
 

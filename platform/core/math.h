@@ -2,11 +2,11 @@
 // Vectors, rotations and the engine's conventions: y is up, z is an object's
 // forward and x its right; a positive rotation about world up turns forward
 // toward right; rotation angles are in degrees.
+#include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
-#include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -52,9 +52,7 @@ inline float Angle(const Vec3& from, const Vec3& to) {
 }
 
 // Rotation of `degrees` about `axis`.
-inline Quat AngleAxis(float degrees, const Vec3& axis) {
-  return glm::angleAxis(degrees * kDeg2Rad, Normalized(axis));
-}
+inline Quat AngleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(degrees * kDeg2Rad, Normalized(axis)); }
 
 // Rotation from euler angles in degrees, applied about z, then x, then y.
 inline Quat Euler(float x, float y, float z) {
@@ -68,9 +66,7 @@ Vec3 ToEuler(const Quat& q);
 // Rotation whose forward is `forward` and whose up is as close to `up` as possible.
 Quat LookRotation(const Vec3& forward, const Vec3& up = kUp);
 
-inline Quat Slerp(const Quat& a, const Quat& b, float t) {
-  return glm::slerp(a, b, Clamp01(t));
-}
+inline Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
 
 // Normalized linear interpolation of rotations (shortest way round).
 Quat Nlerp(const Quat& a, const Quat& b, float t);

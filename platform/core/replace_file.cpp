@@ -46,8 +46,10 @@ std::string ReplaceFile(const fs::path& target, const std::string& text) {
   while (problem.empty() && done < text.size()) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) problem = std::string("cannot write ") + tmp + ": " + std::strerror(n < 0 ? errno : EIO);
-    else done += static_cast<std::size_t>(n);
+    if (n <= 0)
+      problem = std::string("cannot write ") + tmp + ": " + std::strerror(n < 0 ? errno : EIO);
+    else
+      done += static_cast<std::size_t>(n);
   }
   if (problem.empty() && ::fsync(fd) != 0) problem = std::string("cannot sync ") + tmp + ": " + std::strerror(errno);
   // Closing lets the lock go a moment before the rename: the file was just

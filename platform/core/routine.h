@@ -22,12 +22,10 @@ class Routine {
  public:
   struct promise_type {
     enum class Wake { Frame, Seconds } wake = Wake::Frame;
-    long frame = 0;       // frame in which the wait began
-    double until = 0.0;   // scaled time to wake at
+    long frame = 0;      // frame in which the wait began
+    double until = 0.0;  // scaled time to wake at
 
-    Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_never initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}

@@ -59,9 +59,7 @@ void Scene::UpdateRoot(GameObject* g) {
   }
 }
 
-GameObject* Scene::CreateGameObject(const std::string& name, GameObject* parent) {
-  return NewObject(name, parent);
-}
+GameObject* Scene::CreateGameObject(const std::string& name, GameObject* parent) { return NewObject(name, parent); }
 
 GameObject* Scene::Find(const std::string& path) const {
   auto slash = path.find('/');
@@ -73,7 +71,8 @@ GameObject* Scene::Find(const std::string& path) const {
     std::size_t start = slash + 1;
     while (cur) {
       auto next = path.find('/', start);
-      Transform* t = cur->transform().Find(path.substr(start, next == std::string::npos ? std::string::npos : next - start));
+      Transform* t =
+          cur->transform().Find(path.substr(start, next == std::string::npos ? std::string::npos : next - start));
       cur = t ? t->gameObject() : nullptr;
       if (next == std::string::npos) break;
       start = next + 1;
@@ -296,8 +295,8 @@ void Scene::RunStarts() {
     std::vector<Ref<Component>> merged;
     merged.reserve(fresh.size() + waitingStart_.size());
     std::merge(std::make_move_iterator(waitingStart_.begin()), std::make_move_iterator(waitingStart_.end()),
-               std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()),
-               std::back_inserter(merged), byOrder);
+               std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()), std::back_inserter(merged),
+               byOrder);
     waitingStart_ = std::move(merged);
   } else if (waitingAskedEnables_ == changes_->enables && waitingAskedStructure_ == structureVersion_) {
     return;

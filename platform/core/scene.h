@@ -180,8 +180,8 @@ class Scene {
   bool phaseRunning_[kPhases] = {};
   bool orderedDirty_ = true;
   long nextSequence_ = 0;
-  std::vector<Ref<Component>> pendingStart_;   // woken since the last frame
-  std::vector<Ref<Component>> waitingStart_;   // woken but not yet enabled, in order
+  std::vector<Ref<Component>> pendingStart_;  // woken since the last frame
+  std::vector<Ref<Component>> waitingStart_;  // woken but not yet enabled, in order
   // What the waiting ones were last asked at: none was enabled then, and
   // none can be until a flag, an activation or the structure changes.
   std::uint64_t waitingAskedEnables_ = ~std::uint64_t{0};

@@ -77,17 +77,15 @@ void Settings::Load() {
     return;
   }
   // Keep the unreadable file for the user instead of overwriting it.
-  auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-                   .count();
+  auto stamp =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   keptAside_ = file_ + ".unreadable-" + std::to_string(stamp);
   for (int n = 1; fs::exists(keptAside_, ec); ++n)
     keptAside_ = file_ + ".unreadable-" + std::to_string(stamp) + "-" + std::to_string(n);
   fs::rename(file_, keptAside_, ec);
   if (ec) keptAside_.clear();
   log::Warning("stored settings in " + file_ + " could not be read" +
-               (keptAside_.empty() ? std::string() : "; kept as " + keptAside_) +
-               "; starting from defaults");
+               (keptAside_.empty() ? std::string() : "; kept as " + keptAside_) + "; starting from defaults");
 }
 
 void Settings::Save() {

@@ -24,8 +24,8 @@ bool SameBytes(const fs::path& a, const fs::path& b) {
   std::error_code ec;
   if (fs::equivalent(a, b, ec)) return true;
   std::string ta, tb;
-  return ReadTextFile(a.string(), kMaxCopiedBytes, ta).empty() && ReadTextFile(b.string(), kMaxCopiedBytes, tb).empty() &&
-         ta == tb;
+  return ReadTextFile(a.string(), kMaxCopiedBytes, ta).empty() &&
+         ReadTextFile(b.string(), kMaxCopiedBytes, tb).empty() && ta == tb;
 }
 
 // The same entry of the same folder, whatever the spelling of the paths.

@@ -29,8 +29,7 @@ std::string ReadTextFile(const std::string& path, std::size_t maxBytes, std::str
   if (::fstat(fd, &st) != 0) return std::string("cannot read file: ") + std::strerror(errno);
   if (S_ISDIR(st.st_mode)) return "is a folder, not a file";
   if (!S_ISREG(st.st_mode)) return "not a regular file";
-  if (static_cast<unsigned long long>(st.st_size) > maxBytes)
-    return "the file is larger than " + SizeText(maxBytes);
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) return "the file is larger than " + SizeText(maxBytes);
   out.reserve(static_cast<std::size_t>(st.st_size));
   // The file may grow while we read: never take more than the bound.
   char chunk[64 * 1024];

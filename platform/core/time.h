@@ -7,8 +7,8 @@ struct TimeState {
   float deltaTime = 0.0f;          // scaled frame time (fixed step inside fixed updates)
   float unscaledDeltaTime = 0.0f;  // real frame time
   float fixedDeltaTime = 0.02f;
-  double time = 0.0;               // scaled seconds since start
-  double unscaledTime = 0.0;       // real seconds since start
+  double time = 0.0;          // scaled seconds since start
+  double unscaledTime = 0.0;  // real seconds since start
   float timeScale = 1.0f;
   long frameCount = 0;
   bool inFixedStep = false;

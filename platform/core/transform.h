@@ -32,11 +32,20 @@ class Transform {
 
   // Local to the parent.
   const Vec3& localPosition() const { return localPosition_; }
-  void setLocalPosition(const Vec3& p) { localPosition_ = p; Touch(); }
+  void setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Touch();
+  }
   const Quat& localRotation() const { return localRotation_; }
-  void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); Touch(); }
+  void setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+  }
   const Vec3& localScale() const { return localScale_; }
-  void setLocalScale(const Vec3& s) { localScale_ = s; Touch(); }
+  void setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Touch();
+  }
 
   Vec3 forward() const { return rotation() * math::kForward; }
   Vec3 right() const { return rotation() * math::kRight; }
@@ -77,7 +86,7 @@ class Transform {
     ++version_;
     ++counts_->transforms;
   }
-  friend class Scene;  // moves objects between scenes (and their counts)
+  friend class Scene;       // moves objects between scenes (and their counts)
   friend class GameObject;  // counts its layer changes in the same place
 
   GameObject* owner_;

@@ -65,8 +65,10 @@ bool InsideQuad(const ImVec2 q[4], const ImVec2& p) {
     const ImVec2& b = q[(i + 1) % 4];
     float c = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
     if (c == 0.0f) continue;
-    if (sign == 0.0f) sign = c;
-    else if ((c > 0.0f) != (sign > 0.0f)) return false;
+    if (sign == 0.0f)
+      sign = c;
+    else if ((c > 0.0f) != (sign > 0.0f))
+      return false;
   }
   return true;
 }
@@ -131,8 +133,7 @@ struct HudLayer::Impl {
     dl->PushTextureID(tex);
     dl->PrimReserve(static_cast<int>(idx.size()), static_cast<int>(verts.size()));
     auto base = static_cast<ImDrawIdx>(dl->_VtxCurrentIdx);
-    for (std::size_t i = 0; i < verts.size(); ++i)
-      dl->PrimWriteVtx(screen[i], pictured ? Im(verts[i].uv) : white, col);
+    for (std::size_t i = 0; i < verts.size(); ++i) dl->PrimWriteVtx(screen[i], pictured ? Im(verts[i].uv) : white, col);
     for (unsigned k : idx) dl->PrimWriteIdx(static_cast<ImDrawIdx>(base + k));
     dl->PopTextureID();
   }
@@ -150,7 +151,8 @@ struct HudLayer::Impl {
     float wrap = rect.size().x * perUnitX;
     ImVec2 extent = textFont->CalcTextSizeA(size, FLT_MAX, wrap, text.text.c_str());
     ImVec2 topLeft, bottomRight;
-    if (!space.Screen(Vec2(rect.min.x, rect.max.y), topLeft) || !space.Screen(Vec2(rect.max.x, rect.min.y), bottomRight))
+    if (!space.Screen(Vec2(rect.min.x, rect.max.y), topLeft) ||
+        !space.Screen(Vec2(rect.max.x, rect.min.y), bottomRight))
       return;
     float x = topLeft.x;
     if (text.alignment == TextAlign::Center) x = (topLeft.x + bottomRight.x - extent.x) * 0.5f;
@@ -190,7 +192,8 @@ struct HudLayer::Impl {
     }
     if (const Image* img = g.GetComponent<Image>(); img && img->enabled()) DrawImage(dl, *img, rect, space, tint);
     if (const Text* text = g.GetComponent<Text>(); text && text->enabled()) DrawText(dl, *text, rect, space);
-    for (Transform* child : g.transform().children()) DrawItem(dl, *child->gameObject(), rect, space, false, pointerFree);
+    for (Transform* child : g.transform().children())
+      DrawItem(dl, *child->gameObject(), rect, space, false, pointerFree);
   }
 };
 
@@ -297,7 +300,8 @@ void HudLayer::Draw(Scene& scene, const Camera* camera, gl::TextureCache& textur
   });
 
   // Camera screen points are window pixels (Screen), ImGui's are the display's.
-  const Vec2 pointScale(display.x / static_cast<float>(Screen::width()), display.y / static_cast<float>(Screen::height()));
+  const Vec2 pointScale(display.x / static_cast<float>(Screen::width()),
+                        display.y / static_cast<float>(Screen::height()));
   for (const CanvasEntry& e : canvases) {
     Canvas& canvas = *e.canvas;
     ui::Rect rect;

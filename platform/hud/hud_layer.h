@@ -28,11 +28,11 @@ class TextureCache;
 struct FrameStats {
   float frameMs = 0.0f;
   float renderMsLastSecond = 0.0f;  // the render phase's mean over the last whole second
-  int drawCalls = 0;        // of the last frame, the shadow map's included
-  int shadowDrawCalls = 0;  // of them for the shadow map
-  int drawCallsMax = 0;     // the most of any frame so far
-  int items = 0;            // draw items of the last frame
-  const float* history = nullptr;  // recent frame times, ms
+  int drawCalls = 0;                // of the last frame, the shadow map's included
+  int shadowDrawCalls = 0;          // of them for the shadow map
+  int drawCallsMax = 0;             // the most of any frame so far
+  int items = 0;                    // draw items of the last frame
+  const float* history = nullptr;   // recent frame times, ms
   int historySize = 0;
   int historyOffset = 0;
 };

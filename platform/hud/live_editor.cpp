@@ -68,7 +68,8 @@ void LiveEditor::DrawControls() {
   ImGui::Checkbox("box casts (probes)", &overlays_.boxCasts);
 
   if (savePath_.empty() && engine_.scene())
-    savePath_ = (std::filesystem::path(engine_.assets().root()) / "scenes" / (engine_.scene()->name() + ".json")).string();
+    savePath_ =
+        (std::filesystem::path(engine_.assets().root()) / "scenes" / (engine_.scene()->name() + ".json")).string();
   char path[512];
   std::snprintf(path, sizeof path, "%s", savePath_.c_str());
   ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x - 60.0f);
@@ -144,7 +145,8 @@ void LiveEditor::DrawComponent(Component& c, int index) {
   const ComponentType* type = TypeRegistry::Get().ComponentOf(typeid(c));
   const std::string name = type ? type->name : std::string(typeid(c).name());
   ImGui::PushID(index);
-  const bool open = ImGui::CollapsingHeader(name.c_str(), ImGuiTreeNodeFlags_DefaultOpen | ImGuiTreeNodeFlags_AllowItemOverlap);
+  const bool open =
+      ImGui::CollapsingHeader(name.c_str(), ImGuiTreeNodeFlags_DefaultOpen | ImGuiTreeNodeFlags_AllowItemOverlap);
   ImGui::SameLine(ImGui::GetContentRegionAvail().x - 10.0f);
   ImGui::BeginDisabled(!readOnly_.empty());
   bool enabled = c.enabled();

@@ -48,7 +48,8 @@ bool EditValue(const char* label, Json& v, const std::vector<std::string>& choic
   }
   if (v.is_number_integer()) {
     const long long wide = v.get<long long>();
-    int n = static_cast<int>(std::clamp<long long>(wide, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    int n =
+        static_cast<int>(std::clamp<long long>(wide, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     if (!ImGui::InputInt(label, &n)) return false;
     v = n;
     return true;
@@ -100,7 +101,8 @@ bool EditValue(const char* label, Json& v, const std::vector<std::string>& choic
         ImGui::PopID();
       }
     } else {
-      for (auto it = v.begin(); it != v.end(); ++it) changed = EditValue(it.key().c_str(), it.value(), {}, typing) || changed;
+      for (auto it = v.begin(); it != v.end(); ++it)
+        changed = EditValue(it.key().c_str(), it.value(), {}, typing) || changed;
     }
     ImGui::TreePop();
     return changed;

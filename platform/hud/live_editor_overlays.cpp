@@ -35,16 +35,18 @@ class WorldPen {
     Vec3 w = glm::normalize(glm::cross(axis, u));
     constexpr int kSteps = 24;
     for (int i = 0; i < kSteps; ++i) {
-      const float a0 = 2.0f * math::kPi * static_cast<float>(i) / kSteps, a1 = 2.0f * math::kPi * static_cast<float>(i + 1) / kSteps;
-      Line(centre + (u * std::cos(a0) + w * std::sin(a0)) * radius, centre + (u * std::cos(a1) + w * std::sin(a1)) * radius,
-           color);
+      const float a0 = 2.0f * math::kPi * static_cast<float>(i) / kSteps,
+                  a1 = 2.0f * math::kPi * static_cast<float>(i + 1) / kSteps;
+      Line(centre + (u * std::cos(a0) + w * std::sin(a0)) * radius,
+           centre + (u * std::cos(a1) + w * std::sin(a1)) * radius, color);
     }
   }
   // The edges of a box of half size `half` at `centre`, turned by `rotation`.
   void Box(const Vec3& centre, const Vec3& half, const Quat& rotation, ImU32 color, float width = 1.5f) const {
     Vec3 corner[8];
     for (int i = 0; i < 8; ++i)
-      corner[i] = centre + rotation * Vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+      corner[i] =
+          centre + rotation * Vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
     for (int i = 0; i < 8; ++i)
       for (int bit : {1, 2, 4})
         if (!(i & bit)) Line(corner[i], corner[i | bit], color, width);

@@ -23,8 +23,7 @@ class OffscreenView {
   using Overlay = std::function<void(OverlayPainter&)>;
 
   // Null, with the reason, when there is no GL or no HUD font here.
-  static std::unique_ptr<OffscreenView> Create(const AssetDatabase* assets, int width, int height,
-                                               std::string* error);
+  static std::unique_ptr<OffscreenView> Create(const AssetDatabase* assets, int width, int height, std::string* error);
   ~OffscreenView();
   OffscreenView(const OffscreenView&) = delete;
   OffscreenView& operator=(const OffscreenView&) = delete;

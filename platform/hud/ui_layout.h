@@ -42,8 +42,7 @@ struct Vertex {
 
 // Triangles covering the shown part of an image in `rect` (all of it unless
 // the image is filled).
-void ImageGeometry(const Image& image, const Rect& rect, std::vector<Vertex>& vertices,
-                   std::vector<unsigned>& indices);
+void ImageGeometry(const Image& image, const Rect& rect, std::vector<Vertex>& vertices, std::vector<unsigned>& indices);
 
 // Area of the triangles, for checks.
 float GeometryArea(const std::vector<Vertex>& vertices, const std::vector<unsigned>& indices);

@@ -28,13 +28,13 @@ struct Touch {
 struct TouchControlView {
   enum class Kind { Stick, Button };
   Kind kind = Kind::Button;
-  int region = 0;          // index of its region in the map
-  std::string label;       // short text for the button face
-  Vec2 center{0.0f};       // normalised screen position now (a stick follows where it was grabbed)
-  Vec2 restCenter{0.0f};   // where it sits when untouched
-  float radius = 0.0f;     // in screen heights, so circles stay round
-  bool pressed = false;    // a button held, or a stick grabbed
-  Vec2 knob{0.0f};         // stick deflection -1..1, y up
+  int region = 0;         // index of its region in the map
+  std::string label;      // short text for the button face
+  Vec2 center{0.0f};      // normalised screen position now (a stick follows where it was grabbed)
+  Vec2 restCenter{0.0f};  // where it sits when untouched
+  float radius = 0.0f;    // in screen heights, so circles stay round
+  bool pressed = false;   // a button held, or a stick grabbed
+  Vec2 knob{0.0f};        // stick deflection -1..1, y up
 };
 
 class Input {

@@ -26,8 +26,8 @@ struct InputChange {
     FingerDown,   // `finger` at `at`, normalised 0..1
     FingerMove,
     FingerUp,
-    Screen,       // the window's size in pixels, `at` = (width, height)
-    FocusLost,    // every key, button and finger let go
+    Screen,     // the window's size in pixels, `at` = (width, height)
+    FocusLost,  // every key, button and finger let go
   };
   Kind kind = Kind::Named;
   int code = 0;

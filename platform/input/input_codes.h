@@ -7,6 +7,8 @@
 
 namespace engine {
 
+// Laid out by hand: rows of keys.
+// clang-format off
 #define ENGINE_KEY_CODES(KEY)                                                                    \
   KEY(None) KEY(A) KEY(B) KEY(C) KEY(D) KEY(E) KEY(F) KEY(G) KEY(H) KEY(I) KEY(J) KEY(K) KEY(L)  \
   KEY(M) KEY(N) KEY(O) KEY(P) KEY(Q) KEY(R) KEY(S) KEY(T) KEY(U) KEY(V) KEY(W) KEY(X) KEY(Y)     \
@@ -21,6 +23,7 @@ namespace engine {
   KEY(F5) KEY(F6) KEY(F7) KEY(F8) KEY(F9) KEY(F10) KEY(F11) KEY(F12) KEY(Comma) KEY(Period)      \
   KEY(Slash) KEY(Semicolon) KEY(Quote) KEY(LeftBracket) KEY(RightBracket) KEY(Backslash)         \
   KEY(Minus) KEY(Equals) KEY(BackQuote)
+// clang-format on
 
 #define ENGINE_KEY_ENUMERATOR(k) k,
 enum class KeyCode : int { ENGINE_KEY_CODES(ENGINE_KEY_ENUMERATOR) Count };
@@ -65,18 +68,14 @@ ENGINE_ENUM_NAMES(engine::KeyCode, ENGINE_KEY_CODES(ENGINE_KEY_NAME_ENTRY));
 ENGINE_ENUM_NAMES(engine::GamepadButton, {engine::GamepadButton::A, "A"}, {engine::GamepadButton::B, "B"},
                   {engine::GamepadButton::X, "X"}, {engine::GamepadButton::Y, "Y"},
                   {engine::GamepadButton::Back, "Back"}, {engine::GamepadButton::Guide, "Guide"},
-                  {engine::GamepadButton::Start, "Start"},
-                  {engine::GamepadButton::LeftStick, "LeftStick"},
+                  {engine::GamepadButton::Start, "Start"}, {engine::GamepadButton::LeftStick, "LeftStick"},
                   {engine::GamepadButton::RightStick, "RightStick"},
                   {engine::GamepadButton::LeftShoulder, "LeftShoulder"},
-                  {engine::GamepadButton::RightShoulder, "RightShoulder"},
-                  {engine::GamepadButton::DPadUp, "DPadUp"},
-                  {engine::GamepadButton::DPadDown, "DPadDown"},
-                  {engine::GamepadButton::DPadLeft, "DPadLeft"},
+                  {engine::GamepadButton::RightShoulder, "RightShoulder"}, {engine::GamepadButton::DPadUp, "DPadUp"},
+                  {engine::GamepadButton::DPadDown, "DPadDown"}, {engine::GamepadButton::DPadLeft, "DPadLeft"},
                   {engine::GamepadButton::DPadRight, "DPadRight"});
 
-ENGINE_ENUM_NAMES(engine::GamepadAxis, {engine::GamepadAxis::LeftX, "LeftX"},
-                  {engine::GamepadAxis::LeftY, "LeftY"}, {engine::GamepadAxis::RightX, "RightX"},
-                  {engine::GamepadAxis::RightY, "RightY"},
+ENGINE_ENUM_NAMES(engine::GamepadAxis, {engine::GamepadAxis::LeftX, "LeftX"}, {engine::GamepadAxis::LeftY, "LeftY"},
+                  {engine::GamepadAxis::RightX, "RightX"}, {engine::GamepadAxis::RightY, "RightY"},
                   {engine::GamepadAxis::LeftTrigger, "LeftTrigger"},
                   {engine::GamepadAxis::RightTrigger, "RightTrigger"});

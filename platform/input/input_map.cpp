@@ -269,8 +269,7 @@ class InputMapReader {
       if (r.contains("rect")) {
         auto g = ctx_.Push("rect");
         const Json& a = r["rect"];
-        bool ok = a.is_array() && a.size() == 4 &&
-                  std::all_of(a.begin(), a.end(), Coordinate);
+        bool ok = a.is_array() && a.size() == 4 && std::all_of(a.begin(), a.end(), Coordinate);
         if (!ok || a[2].get<float>() <= 0.0f || a[3].get<float>() <= 0.0f)
           ctx_.Error("expected a rectangle [x, y, width, height] in screen fractions");
         else
@@ -351,13 +350,11 @@ InputMap InputMap::FromJson(const Json& j, const std::string& file, const InputM
   return map;
 }
 
-InputMap InputMap::Parse(const std::string& text, const std::string& file,
-                         const InputMapRequirement& required) {
+InputMap InputMap::Parse(const std::string& text, const std::string& file, const InputMapRequirement& required) {
   return FromJson(ParseJson(text, file), file, required);
 }
 
-InputMap InputMap::Load(AssetDatabase& assets, const std::string& relativePath,
-                        const InputMapRequirement& required) {
+InputMap InputMap::Load(AssetDatabase& assets, const std::string& relativePath, const InputMapRequirement& required) {
   return FromJson(assets.ReadJson(relativePath), relativePath, required);
 }
 

@@ -109,10 +109,8 @@ class InputMap {
 
   // Reads the map; throws LoadError naming the file, the JSON position and
   // every problem found.
-  static InputMap Load(AssetDatabase& assets, const std::string& relativePath,
-                       const InputMapRequirement& required);
-  static InputMap Parse(const std::string& text, const std::string& file,
-                        const InputMapRequirement& required);
+  static InputMap Load(AssetDatabase& assets, const std::string& relativePath, const InputMapRequirement& required);
+  static InputMap Parse(const std::string& text, const std::string& file, const InputMapRequirement& required);
   static InputMap FromJson(const Json& j, const std::string& file, const InputMapRequirement& required);
 
   const std::vector<Entry>& entries() const { return entries_; }

@@ -40,8 +40,7 @@ std::string ReadEvent(const std::string& line, const InputMap& map, InputScript:
   ev.frame = frame;
   ev.value = j["value"].get<float>();
   if (map.entries()[ev.entry].isAxis) {
-    if (!(ev.value >= -1.0f && ev.value <= 1.0f))
-      return "the axis \"" + name + "\" takes values from -1 to 1";
+    if (!(ev.value >= -1.0f && ev.value <= 1.0f)) return "the axis \"" + name + "\" takes values from -1 to 1";
   } else if (ev.value != 0.0f && ev.value != 1.0f) {
     return "the button \"" + name + "\" takes 1 (down) or 0 (up)";
   }

@@ -63,8 +63,7 @@ float InputState::EvaluateAxis(int entry) const {
   const InputMap::Entry& e = map_.entries()[entry];
   float best = 0.0f;
   for (const auto& p : e.keyPairs) {
-    float v =
-        (keysLive_[Index(p.positive)].held ? 1.0f : 0.0f) - (keysLive_[Index(p.negative)].held ? 1.0f : 0.0f);
+    float v = (keysLive_[Index(p.positive)].held ? 1.0f : 0.0f) - (keysLive_[Index(p.negative)].held ? 1.0f : 0.0f);
     best = Larger(best, v);
   }
   if (const Gamepad* pad = PadOf(e.controller)) {
@@ -72,8 +71,7 @@ float InputState::EvaluateAxis(int entry) const {
       float v = a.sign * pad->axes[static_cast<int>(a.axis)];
       float mag = std::fabs(v);
       // Past the dead zone the travel is stretched back to the full range.
-      v = mag <= e.deadZone ? 0.0f
-                            : std::copysign(std::min(1.0f, (mag - e.deadZone) / (1.0f - e.deadZone)), v);
+      v = mag <= e.deadZone ? 0.0f : std::copysign(std::min(1.0f, (mag - e.deadZone) / (1.0f - e.deadZone)), v);
       best = Larger(best, v);
     }
   }

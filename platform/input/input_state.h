@@ -118,9 +118,9 @@ class InputState {
 
   InputMap map_;
   TouchControls touch_;
-  std::vector<Edges> live_;    // per entry, changes since the last frame
-  std::vector<Edges> frame_;   // per entry, what this frame answers
-  std::vector<float> axes_;    // per entry, this frame's axis values
+  std::vector<Edges> live_;   // per entry, changes since the last frame
+  std::vector<Edges> frame_;  // per entry, what this frame answers
+  std::vector<float> axes_;   // per entry, this frame's axis values
   std::vector<float> scripted_;
   std::array<Edges, kKeyCodeCount> keysLive_{};
   std::array<Edges, kKeyCodeCount> keysFrame_{};

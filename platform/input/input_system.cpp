@@ -76,8 +76,10 @@ void InputSystem::Apply(const InputChange& change) {
 }
 
 void InputSystem::ApplyDevice(const InputChange& change) {
-  if (deviceState_) ApplyInputChange(*deviceState_, change);
-  else Apply(change);
+  if (deviceState_)
+    ApplyInputChange(*deviceState_, change);
+  else
+    Apply(change);
 }
 
 int InputSystem::SlotOf(long instanceId) const {
@@ -190,9 +192,9 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made up from the mouse
-      c.kind = e.type == SDL_FINGERDOWN   ? InputChange::Kind::FingerDown
-               : e.type == SDL_FINGERUP   ? InputChange::Kind::FingerUp
-                                          : InputChange::Kind::FingerMove;
+      c.kind = e.type == SDL_FINGERDOWN ? InputChange::Kind::FingerDown
+               : e.type == SDL_FINGERUP ? InputChange::Kind::FingerUp
+                                        : InputChange::Kind::FingerMove;
       c.finger = static_cast<long>(e.tfinger.fingerId);
       c.at = {e.tfinger.x, e.tfinger.y};
       ApplyDevice(c);

@@ -17,9 +17,8 @@ bool Near(const dtCrowdAgent& ag, const dtCrowdAgent& other, float range) {
 
 void AgentsAcrossX::Sort(dtCrowdAgent* const* active, int count) {
   order_.assign(active, active + count);
-  sorted_ = std::all_of(order_.begin(), order_.end(), [](const dtCrowdAgent* a) {
-    return std::isfinite(a->npos[0]) && std::isfinite(a->npos[2]);
-  });
+  sorted_ = std::all_of(order_.begin(), order_.end(),
+                        [](const dtCrowdAgent* a) { return std::isfinite(a->npos[0]) && std::isfinite(a->npos[2]); });
   if (sorted_)
     std::sort(order_.begin(), order_.end(),
               [](const dtCrowdAgent* a, const dtCrowdAgent* b) { return a->npos[0] < b->npos[0]; });
@@ -38,8 +37,8 @@ bool AgentsAcrossX::Alone(const dtCrowdAgent& ag, float range) const {
   // further on can pass Near (adding dz * dz cannot make the sum smaller): the
   // answer is the one measuring every pair gives.
   const float x = ag.npos[0];
-  auto at = std::lower_bound(order_.begin(), order_.end(), x,
-                             [](const dtCrowdAgent* a, float v) { return a->npos[0] < v; });
+  auto at =
+      std::lower_bound(order_.begin(), order_.end(), x, [](const dtCrowdAgent* a, float v) { return a->npos[0] < v; });
   while (at != order_.end() && *at != &ag) ++at;
   if (at == order_.end()) return everybody();  // not one of them
   const float rr = range * range;

@@ -18,8 +18,7 @@ constexpr int kMaxCorners = 32;
 //   the two are equal by dtVequal.
 // So the corners are (pos) or (pos, end), and the sum StraightPathLength
 // makes of them is 0 + |pos - pos| (+ |pos - end|), worked out here the same.
-bool LengthWithinOnePolygon(const dtNavMesh& mesh, const float* pos, const dtPathCorridor& corridor,
-                            float& length) {
+bool LengthWithinOnePolygon(const dtNavMesh& mesh, const float* pos, const dtPathCorridor& corridor, float& length) {
   if (corridor.getPathCount() != 1) return false;
   const float* end = corridor.getTarget();
   const dtPolyRef ref = corridor.getFirstPoly();

@@ -23,8 +23,7 @@ class NavMesh {
   // scene has no mesh) it returns false and `hit` reports the source position
   // itself, an infinite distance and hit false, so callers that use the
   // position unchecked keep a harmless point.
-  static bool SamplePosition(const Vec3& sourcePosition, NavMeshHit& hit, float maxDistance,
-                             int areaMask = AllAreas);
+  static bool SamplePosition(const Vec3& sourcePosition, NavMeshHit& hit, float maxDistance, int areaMask = AllAreas);
 };
 
 }  // namespace engine

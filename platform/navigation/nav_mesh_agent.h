@@ -106,8 +106,8 @@ class NavMeshAgent : public Component {
   // again (computer players ask every frame), it needs no search.
   Vec3 askedTarget_{0.0f};
   Vec3 askedEnd_{0.0f};
-  std::uint64_t askedRef_ = 0;  // its polygon
-  bool askedOver_ = false;      // found right under the target (NearestPoly::over)
+  std::uint64_t askedRef_ = 0;   // its polygon
+  bool askedOver_ = false;       // found right under the target (NearestPoly::over)
   std::uint64_t askedMesh_ = 0;  // the mesh it was found on; 0 for none
 };
 

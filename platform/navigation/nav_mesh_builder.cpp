@@ -51,8 +51,7 @@ struct RecastParts {
 
 void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
 
-NavMeshPtr BuildNavMesh(const std::vector<WalkableQuad>& quads, const NavBuildSettings& s,
-                        std::string& error) {
+NavMeshPtr BuildNavMesh(const std::vector<WalkableQuad>& quads, const NavBuildSettings& s, std::string& error) {
   if (std::none_of(quads.begin(), quads.end(), [](const WalkableQuad& q) { return !q.carve; })) {
     error = "no walkable surface";
     return nullptr;

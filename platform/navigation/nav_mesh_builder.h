@@ -19,7 +19,6 @@ using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 
 // Area ids are stored on the mesh polygons and their flag bit (1 << area) is
 // what query filters test.
-NavMeshPtr BuildNavMesh(const std::vector<WalkableQuad>& quads, const NavBuildSettings& settings,
-                        std::string& error);
+NavMeshPtr BuildNavMesh(const std::vector<WalkableQuad>& quads, const NavBuildSettings& settings, std::string& error);
 
 }  // namespace engine

@@ -24,15 +24,17 @@ void NavMeshObstacle::OnDisable() {
 }
 
 void NavMeshObstacle::Reflect(TypeBuilder<NavMeshObstacle>& b) {
-  b.Custom("size",
-           [](NavMeshObstacle& o, const Json& j, LoadContext& ctx) {
-             Vec2 v{0.0f};
-             const auto before = ctx.errors().size();
-             ReadValue(v, j, ctx);
-             if (ctx.errors().size() != before) return;
-             if (!(v.x > 0.0f && v.y > 0.0f)) return ctx.Error("both sides of an obstacle's size must be positive");
-             o.size = v;
-           }, Writes(&NavMeshObstacle::size))
+  b.Custom(
+       "size",
+       [](NavMeshObstacle& o, const Json& j, LoadContext& ctx) {
+         Vec2 v{0.0f};
+         const auto before = ctx.errors().size();
+         ReadValue(v, j, ctx);
+         if (ctx.errors().size() != before) return;
+         if (!(v.x > 0.0f && v.y > 0.0f)) return ctx.Error("both sides of an obstacle's size must be positive");
+         o.size = v;
+       },
+       Writes(&NavMeshObstacle::size))
       .Field("center", &NavMeshObstacle::center);
 }
 

@@ -56,8 +56,7 @@ Vec3 FromDt(const float* p) { return {p[0], p[1], p[2]}; }
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 bool Pending(unsigned char targetState) {
-  return targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
-         targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+  return targetState == DT_CROWDAGENT_TARGET_REQUESTING || targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
          targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
@@ -67,9 +66,9 @@ struct NavigationWorld::Detour {
   NavMeshPtr mesh;
   dtNavMeshQuery* query = dtAllocNavMeshQuery();
   dtCrowd* crowd = dtAllocCrowd();
-  dtQueryFilter filter;  // every area
-  std::vector<dtCrowdAgent*> active;  // the crowd's agents this step
-  AgentsAcrossX acrossX;              // and in order across x
+  dtQueryFilter filter;                      // every area
+  std::vector<dtCrowdAgent*> active;         // the crowd's agents this step
+  AgentsAcrossX acrossX;                     // and in order across x
   std::optional<NearestPolySearch> nearest;  // once the query is set up
   ~Detour() {
     dtFreeCrowd(crowd);
@@ -185,9 +184,9 @@ void NavigationWorld::EnsureMesh() {
     // Everything the quads are made of as it was when they were last found
     // equal to the mesh's: they still are, without working them out.
     TakeQuadSources(quadSourcesNow_);
-    if (quadSourcesKnown_ && std::equal(quadSourcesNow_.begin(), quadSourcesNow_.end(), quadSources_.begin(),
-                                        quadSources_.end(),
-                                        [](const QuadSource& a, const QuadSource& b) { return a.SameAs(b); }))
+    if (quadSourcesKnown_ &&
+        std::equal(quadSourcesNow_.begin(), quadSourcesNow_.end(), quadSources_.begin(), quadSources_.end(),
+                   [](const QuadSource& a, const QuadSource& b) { return a.SameAs(b); }))
       return;
     if (CurrentQuads() == builtQuads_) {
       quadSources_.swap(quadSourcesNow_);
@@ -272,8 +271,7 @@ void NavigationWorld::RemoveObstacle(NavMeshObstacle* obstacle) {
 }
 
 void NavigationWorld::AddAgent(NavMeshAgent* agent) {
-  if (std::find(agents_.begin(), agents_.end(), Ref<NavMeshAgent>(agent)) == agents_.end())
-    agents_.emplace_back(agent);
+  if (std::find(agents_.begin(), agents_.end(), Ref<NavMeshAgent>(agent)) == agents_.end()) agents_.emplace_back(agent);
   agent->followedObject_ = agent->updatePosition;
   agent->syncedVersion_ = agent->transform().version();
   EnsureMesh();
@@ -364,8 +362,8 @@ bool NavigationWorld::Replan(NavMeshAgent& a) {
   // ground cut into long thin polygons (round a goal's nets) it may choose
   // a way round the nets for a walk in front of them.
   float hitT = 0.0f, hitNormal[3];
-  if (dtStatusFailed(dt_->query->raycast(startRef, ag->npos, &end.x, &dt_->filter, &hitT, hitNormal, path, &n,
-                                         kMaxPath)) ||
+  if (dtStatusFailed(
+          dt_->query->raycast(startRef, ag->npos, &end.x, &dt_->filter, &hitT, hitNormal, path, &n, kMaxPath)) ||
       hitT != FLT_MAX || n == 0 || path[n - 1] != targetRef) {
     n = 0;
     if (dtStatusFailed(dt_->query->findPath(startRef, targetRef, ag->npos, &end.x, &dt_->filter, path, &n, kMaxPath)) ||

@@ -16,8 +16,7 @@ bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
-NearestPolySearch::NearestPolySearch(const dtNavMesh& mesh, const dtNavMeshQuery& query)
-    : mesh_(mesh), query_(query) {
+NearestPolySearch::NearestPolySearch(const dtNavMesh& mesh, const dtNavMeshQuery& query) : mesh_(mesh), query_(query) {
   bool any = false, flat = true;
   for (int t = 0; t < mesh.getMaxTiles() && flat; ++t) {
     const dtMeshTile* tile = mesh.getTile(t);
@@ -89,8 +88,7 @@ NearestPoly NearestPolySearch::Find(const Vec3& p, const float* extents, const d
 // box, touching the same polygons in the same order; and the conditions
 // below give the same polygons score 0. The first of them, `first`'s own,
 // wins again with the same point, over it and within climb.
-bool NearestPolySearch::Repeats(const NearestPoly& first, float fromY, const Vec3& again,
-                                const float* extents) const {
+bool NearestPolySearch::Repeats(const NearestPoly& first, float fromY, const Vec3& again, const float* extents) const {
   if (!flat_ || !first.ref || !first.over || !SameBits(again.x, first.point.x) || !SameBits(again.z, first.point.z))
     return false;
   const float e = extents[1];

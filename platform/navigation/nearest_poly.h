@@ -36,11 +36,11 @@ class NearestPolySearch {
 
   const dtNavMesh& mesh_;
   const dtNavMeshQuery& query_;
-  bool flat_ = false;     // every vertex at flatY_, every polygon ground, one climb
+  bool flat_ = false;  // every vertex at flatY_, every polygon ground, one climb
   float flatY_ = 0.0f;
   float climb_ = 0.0f;
-  float bottom_ = 0.0f;   // the lowest of the tiles' bounds
-  float top_ = 0.0f;      // and the highest
+  float bottom_ = 0.0f;  // the lowest of the tiles' bounds
+  float top_ = 0.0f;     // and the highest
 };
 
 }  // namespace engine

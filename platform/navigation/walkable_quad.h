@@ -35,8 +35,8 @@ class QuadFloor {
  private:
   Vec3 centre_;
   Vec2 halfSize_;
-  Vec3 up_;        // the quad's normal
-  Quat toLocal_;   // the inverse of its rotation
+  Vec3 up_;       // the quad's normal
+  Quat toLocal_;  // the inverse of its rotation
 };
 
 }  // namespace engine

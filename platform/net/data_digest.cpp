@@ -43,7 +43,8 @@ std::vector<FileDigest> DigestFolders(const std::string& root, const std::vector
     for (fs::recursive_directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
       if (!it->is_regular_file(ec)) continue;
       const std::string name = it->path().filename().string();
-      if (name.size() < extension.size() || name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+      if (name.size() < extension.size() ||
+          name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
         continue;
       const std::string rel = it->path().lexically_relative(root).generic_string();
       if (IsPacketText(rel)) out.push_back({rel, DigestFile(it->path())});
@@ -67,8 +68,10 @@ std::string DescribeDigestDifference(const std::vector<FileDigest>& mine, const 
   std::vector<std::string> differ;
   for (const auto& [path, hash] : a) {
     auto it = b.find(path);
-    if (it == b.end()) differ.push_back(path + " (only here)");
-    else if (it->second != hash || hash == 0) differ.push_back(path);
+    if (it == b.end())
+      differ.push_back(path + " (only here)");
+    else if (it->second != hash || hash == 0)
+      differ.push_back(path);
   }
   for (const auto& [path, hash] : b)
     if (!a.count(path)) differ.push_back(path + " (only there)");

@@ -41,7 +41,8 @@ FrameInputs InputSampler::Sample(long frame) {
     if (now != held) set(held);
     held_[i] = held;
   }
-  for (std::size_t n = 0; n < clicks_.size() && f.clicks.size() < kMaxClicksPerFrame; ++n) f.clicks.push_back(clicks_[n]);
+  for (std::size_t n = 0; n < clicks_.size() && f.clicks.size() < kMaxClicksPerFrame; ++n)
+    f.clicks.push_back(clicks_[n]);
   clicks_.erase(clicks_.begin(), clicks_.begin() + static_cast<std::ptrdiff_t>(f.clicks.size()));
   return f;
 }

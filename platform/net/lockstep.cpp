@@ -169,8 +169,10 @@ void Lockstep::AdaptDelay(double now) {
   if (adaptedAt_ >= 0.0 && now - adaptedAt_ < 0.5) return;
   adaptedAt_ = now;
   const int target = DelayFor(roundTrip_.recentWorst(), config_.frameSeconds, config_.minDelay, config_.maxDelay);
-  if (target > delay_) ++delay_;
-  else if (target < delay_) --delay_;
+  if (target > delay_)
+    ++delay_;
+  else if (target < delay_)
+    --delay_;
 }
 
 double Lockstep::Advantage(double now) const {

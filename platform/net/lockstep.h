@@ -146,8 +146,8 @@ class Lockstep {
   int delay_;
   long committed_ = 0;
   long simulated_ = 0;
-  long peerAck_ = 0;     // the peer has our frames up to this one
-  long received_ = 0;    // we have the peer's frames up to this one
+  long peerAck_ = 0;   // the peer has our frames up to this one
+  long received_ = 0;  // we have the peer's frames up to this one
   long peerSimulated_ = 0;
   double peerSimulatedAt_ = -1.0;
   int peerDelay_ = 0;

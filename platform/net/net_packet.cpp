@@ -51,8 +51,8 @@ class Reader {
   }
   std::string Text(const char* what, std::size_t max, bool longLength = false) {
     const std::size_t n = longLength ? U16(what) : U8(what);
-    if (n == 0 || n > max) throw Problem{std::string(what) + " of " + std::to_string(n) + " characters (1 to " +
-                                         std::to_string(max) + ")"};
+    if (n == 0 || n > max)
+      throw Problem{std::string(what) + " of " + std::to_string(n) + " characters (1 to " + std::to_string(max) + ")"};
     Need(n, what);
     std::string s(reinterpret_cast<const char*>(data_ + at_), n);
     at_ += n;
@@ -62,8 +62,8 @@ class Reader {
   // A count of items of at least `minBytes` each, no more than `max`.
   std::size_t Count(std::size_t n, std::size_t max, std::size_t minBytes, const char* what) {
     if (n > max) throw Problem{std::to_string(n) + " " + what + " (at most " + std::to_string(max) + ")"};
-    if (n * minBytes > size_ - at_) throw Problem{std::to_string(n) + " " + what + " in " +
-                                                   std::to_string(size_ - at_) + " bytes"};
+    if (n * minBytes > size_ - at_)
+      throw Problem{std::to_string(n) + " " + what + " in " + std::to_string(size_ - at_) + " bytes"};
     return n;
   }
   void End(const char* kind) {
@@ -101,8 +101,10 @@ class Writer {
   // Texts are cut to what the format carries; callers keep to the limits.
   Writer& Text(const std::string& s, std::size_t max, bool longLength = false) {
     const std::size_t n = std::min(s.size(), max);
-    if (longLength) U16(static_cast<std::uint16_t>(n));
-    else U8(static_cast<std::uint8_t>(n));
+    if (longLength)
+      U16(static_cast<std::uint16_t>(n));
+    else
+      U8(static_cast<std::uint8_t>(n));
     bytes_.insert(bytes_.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n));
     return *this;
   }

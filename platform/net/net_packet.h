@@ -29,8 +29,8 @@ inline constexpr std::uint8_t kPacketFormat = 1;
 
 // Limits of the reader: a packet over one of them is refused.
 inline constexpr std::size_t kMaxPacketBytes = 64 * 1024;
-inline constexpr std::size_t kMaxText = 200;          // a version, a file's path, a setting's name, a button's path
-inline constexpr std::size_t kMaxMessage = 1000;      // a refusal's words
+inline constexpr std::size_t kMaxText = 200;      // a version, a file's path, a setting's name, a button's path
+inline constexpr std::size_t kMaxMessage = 1000;  // a refusal's words
 inline constexpr std::size_t kMaxDigests = 1024;
 inline constexpr std::size_t kMaxSettings = 256;
 inline constexpr std::size_t kMaxFramesPerPacket = 64;
@@ -110,14 +110,14 @@ struct Checkpoint {
 };
 
 struct Inputs {
-  std::uint32_t sentMs = 0;       // the sender's clock
-  std::uint32_t echoMs = 0;       // the newest sentMs the sender has had from us
-  std::uint16_t echoHeldMs = 0;   // how long the sender held it before this packet
-  std::uint32_t ack = 0;          // the sender has all our frames up to this one
-  std::uint32_t simulated = 0;    // the last frame the sender simulated
-  std::uint8_t delay = 0;         // the sender's input delay, frames
+  std::uint32_t sentMs = 0;      // the sender's clock
+  std::uint32_t echoMs = 0;      // the newest sentMs the sender has had from us
+  std::uint16_t echoHeldMs = 0;  // how long the sender held it before this packet
+  std::uint32_t ack = 0;         // the sender has all our frames up to this one
+  std::uint32_t simulated = 0;   // the last frame the sender simulated
+  std::uint8_t delay = 0;        // the sender's input delay, frames
   std::vector<Checkpoint> checkpoints;
-  std::uint32_t firstFrame = 1;   // the frame of frames[0]
+  std::uint32_t firstFrame = 1;  // the frame of frames[0]
   std::vector<FrameInputs> frames;
   bool operator==(const Inputs&) const = default;
 };

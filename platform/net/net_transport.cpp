@@ -1,9 +1,9 @@
 #include "platform/net/net_transport.h"
 
+#include <arpa/inet.h>
 #include <enet/enet.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
-#include <arpa/inet.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -114,7 +114,8 @@ std::unique_ptr<Transport> Transport::Host(const std::string& host, std::uint16_
   t->enet_ = enet_host_create(&address, 2, kChannels, 0, 0);
   if (!t->enet_) {
     if (error)
-      *error = "cannot listen on " + (host.empty() ? std::string("port ") + std::to_string(port) : host + ":" + std::to_string(port)) +
+      *error = "cannot listen on " +
+               (host.empty() ? std::string("port ") + std::to_string(port) : host + ":" + std::to_string(port)) +
                " (is another program using it?)";
     return nullptr;
   }

@@ -57,9 +57,7 @@ inline bool LayersCollide(const LayerMatrix& m, int a, int b) {
   if (a < 0 || a >= Layers::kMax || b < 0 || b >= Layers::kMax) return true;
   return (m.ignore[a] & (1u << b)) == 0;
 }
-inline std::uint32_t LayerBit(int layer) {
-  return layer >= 0 && layer < Layers::kMax ? 1u << layer : 0u;
-}
+inline std::uint32_t LayerBit(int layer) { return layer >= 0 && layer < Layers::kMax ? 1u << layer : 0u; }
 
 inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -114,7 +112,7 @@ struct ColliderRec : Unit {
   ShapeSignature sig;
   bool shapeDirty = true;
   std::uint64_t polledVersion = ~std::uint64_t{0};  // transform version its signature was checked at
-  Vec3 signedScale{0.0f};  // lossy scale its signature was last computed from
+  Vec3 signedScale{0.0f};                           // lossy scale its signature was last computed from
   std::unique_ptr<btConvexShape> shape;
   Vec3 builtSize{0.0f};  // capsule (radius, half cylinder, 0), sphere (radius), box half extents
   btTransform local = btTransform::getIdentity();
@@ -162,7 +160,7 @@ struct JointRec {
   bool captured = false;
   long capturedA = -1, capturedB = -1;
   unsigned capturedConnection = 0;
-  Vec3 anchorInB{0.0f};  // A's origin in B's frame when connected
+  Vec3 anchorInB{0.0f};          // A's origin in B's frame when connected
   Quat relRot{math::kIdentity};  // A's rotation in B's frame when connected
   // Bullet's constraint for the step being solved (in the world only then).
   std::unique_ptr<btTypedConstraint> constraint;
@@ -216,8 +214,7 @@ class WorldImpl {
   // enabled, reshaped, layers set) taken in at once; the poses are those the
   // last step saw (taken in once a step, not at every query).
   void SyncForQuery();
-  bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
-               std::uint32_t layerMask);
+  bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, std::uint32_t layerMask);
   bool BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit& hit,
                const Quat& orientation, float maxDistance, std::uint32_t layerMask);
   long steps() const { return steps_; }
@@ -322,7 +319,7 @@ class WorldImpl {
   long steps_ = 0;
   std::vector<Touch> touches_;
   std::vector<Touch> triggerTouches_;  // found by this step's dispatch
-  float overlapDepth_ = 0.0f;  // 0: not watched
+  float overlapDepth_ = 0.0f;          // 0: not watched
   std::vector<BodyOverlap> overlaps_;
   // Pairs found that deep in the last step (touch keys), and the step each went that deep.
   std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, long>> overlapSince_;

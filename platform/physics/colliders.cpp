@@ -27,16 +27,21 @@ Collider::~Collider() {
 void Collider::Reflect(TypeBuilder<Collider>& b) {
   b.Field("center", &Collider::center_)
       .Field("isTrigger", &Collider::isTrigger_)
-      .Custom("friction",
-              [](Collider& c, const Json& j, LoadContext& ctx) { ReadNonNegative(c.friction_, "friction", j, ctx); }, Writes(&Collider::friction_))
-      .Custom("bounciness", [](Collider& c, const Json& j, LoadContext& ctx) {
-        float v = c.bounciness_;
-        ReadValue(v, j, ctx);
-        if (!(v >= 0.0f && v <= 1.0f))
-          ctx.Error("bounciness must lie between 0 and 1");
-        else
-          c.bounciness_ = v;
-      }, Writes(&Collider::bounciness_));
+      .Custom(
+          "friction",
+          [](Collider& c, const Json& j, LoadContext& ctx) { ReadNonNegative(c.friction_, "friction", j, ctx); },
+          Writes(&Collider::friction_))
+      .Custom(
+          "bounciness",
+          [](Collider& c, const Json& j, LoadContext& ctx) {
+            float v = c.bounciness_;
+            ReadValue(v, j, ctx);
+            if (!(v >= 0.0f && v <= 1.0f))
+              ctx.Error("bounciness must lie between 0 and 1");
+            else
+              c.bounciness_ = v;
+          },
+          Writes(&Collider::bounciness_));
 }
 
 void Collider::OnEnable() {
@@ -88,11 +93,14 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& b) {
   b.Base<Collider>()
-      .Custom("radius",
-              [](CapsuleCollider& c, const Json& j, LoadContext& ctx) { ReadNonNegative(c.radius_, "radius", j, ctx); }, Writes(&CapsuleCollider::radius_))
-      .Custom("height", [](CapsuleCollider& c, const Json& j, LoadContext& ctx) {
-        ReadNonNegative(c.height_, "height", j, ctx);
-      }, Writes(&CapsuleCollider::height_));
+      .Custom(
+          "radius",
+          [](CapsuleCollider& c, const Json& j, LoadContext& ctx) { ReadNonNegative(c.radius_, "radius", j, ctx); },
+          Writes(&CapsuleCollider::radius_))
+      .Custom(
+          "height",
+          [](CapsuleCollider& c, const Json& j, LoadContext& ctx) { ReadNonNegative(c.height_, "height", j, ctx); },
+          Writes(&CapsuleCollider::height_));
 }
 
 void CapsuleCollider::setRadius(float r) {
@@ -109,15 +117,15 @@ void CapsuleCollider::setHeight(float h) {
   ShapeChanged();
 }
 
-Vec3 CapsuleCollider::ScaledSize(const Vec3& s) const {
-  return {radius_ * std::max(s.x, s.z), height_ * s.y, 0.0f};
-}
+Vec3 CapsuleCollider::ScaledSize(const Vec3& s) const { return {radius_ * std::max(s.x, s.z), height_ * s.y, 0.0f}; }
 
 // ---- sphere -----------------------------------------------------------------------
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& b) {
   b.Base<Collider>().Custom(
-      "radius", [](SphereCollider& c, const Json& j, LoadContext& ctx) { ReadNonNegative(c.radius_, "radius", j, ctx); }, Writes(&SphereCollider::radius_));
+      "radius",
+      [](SphereCollider& c, const Json& j, LoadContext& ctx) { ReadNonNegative(c.radius_, "radius", j, ctx); },
+      Writes(&SphereCollider::radius_));
 }
 
 void SphereCollider::setRadius(float r) {
@@ -127,21 +135,22 @@ void SphereCollider::setRadius(float r) {
   ShapeChanged();
 }
 
-Vec3 SphereCollider::ScaledSize(const Vec3& s) const {
-  return {radius_ * std::max({s.x, s.y, s.z}), 0.0f, 0.0f};
-}
+Vec3 SphereCollider::ScaledSize(const Vec3& s) const { return {radius_ * std::max({s.x, s.y, s.z}), 0.0f, 0.0f}; }
 
 // ---- box --------------------------------------------------------------------------
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& b) {
-  b.Base<Collider>().Custom("size", [](BoxCollider& c, const Json& j, LoadContext& ctx) {
-    Vec3 v = c.size_;
-    ReadValue(v, j, ctx);
-    if (!(v.x >= 0.0f && v.y >= 0.0f && v.z >= 0.0f))
-      ctx.Error("size must not be negative");
-    else
-      c.size_ = v;
-  }, Writes(&BoxCollider::size_));
+  b.Base<Collider>().Custom(
+      "size",
+      [](BoxCollider& c, const Json& j, LoadContext& ctx) {
+        Vec3 v = c.size_;
+        ReadValue(v, j, ctx);
+        if (!(v.x >= 0.0f && v.y >= 0.0f && v.z >= 0.0f))
+          ctx.Error("size must not be negative");
+        else
+          c.size_ = v;
+      },
+      Writes(&BoxCollider::size_));
 }
 
 void BoxCollider::setSize(const Vec3& s) {

@@ -15,14 +15,17 @@ FixedJoint::~FixedJoint() {
 void FixedJoint::Reflect(TypeBuilder<FixedJoint>& b) {
   b.Field("connectedBody", &FixedJoint::connectedBody_)
       .Field("enableCollision", &FixedJoint::enableCollision_)
-      .Custom("connectedMassScale", [](FixedJoint& fj, const Json& j, LoadContext& ctx) {
-        float v = fj.connectedMassScale_;
-        ReadValue(v, j, ctx);
-        if (!(v > 0.0f))
-          ctx.Error("connectedMassScale must be above 0");
-        else
-          fj.connectedMassScale_ = v;
-      }, Writes(&FixedJoint::connectedMassScale_));
+      .Custom(
+          "connectedMassScale",
+          [](FixedJoint& fj, const Json& j, LoadContext& ctx) {
+            float v = fj.connectedMassScale_;
+            ReadValue(v, j, ctx);
+            if (!(v > 0.0f))
+              ctx.Error("connectedMassScale must be above 0");
+            else
+              fj.connectedMassScale_ = v;
+          },
+          Writes(&FixedJoint::connectedMassScale_));
 }
 
 void FixedJoint::setConnectedBody(Rigidbody* body) {

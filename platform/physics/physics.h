@@ -17,10 +17,10 @@ class GameObject;
 // The first thing a query met.
 struct RaycastHit {
   Vec3 point{0.0f};
-  Vec3 normal{0.0f};  // surface normal of what was hit, facing the query
+  Vec3 normal{0.0f};      // surface normal of what was hit, facing the query
   float distance = 0.0f;  // along the direction, from the start
   Collider* collider = nullptr;
-  Rigidbody* rigidbody = nullptr;  // the body the collider belongs to, or null
+  Rigidbody* rigidbody = nullptr;    // the body the collider belongs to, or null
   GameObject* gameObject = nullptr;  // the body's object, else the collider's
 };
 
@@ -49,15 +49,15 @@ class Physics {
 
   // The first solid collider along the ray on a layer of `layerMask`;
   // colliders containing `origin` are passed through. Triggers are ignored.
-  static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
-                      float maxDistance = kInfinity, std::uint32_t layerMask = Layers::kAll);
+  static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
+                      std::uint32_t layerMask = Layers::kAll);
   static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                       std::uint32_t layerMask = Layers::kAll);
   // Sweeps a box (half extents, orientation) from `center` along `direction`;
   // colliders the box overlaps at its start are passed through.
-  static bool BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction,
-                      RaycastHit& hit, const Quat& orientation = math::kIdentity,
-                      float maxDistance = kInfinity, std::uint32_t layerMask = Layers::kAll);
+  static bool BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit& hit,
+                      const Quat& orientation = math::kIdentity, float maxDistance = kInfinity,
+                      std::uint32_t layerMask = Layers::kAll);
 
   // A box cast as it was asked, for debug views.
   struct BoxCastRecord {

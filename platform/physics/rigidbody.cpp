@@ -13,8 +13,7 @@ using physics_detail::ToVec;
 
 namespace {
 // Reads a float field that must stay within a lower bound.
-void ReadBounded(float& field, float lowest, bool inclusive, const char* message, const Json& j,
-                 LoadContext& ctx) {
+void ReadBounded(float& field, float lowest, bool inclusive, const char* message, const Json& j, LoadContext& ctx) {
   float v = field;
   ReadValue(v, j, ctx);
   if (inclusive ? !(v >= lowest) : !(v > lowest))
@@ -31,18 +30,24 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& b) {
-  b.Custom("mass",
-           [](Rigidbody& r, const Json& j, LoadContext& ctx) {
-             ReadBounded(r.mass_, 0.0f, false, "mass must be above 0", j, ctx);
-           }, Writes(&Rigidbody::mass_))
-      .Custom("drag",
-              [](Rigidbody& r, const Json& j, LoadContext& ctx) {
-                ReadBounded(r.drag_, 0.0f, true, "drag must not be negative", j, ctx);
-              }, Writes(&Rigidbody::drag_))
-      .Custom("angularDrag",
-              [](Rigidbody& r, const Json& j, LoadContext& ctx) {
-                ReadBounded(r.angularDrag_, 0.0f, true, "angularDrag must not be negative", j, ctx);
-              }, Writes(&Rigidbody::angularDrag_))
+  b.Custom(
+       "mass",
+       [](Rigidbody& r, const Json& j, LoadContext& ctx) {
+         ReadBounded(r.mass_, 0.0f, false, "mass must be above 0", j, ctx);
+       },
+       Writes(&Rigidbody::mass_))
+      .Custom(
+          "drag",
+          [](Rigidbody& r, const Json& j, LoadContext& ctx) {
+            ReadBounded(r.drag_, 0.0f, true, "drag must not be negative", j, ctx);
+          },
+          Writes(&Rigidbody::drag_))
+      .Custom(
+          "angularDrag",
+          [](Rigidbody& r, const Json& j, LoadContext& ctx) {
+            ReadBounded(r.angularDrag_, 0.0f, true, "angularDrag must not be negative", j, ctx);
+          },
+          Writes(&Rigidbody::angularDrag_))
       .Field("useGravity", &Rigidbody::useGravity_)
       .Field("isKinematic", &Rigidbody::isKinematic_)
       .Field("freezeRotation", &Rigidbody::freezeRotation_);
@@ -128,12 +133,8 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     case ForceMode::Acceleration:
       if (record_) record_->pendingAcceleration += force;
       break;
-    case ForceMode::Impulse:
-      setVelocity(velocity() + force / mass_);
-      break;
-    case ForceMode::VelocityChange:
-      setVelocity(velocity() + force);
-      break;
+    case ForceMode::Impulse: setVelocity(velocity() + force / mass_); break;
+    case ForceMode::VelocityChange: setVelocity(velocity() + force); break;
   }
 }
 
@@ -145,19 +146,13 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   }
   if (!record_) return;
   // Force and Impulse turn through the inverse inertia; Acceleration does not.
-  Vec3 perInertia = mode == ForceMode::Acceleration
-                        ? torque
-                        : ToVec(record_->body->getInvInertiaTensorWorld() * ToBt(torque));
+  Vec3 perInertia =
+      mode == ForceMode::Acceleration ? torque : ToVec(record_->body->getInvInertiaTensorWorld() * ToBt(torque));
   switch (mode) {
     case ForceMode::Force:
-    case ForceMode::Acceleration:
-      record_->pendingAngularAcceleration += perInertia;
-      break;
-    case ForceMode::Impulse:
-      setAngularVelocity(angularVelocity() + perInertia);
-      break;
-    case ForceMode::VelocityChange:
-      break;
+    case ForceMode::Acceleration: record_->pendingAngularAcceleration += perInertia; break;
+    case ForceMode::Impulse: setAngularVelocity(angularVelocity() + perInertia); break;
+    case ForceMode::VelocityChange: break;
   }
 }
 

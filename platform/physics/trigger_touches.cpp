@@ -22,9 +22,7 @@ bool CoreOf(const btCollisionObject& o, Core& core) {
   const btTransform& t = o.getWorldTransform();
   core.margin = shape->getMargin();
   switch (shape->getShapeType()) {
-    case SPHERE_SHAPE_PROXYTYPE:
-      core.a = core.b = ToVec(t.getOrigin());
-      return true;
+    case SPHERE_SHAPE_PROXYTYPE: core.a = core.b = ToVec(t.getOrigin()); return true;
     case CAPSULE_SHAPE_PROXYTYPE: {
       const auto* capsule = static_cast<const btCapsuleShape*>(shape);
       btVector3 half(0, 0, 0);
@@ -37,8 +35,7 @@ bool CoreOf(const btCollisionObject& o, Core& core) {
       core.kind = Core::Box;
       core.half = ToVec(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithoutMargin());
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

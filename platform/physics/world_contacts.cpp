@@ -83,7 +83,8 @@ class Dispatcher final : public btCollisionDispatcher {
         const btManifoldPoint& pt = man->getContactPoint(i);
         ColliderRec* c0 = WorldImpl::ColliderAt(*u0, pt.m_index0);
         ColliderRec* c1 = WorldImpl::ColliderAt(*u1, pt.m_index1);
-        if (c0 && c1 && !LayersCollide(world_.layers(), WorldImpl::LayerOf(*c0), WorldImpl::LayerOf(*c1))) man->removeContactPoint(i);
+        if (c0 && c1 && !LayersCollide(world_.layers(), WorldImpl::LayerOf(*c0), WorldImpl::LayerOf(*c1)))
+          man->removeContactPoint(i);
       }
     }
   }
@@ -148,8 +149,7 @@ bool WorldImpl::PairAllowed(Unit& a, Unit& b) const {
     if (!da && !db) return false;
     if (ba && bb)
       for (const auto& j : joints_)
-        if (j->active() && !j->joint->enableCollision_ &&
-            ((j->a == ba && j->b == bb) || (j->a == bb && j->b == ba)))
+        if (j->active() && !j->joint->enableCollision_ && ((j->a == ba && j->b == bb) || (j->a == bb && j->b == ba)))
           return false;
   }
   // Some layer of one side meets some layer of the other.

@@ -231,8 +231,7 @@ bool ExactRayHit(const btCollisionObject& o, const btVector3& from, const btVect
 // Bullet's ray walk over the broadphase, with the exact shapes above.
 class RayWalk final : public btBroadphaseRayCallback {
  public:
-  RayWalk(const btVector3& from, const btVector3& to, RayCallback& cb)
-      : from_(from), to_(to), cb_(cb) {
+  RayWalk(const btVector3& from, const btVector3& to, RayCallback& cb) : from_(from), to_(to), cb_(cb) {
     fromT_.setIdentity();
     fromT_.setOrigin(from);
     toT_.setIdentity();
@@ -325,14 +324,12 @@ bool WorldImpl::ContainsPoint(const ColliderRec& c, const Vec3& p) const {
   btVector3 l = ShapeTransform(c).invXform(ToBt(p));
   const Vec3& s = c.builtSize;
   switch (c.sig.kind) {
-    case ColliderShape::Sphere:
-      return l.length2() < s.x * s.x;
+    case ColliderShape::Sphere: return l.length2() < s.x * s.x;
     case ColliderShape::Capsule: {
       float y = std::clamp(static_cast<float>(l.y()), -s.y, s.y);
       return (l - btVector3(0, y, 0)).length2() < s.x * s.x;
     }
-    case ColliderShape::Box:
-      return std::fabs(l.x()) < s.x && std::fabs(l.y()) < s.y && std::fabs(l.z()) < s.z;
+    case ColliderShape::Box: return std::fabs(l.x()) < s.x && std::fabs(l.y()) < s.y && std::fabs(l.z()) < s.z;
   }
   return false;
 }
@@ -369,8 +366,7 @@ bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& h
 bool WorldImpl::BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit& hit,
                         const Quat& orientation, float maxDistance, std::uint32_t layerMask) {
   float len = glm::length(direction);
-  if (!(len > 1.0e-8f) || !(maxDistance > 0.0f) || !Finite(center) || !Finite(direction) ||
-      !Finite(halfExtents))
+  if (!(len > 1.0e-8f) || !(maxDistance > 0.0f) || !Finite(center) || !Finite(direction) || !Finite(halfExtents))
     return false;
   SyncForQuery();
   Vec3 d = direction / len;

@@ -21,9 +21,7 @@ float JointInverseMass(const BodyRec& b, float massScale) {
 }
 
 // Same for turning: a body with its rotation locked does not turn.
-float JointInverseTurn(const BodyRec& b, float inverseMass) {
-  return b.rb->freezeRotation() ? 0.0f : inverseMass;
-}
+float JointInverseTurn(const BodyRec& b, float inverseMass) { return b.rb->freezeRotation() ? 0.0f : inverseMass; }
 
 void ObjectPose(const BodyRec& b, Vec3& p, Quat& q) {
   const btTransform& t = b.body->getWorldTransform();

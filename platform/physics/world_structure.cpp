@@ -216,7 +216,8 @@ void WorldImpl::ApplyBodyMode(BodyRec& b) {
   else
     body.setMassProps(rb.mass_, b.inertiaPerMass * rb.mass_);
   // setMassProps marks mass 0 static; a kinematic body is kinematic only.
-  int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  int flags =
+      body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   body.setCollisionFlags(flags);
   body.updateInertiaTensor();
@@ -271,8 +272,7 @@ void WorldImpl::setGravity(const Vec3& g) {
   gravity_ = g;
   world_->setGravity(ToBt(g));
   for (auto& b : bodies_)
-    if (!b->dead)
-      b->body->setGravity(!b->kinematic && b->rb->useGravity_ ? ToBt(g) : btVector3(0, 0, 0));
+    if (!b->dead) b->body->setGravity(!b->kinematic && b->rb->useGravity_ ? ToBt(g) : btVector3(0, 0, 0));
 }
 
 // ---- sync -----------------------------------------------------------------------
@@ -523,8 +523,8 @@ void WorldImpl::RebuildBody(BodyRec& b) {
     btVector3 li;
     s->shape->calculateLocalInertia(share, li);
     const btVector3& d = t.getOrigin();
-    li += share * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(),
-                            d.x() * d.x() + d.y() * d.y());
+    li +=
+        share * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(), d.x() * d.x() + d.y() * d.y());
     inertia += li;
   }
   if (n == 0) inertia.setValue(0.1f, 0.1f, 0.1f);

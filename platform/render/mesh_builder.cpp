@@ -71,9 +71,12 @@ void MeshBuilder::Ellipsoid(const Vec3& r, int slices, int stacks) {
     }
     if (s > 0)
       for (int i = 0; i < slices; ++i) {
-        if (s == 1) Triangle(prev[i], cur[i + 1], cur[i]);
-        else if (s == stacks) Triangle(prev[i], prev[i + 1], cur[i]);
-        else Quad(prev[i], prev[i + 1], cur[i + 1], cur[i]);
+        if (s == 1)
+          Triangle(prev[i], cur[i + 1], cur[i]);
+        else if (s == stacks)
+          Triangle(prev[i], prev[i + 1], cur[i]);
+        else
+          Quad(prev[i], prev[i + 1], cur[i + 1], cur[i]);
       }
     std::swap(prev, cur);
   }
@@ -94,7 +97,8 @@ void MeshBuilder::Dome(const Vec3& r, float rise, float tilt, int slices, int st
       float bottom = std::acos(std::clamp(cutY, -0.99f, 0.99f));
       float phi = bottom * static_cast<float>(s) / stacks;
       Vec3 unit(std::sin(phi) * std::sin(th), std::cos(phi), std::sin(phi) * std::cos(th));
-      cur.push_back(Vertex(unit * r, math::Normalized(unit / r), {static_cast<float>(i) / slices, 1.0f - phi / math::kPi}));
+      cur.push_back(
+          Vertex(unit * r, math::Normalized(unit / r), {static_cast<float>(i) / slices, 1.0f - phi / math::kPi}));
     }
     if (s == 1)
       for (int i = 0; i < slices; ++i) Triangle(top, cur[i + 1], cur[i]);

@@ -52,16 +52,16 @@ class MeshBuilder {
   void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
   void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d);
 
-  void Box(const Vec3& size);                       // centred
+  void Box(const Vec3& size);  // centred
   void Ellipsoid(const Vec3& radii, int slices = 16, int stacks = 10);
   // The top of an ellipsoid: the part above a plane at `rise` (-1..1) of its
   // half-height, tilted `tilt` degrees up toward the front (hair over a head).
   void Dome(const Vec3& radii, float rise, float tilt, int slices = 16, int stacks = 6);
   void Cylinder(float radius, float height, int slices = 16, bool caps = true);  // centred, upright
-  void Cone(float radius, float height, int slices = 16);                       // base at y 0
-  void Disc(float radius, int slices = 24);                                     // on the ground plane, facing up
+  void Cone(float radius, float height, int slices = 16);                        // base at y 0
+  void Disc(float radius, int slices = 24);                                      // on the ground plane, facing up
   void Ring(float outer, float inner, int slices = 32);
-  void Rect(const Vec2& size);  // upright in x-y, facing +z, uv 0..1
+  void Rect(const Vec2& size);   // upright in x-y, facing +z, uv 0..1
   void Plane(const Vec2& size);  // on the ground, facing up, uv 0..1 along x and z
   // A tube through ellipses stacked along y; `caps` closes the ends.
   void Loft(const std::vector<LoftRing>& rings, int slices = 16, bool capBottom = false, bool capTop = false);

@@ -32,9 +32,9 @@ class MeshRenderer : public Renderer {
   Vec3 center{0.0f};  // offset from the object, in its local frame
   Vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
   std::shared_ptr<Sprite> texture;  // the material's _MainTexture takes precedence
-  float innerRadius = 0.8f;  // rings
-  bool unlit = false;        // drawn in its flat colour (markers, indicators)
-  bool isStatic = false;     // never moves: drawn merged with the scene's other static shapes
+  float innerRadius = 0.8f;         // rings
+  bool unlit = false;               // drawn in its flat colour (markers, indicators)
+  bool isStatic = false;            // never moves: drawn merged with the scene's other static shapes
 
   void Collect(DrawList& out, const RenderView& view) override;
   static void Reflect(TypeBuilder<MeshRenderer>& b);

@@ -90,7 +90,8 @@ template <NamedEnum E>
 int EnumCode(const Json& j, const char* field) {
   const std::string name = Text(j, field);
   auto v = EnumFromName<E>(name);
-  if (!v) throw Problem{"unknown " + std::string(field) + " \"" + name + "\" (expected one of " + EnumNameList<E>() + ")"};
+  if (!v)
+    throw Problem{"unknown " + std::string(field) + " \"" + name + "\" (expected one of " + EnumNameList<E>() + ")"};
   return static_cast<int>(*v);
 }
 
@@ -179,10 +180,14 @@ InputChange ReadInput(const Json& j, std::string& name) {
     if (!FitsInteger(j["finger"], id)) throw Problem{"\"finger\" must be a whole number"};
     c.finger = id;
     const Json& t = j["touch"];
-    if (t == "down") c.kind = Kind::FingerDown;
-    else if (t == "move") c.kind = Kind::FingerMove;
-    else if (t == "up") c.kind = Kind::FingerUp;
-    else throw Problem{"\"touch\" must be \"down\", \"move\" or \"up\""};
+    if (t == "down")
+      c.kind = Kind::FingerDown;
+    else if (t == "move")
+      c.kind = Kind::FingerMove;
+    else if (t == "up")
+      c.kind = Kind::FingerUp;
+    else
+      throw Problem{"\"touch\" must be \"down\", \"move\" or \"up\""};
     c.at = Pair(j, "at", -kMaxCoordinate, kMaxCoordinate);
   } else if (j.contains("screen")) {
     ExpectKeys(j, {"frame", "screen"}, "a window size");
@@ -372,8 +377,8 @@ bool Replay::BindNames(const InputMap& map, std::string& error) {
     if (in.change.kind != Kind::Named) continue;
     int entry = map.IndexOf(in.name);
     if (entry < 0) {
-      error = file + ":" + std::to_string(in.line) + ": \"" + in.name + "\" is not a name of the input map " +
-              map.file();
+      error =
+          file + ":" + std::to_string(in.line) + ": \"" + in.name + "\" is not a name of the input map " + map.file();
       return false;
     }
     in.change.code = entry;
@@ -419,8 +424,7 @@ bool ReplayWriter::Open(const std::string& path, const ReplayHeader& h, std::str
 
 void ReplayWriter::Line(const std::string& text) {
   if (!file_ || failed_) return;
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fputc('\n', file_) == EOF)
-    failed_ = true;
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fputc('\n', file_) == EOF) failed_ = true;
   digest_.Bytes(text.data(), text.size());
   digest_.Bytes("\n", 1);
 }
@@ -463,12 +467,14 @@ void ReplayWriter::Input(long frame, const InputChange& c, const InputMap& map) 
     case Kind::FingerMove:
     case Kind::FingerUp:
       r.Raw("finger", std::to_string(c.finger))
-          .Str("touch", c.kind == Kind::FingerDown ? "down" : c.kind == Kind::FingerUp ? "up" : "move")
+          .Str("touch", c.kind == Kind::FingerDown ? "down"
+                        : c.kind == Kind::FingerUp ? "up"
+                                                   : "move")
           .XY("at", c.at);
       break;
     case Kind::Screen:
-      r.Raw("screen", "[" + std::to_string(static_cast<int>(c.at.x)) + ", " +
-                          std::to_string(static_cast<int>(c.at.y)) + "]");
+      r.Raw("screen",
+            "[" + std::to_string(static_cast<int>(c.at.x)) + ", " + std::to_string(static_cast<int>(c.at.y)) + "]");
       break;
     case Kind::FocusLost: r.Str("focus", "lost"); break;
   }

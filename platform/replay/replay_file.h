@@ -54,10 +54,10 @@ struct ReplayIdentity {
 struct ReplayHeader {
   std::string mark;  // whose replay: {"replay": MARK, ...}
   int format = kReplayFormat;
-  std::string game;  // the version that recorded it
+  std::string game;   // the version that recorded it
   std::string scene;  // the scene the run started in
   std::uint64_t seed = 1;
-  std::map<std::string, int> settings;  // the stored settings when it started
+  std::map<std::string, int> settings;            // the stored settings when it started
   nlohmann::json run = nlohmann::json::object();  // the program's own choices
 };
 

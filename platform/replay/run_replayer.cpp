@@ -66,8 +66,9 @@ void RunReplayer::Render(Engine& engine) {
                " (the file was changed, or the game or its data since it was recorded)");
   }
   if (frame == frames() && EndHash(RunHash(engine), replay_.digest) != replay_.endHash)
-    Diverged("the run's end does not match the file's end record (the file was changed, or the run left the "
-             "recording in its last frames)");
+    Diverged(
+        "the run's end does not match the file's end record (the file was changed, or the run left the "
+        "recording in its last frames)");
 }
 
 }  // namespace engine

@@ -4,8 +4,8 @@
 // numbers). Pixels are sent to the GPU when the renderer first draws the
 // picture, and again after SetPixels.
 #include <atomic>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>

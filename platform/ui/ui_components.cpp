@@ -38,8 +38,8 @@ void ReadValue(std::shared_ptr<Sprite>& out, const Json& j, LoadContext& ctx) {
 std::string PictureHeaderProblem(const std::string& bytes) {
   int w = 0, h = 0, n = 0;
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return "the file is too large";
-  if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w,
-                             &h, &n))
+  if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h,
+                             &n))
     return std::string("not a picture (") + (stbi_failure_reason() ? stbi_failure_reason() : "unknown format") + ")";
   if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide)
     return "the picture is larger than " + std::to_string(kMaxPictureSide) + " pixels a side";

@@ -96,10 +96,8 @@ bool UseLanguage(Engine& engine, std::string_view code);
 
 ENGINE_ENUM_NAMES(engine::CanvasMode, {engine::CanvasMode::ScreenSpace, "ScreenSpace"},
                   {engine::CanvasMode::WorldSpace, "WorldSpace"});
-ENGINE_ENUM_NAMES(engine::ImageType, {engine::ImageType::Simple, "Simple"},
-                  {engine::ImageType::Filled, "Filled"});
+ENGINE_ENUM_NAMES(engine::ImageType, {engine::ImageType::Simple, "Simple"}, {engine::ImageType::Filled, "Filled"});
 ENGINE_ENUM_NAMES(engine::FillMethod, {engine::FillMethod::Horizontal, "Horizontal"},
-                  {engine::FillMethod::Vertical, "Vertical"},
-                  {engine::FillMethod::Radial360, "Radial360"});
-ENGINE_ENUM_NAMES(engine::TextAlign, {engine::TextAlign::Left, "Left"},
-                  {engine::TextAlign::Center, "Center"}, {engine::TextAlign::Right, "Right"});
+                  {engine::FillMethod::Vertical, "Vertical"}, {engine::FillMethod::Radial360, "Radial360"});
+ENGINE_ENUM_NAMES(engine::TextAlign, {engine::TextAlign::Left, "Left"}, {engine::TextAlign::Center, "Center"},
+                  {engine::TextAlign::Right, "Right"});

@@ -15,14 +15,14 @@ std::optional<WindowSize> RealWindowSize(SDL_Window* window) {
   // that the build needs no X11 headers of its own.
   void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (!xlib) return std::nullopt;
-  using GetGeometry = int (*)(void*, unsigned long, unsigned long*, int*, int*, unsigned*, unsigned*, unsigned*,
-                              unsigned*);
+  using GetGeometry =
+      int (*)(void*, unsigned long, unsigned long*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
   auto getGeometry = reinterpret_cast<GetGeometry>(dlsym(xlib, "XGetGeometry"));
   unsigned long root = 0;
   int x = 0, y = 0;
   unsigned w = 0, h = 0, border = 0, depth = 0;
-  const bool ok = getGeometry && getGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h,
-                                             &border, &depth) != 0;
+  const bool ok = getGeometry &&
+                  getGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth) != 0;
   dlclose(xlib);
   if (!ok) return std::nullopt;
   return WindowSize{static_cast<int>(w), static_cast<int>(h)};

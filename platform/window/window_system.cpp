@@ -95,12 +95,11 @@ void SetWindowIcon(SDL_Window* window, const AssetDatabase& assets, const std::s
   int w = 0, h = 0, n = 0;
   stbi_uc* px = nullptr;
   if (problem.empty()) {
-    px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w,
-                               &h, &n, 4);
+    px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h,
+                               &n, 4);
     if (!px) problem = file + ": not a picture (" + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
   }
-  SDL_Surface* surface =
-      px ? SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32) : nullptr;
+  SDL_Surface* surface = px ? SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32) : nullptr;
   if (px && !surface) problem = file + ": " + SDL_GetError();
   if (surface) {
     SDL_SetWindowIcon(window, surface);
@@ -169,8 +168,9 @@ std::unique_ptr<WindowSystem> WindowSystem::Open(Engine& engine, const Options& 
   w->windowedSize_[1] = wh;
   Screen::SetFullScreenState(false);
   if (o.fullscreen) w->SetFullscreen(true);
-  log::Info("window: " + std::to_string(ww) + "x" + std::to_string(wh) +
-            (fit ? " on a screen with " + std::to_string(usableRect.w) + "x" + std::to_string(usableRect.h) + " free" : ""));
+  log::Info(
+      "window: " + std::to_string(ww) + "x" + std::to_string(wh) +
+      (fit ? " on a screen with " + std::to_string(usableRect.w) + "x" + std::to_string(usableRect.h) + " free" : ""));
   w->lastFrameStart_ = Now();
   return w;
 }

@@ -10,15 +10,15 @@ namespace {
 using football::ButtomInputType;
 
 constexpr std::string_view kNames[kActionCount] = {
-    "idle",        "left",          "top_left",       "top",   "top_right",      "right",
-    "bottom_right", "bottom",       "bottom_left",    "stop_moving", "short_pass", "shot",
-    "sprint",      "release_sprint", "slide",         "strafe", "release_strafe", "computer",
+    "idle",         "left",           "top_left",    "top",         "top_right",      "right",
+    "bottom_right", "bottom",         "bottom_left", "stop_moving", "short_pass",     "shot",
+    "sprint",       "release_sprint", "slide",       "strafe",      "release_strafe", "computer",
 };
 
 // The eight directions, from "left" round by "top" (the agent's frame).
 engine::Vec2 DirectionOf(int action) {
   constexpr float d = 0.70710678f;
-  static const engine::Vec2 kDirections[8] = {{-1.0f, 0.0f}, {-d, d}, {0.0f, 1.0f}, {d, d},
+  static const engine::Vec2 kDirections[8] = {{-1.0f, 0.0f}, {-d, d}, {0.0f, 1.0f},  {d, d},
                                               {1.0f, 0.0f},  {d, -d}, {0.0f, -1.0f}, {-d, -d}};
   return kDirections[action - kLeft];
 }
@@ -31,8 +31,10 @@ std::string_view ActionName(int action) {
 
 void ActionPad::StartTap(ButtomInputType b) {
   Tap& t = taps_[Index(b)];
-  if (t == Tap::none) t = Tap::press;
-  else if (t == Tap::release) t = Tap::releaseThenPress;
+  if (t == Tap::none)
+    t = Tap::press;
+  else if (t == Tap::release)
+    t = Tap::releaseThenPress;
 }
 
 void ActionPad::Discrete(int action, bool ownsBall, const football::PlayerInput& buttons) {

@@ -64,8 +64,10 @@ EnvConfig MakeConfig(const std::string& scenario, const std::string& team, const
                                 {{"scoring", RewardKind::scoring}, {"checkpoints", RewardKind::checkpoints}});
   c.level = Choose<int>("level", level, {{"easy", 0}, {"normal", 1}, {"hard", 2}});
   if (frameSkip < 1 || frameSkip > kMaxFrameSkip)
-    throw std::invalid_argument("frame_skip: " + std::to_string(frameSkip) + " is out of range; frames of 1/60 s a "
-                                "step, from 1 to " + std::to_string(kMaxFrameSkip));
+    throw std::invalid_argument("frame_skip: " + std::to_string(frameSkip) +
+                                " is out of range; frames of 1/60 s a "
+                                "step, from 1 to " +
+                                std::to_string(kMaxFrameSkip));
   c.frameSkip = frameSkip;
   if (pixelWidth < 16 || pixelWidth > 4096 || pixelHeight < 16 || pixelHeight > 4096)
     throw std::invalid_argument("pixels_size: " + std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight) +

@@ -210,8 +210,7 @@ void MatchEnv::SetUpSides() {
       drivers_.push_back(std::move(d));
     }
   }
-  if (drivers_.empty())
-    throw std::runtime_error("the side the agent plays has no players");
+  if (drivers_.empty()) throw std::runtime_error("the side the agent plays has no players");
 }
 
 // ---- actions -------------------------------------------------------------------------------
@@ -219,8 +218,10 @@ void MatchEnv::SetUpSides() {
 void MatchEnv::CheckDiscrete(const std::int64_t* actions) const {
   for (int i = 0; i < actionCount(); ++i)
     if (actions[i] < 0 || actions[i] >= kActionCount)
-      throw std::invalid_argument("action: " + std::to_string(actions[i]) + " is out of range; a discrete action is "
-                                  "0 to " + std::to_string(kActionCount - 1) + " (football.ACTIONS names them)");
+      throw std::invalid_argument("action: " + std::to_string(actions[i]) +
+                                  " is out of range; a discrete action is "
+                                  "0 to " +
+                                  std::to_string(kActionCount - 1) + " (football.ACTIONS names them)");
 }
 
 void MatchEnv::CheckRaw(const float* actions) const {
@@ -230,8 +231,10 @@ void MatchEnv::CheckRaw(const float* actions) const {
       throw std::invalid_argument("action: a raw action holds NaN or infinity (at " + std::to_string(i % kRawSize) +
                                   "); the stick's axes are -1 to 1 and the buttons 0 or 1");
     if (v < -1.0f || v > 1.0f)
-      throw std::invalid_argument("action: a raw action's values are -1 to 1 (the stick) and 0 or 1 (the buttons), "
-                                  "not " + std::to_string(v));
+      throw std::invalid_argument(
+          "action: a raw action's values are -1 to 1 (the stick) and 0 or 1 (the buttons), "
+          "not " +
+          std::to_string(v));
   }
 }
 
@@ -322,7 +325,10 @@ StepResult MatchEnv::Step(const std::int64_t* discrete, const float* raw) {
   if (!engine_) throw std::logic_error("step: call reset() first");
   if (ended_) throw std::logic_error("step: the episode has ended; call reset() to start another");
   engine::Engine::Scope scope(*engine_);
-  if (raw) CheckRaw(raw); else CheckDiscrete(discrete);
+  if (raw)
+    CheckRaw(raw);
+  else
+    CheckDiscrete(discrete);
   fresh_ = false;
   ApplyActions(discrete, raw);
   StepResult result;

@@ -112,21 +112,25 @@ py::dict PackNamed(const std::vector<NamedObservation>& views, int agents, Shape
   };
   const float f = 0.0f;
   const std::int32_t i = 0;
-  put("ball_position", {3}, [](const NamedObservation& v) { return v.ballPosition; }, f);
-  put("ball_velocity", {3}, [](const NamedObservation& v) { return v.ballVelocity; }, f);
-  put("ball_owner_team", {}, [](const NamedObservation& v) { return &v.ballOwnerTeam; }, i);
-  put("ball_owner_player", {}, [](const NamedObservation& v) { return &v.ballOwnerPlayer; }, i);
-  put("score", {2}, [](const NamedObservation& v) { return v.score; }, i);
-  put("time_left", {}, [](const NamedObservation& v) { return &v.timeLeft; }, f);
+  put(
+      "ball_position", {3}, [](const NamedObservation& v) { return v.ballPosition; }, f);
+  put(
+      "ball_velocity", {3}, [](const NamedObservation& v) { return v.ballVelocity; }, f);
+  put(
+      "ball_owner_team", {}, [](const NamedObservation& v) { return &v.ballOwnerTeam; }, i);
+  put(
+      "ball_owner_player", {}, [](const NamedObservation& v) { return &v.ballOwnerPlayer; }, i);
+  put(
+      "score", {2}, [](const NamedObservation& v) { return v.score; }, i);
+  put(
+      "time_left", {}, [](const NamedObservation& v) { return &v.timeLeft; }, f);
   const char* prefixes[2] = {"team_", "opponents_"};
   for (int t = 0; t < 2; ++t) {
     const std::string p = prefixes[t];
     put((p + "present").c_str(), {kSlots}, [t](const NamedObservation& v) { return v.team[t].present; }, f);
-    put((p + "position").c_str(), {kSlots, 2},
-        [t](const NamedObservation& v) { return &v.team[t].position[0][0]; }, f);
+    put((p + "position").c_str(), {kSlots, 2}, [t](const NamedObservation& v) { return &v.team[t].position[0][0]; }, f);
     put((p + "facing").c_str(), {kSlots, 2}, [t](const NamedObservation& v) { return &v.team[t].facing[0][0]; }, f);
-    put((p + "velocity").c_str(), {kSlots, 2},
-        [t](const NamedObservation& v) { return &v.team[t].velocity[0][0]; }, f);
+    put((p + "velocity").c_str(), {kSlots, 2}, [t](const NamedObservation& v) { return &v.team[t].velocity[0][0]; }, f);
     put((p + "stamina").c_str(), {kSlots}, [t](const NamedObservation& v) { return v.team[t].stamina; }, f);
     put((p + "able").c_str(), {kSlots}, [t](const NamedObservation& v) { return v.team[t].able; }, f);
     put((p + "selected").c_str(), {}, [t](const NamedObservation& v) { return &v.team[t].selected; }, i);
@@ -247,8 +251,8 @@ class Core {
       if (actionShape().empty())
         info["computer_action"] = labels[0];
       else
-        info["computer_action"] = py::array_t<std::int64_t>(py::cast(std::vector<std::int64_t>(labels.begin(),
-                                                                                                labels.end())));
+        info["computer_action"] =
+            py::array_t<std::int64_t>(py::cast(std::vector<std::int64_t>(labels.begin(), labels.end())));
     }
     info["events"] = EventsToPython(e.TakeEvents());
     const std::string outcome = e.outcome();
@@ -371,8 +375,7 @@ class VectorCore {
         else
           WriteObservation(e, lastBytes + i * stride);
       };
-      v.Step(discrete.empty() ? nullptr : discrete.data(), raw.empty() ? nullptr : raw.data(), out, write,
-             writeFinal);
+      v.Step(discrete.empty() ? nullptr : discrete.data(), raw.empty() ? nullptr : raw.data(), out, write, writeFinal);
     }
     py::array_t<bool> terminated(n), truncated(n), ended(n);
     py::array_t<float> rewards(agents() == 1 ? Shape{n} : Shape{n, 2});
@@ -464,9 +467,8 @@ class VectorCore {
 };
 
 EnvConfig Configure(const std::string& scenario, const std::string& team, const std::string& control,
-                    const std::string& action, const std::string& observation, const std::string& reward,
-                    int frameSkip, const std::string& level, int pixelWidth, int pixelHeight,
-                    const std::string& assets) {
+                    const std::string& action, const std::string& observation, const std::string& reward, int frameSkip,
+                    const std::string& level, int pixelWidth, int pixelHeight, const std::string& assets) {
   return MakeConfig(scenario, team, control, action, observation, reward, frameSkip, level, pixelWidth, pixelHeight,
                     assets);
 }
@@ -490,8 +492,9 @@ PYBIND11_MODULE(_football, m) {
   m.attr("ACTION_NAMES") = py::tuple(names);
   m.attr("COMPUTER") = static_cast<int>(kComputer);
   m.def("asset_root", &DefaultAssetRoot, "The game's data folder the package was built with");
-  m.def("scenarios", [](const std::string& assets) { return Scenarios(assets.empty() ? DefaultAssetRoot() : assets); },
-        py::arg("assets") = "", "The full match, then the drills, by scene name");
+  m.def(
+      "scenarios", [](const std::string& assets) { return Scenarios(assets.empty() ? DefaultAssetRoot() : assets); },
+      py::arg("assets") = "", "The full match, then the drills, by scene name");
 
   py::class_<EnvConfig>(m, "Config");
   m.def("configure", &Configure, py::arg("scenario"), py::arg("team"), py::arg("control"), py::arg("action"),

@@ -49,8 +49,7 @@ class VectorEnv {
     std::vector<int> computerActions;
   };
   void Step(const std::int64_t* discrete, const float* raw, std::vector<Outcome>& out,
-            const std::function<void(int, MatchEnv&)>& write,
-            const std::function<void(int, MatchEnv&)>& writeFinal);
+            const std::function<void(int, MatchEnv&)>& write, const std::function<void(int, MatchEnv&)>& writeFinal);
   // Runs `job` for every environment on its thread (observations after a reset).
   void ForEach(const std::function<void(int, MatchEnv&)>& job);
 

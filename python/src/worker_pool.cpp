@@ -89,7 +89,8 @@ void WorkerPool::Run(const std::function<void(int)>& job) {
 
 void WorkerPool::Each(int count, const std::function<void(int)>& job) {
   if (count <= 0) return;
-  if (count > static_cast<int>(taken_.size())) throw std::logic_error("WorkerPool::Each: more jobs than it was made for");
+  if (count > static_cast<int>(taken_.size()))
+    throw std::logic_error("WorkerPool::Each: more jobs than it was made for");
   Start(job, count, true);
   Take(0, round_.load(std::memory_order_relaxed), true, count);
   Finish();

@@ -63,8 +63,7 @@ TEST_F(FoldersCli, RelativeXdgPathsAreIgnored) {
   WriteFile(Home() / ".local/share/football/settings.json", "{\"Menu\": 0, \"Mark\": 1}");
   Outcome r = Start("HOME=" + Home().string() + " XDG_CONFIG_HOME=rel-config XDG_DATA_HOME=rel-data");
   ASSERT_EQ(r.code, 0) << r.out;
-  EXPECT_NE(r.out.find("stored settings in " + (Home() / ".config/football/settings.json").string()),
-            std::string::npos)
+  EXPECT_NE(r.out.find("stored settings in " + (Home() / ".config/football/settings.json").string()), std::string::npos)
       << r.out;
   EXPECT_EQ(BytesOf(Home() / ".config/football/settings.json"), "{\"Menu\": 0, \"Mark\": 1}");
   EXPECT_EQ(BytesOf(dir / "work/rel-data/football/settings.json"), "{\"Menu\": 0, \"Mark\": 2}");
@@ -92,7 +91,8 @@ TEST_F(FoldersCli, AnInstalledTreeFindsItsOwnDataAndNeverTheSourceTrees) {
   fs::create_directory_symlink(FOOTBALL_ASSET_DIR, tree / "share/football");
   const std::string run = "HOME=" + Home().string() + " PATH=" + (tree / "bin").string() + ":/usr/bin:/bin";
   // Started by name through the PATH, from another folder.
-  Outcome r = RunCommand("cd " + (dir / "work").string() + " && env " + run + " football --headless --seconds 0.1 --verbose");
+  Outcome r =
+      RunCommand("cd " + (dir / "work").string() + " && env " + run + " football --headless --seconds 0.1 --verbose");
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("data folder " + (tree / "share/football").string() + ";"), std::string::npos) << r.out;
 

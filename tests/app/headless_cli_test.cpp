@@ -143,7 +143,8 @@ TEST(HeadlessCli, ArgumentsOutOfRangeAreRefusedInTheUsersTermsBeforeAnythingRuns
       {"--headless --assets /no-such-folder", 2, "the data folder /no-such-folder (--assets) does not exist"},
       {"--headless --assets /tmp", 2, "/tmp (--assets) is not the game's data folder: it has no scenes/ folder"},
       {"--headless --scene ../scenes/MathController", 1, "\"../scenes/MathController\" is not a scene name"},
-      {"--headless --seconds 0.1 --input-script /dev/zero", 2, "/dev/zero: cannot read the input script: not a regular file"},
+      {"--headless --seconds 0.1 --input-script /dev/zero", 2,
+       "/dev/zero: cannot read the input script: not a regular file"},
       {"--headless --report --seconds=2", 2, "--report: expected a value, not the option --seconds=2"},
       {"--headless --seconds 1 --record --report", 2, "--record: expected a value, not the option --report"},
       {"--help", 0, "In a window it starts at the menu"},
@@ -200,11 +201,13 @@ TEST(HeadlessCli, AReportThatCannotBeWrittenWholeIsAFailure) {
 }
 
 TEST(HeadlessCli, ABrokenShippedFileStopsTheRunNamingTheFile) {
-  BrokenAssets selector("templates/Selector.json", R"({"name": "Selector", "components": [{"type": "MeshRenderer", "shape": "Blob"}]})");
+  BrokenAssets selector("templates/Selector.json",
+                        R"({"name": "Selector", "components": [{"type": "MeshRenderer", "shape": "Blob"}]})");
   BrokenAssets overflow("skills/abilities/kick.json", R"({"type": "ActionAbility", "skill": {"maxValue": 1e400}})");
   BrokenAssets device("skills/profiles/defender.json", R"({"type": "PlayerProfile", "playerClass": "/dev/zero"})");
   BrokenAssets texts("strings/es.json", R"({"language": "Español", "strings": {"menu.jugar": "Jugar"}})");
-  BrokenAssets radius("templates/Player.json", R"({"name": "P", "components": [{"type": "SphereCollider", "radius": 1e38}]})");
+  BrokenAssets radius("templates/Player.json",
+                      R"({"name": "P", "components": [{"type": "SphereCollider", "radius": 1e38}]})");
   CheckCli({
       {"--headless --seconds 0.1 --assets " + selector.root(), 1, "the template \"templates/Selector.json\" is broken"},
       {"--headless --seconds 0.1 --assets " + overflow.root(), 1,

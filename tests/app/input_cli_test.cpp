@@ -35,8 +35,7 @@ TEST(InputCli, AScriptDrivesAHeadlessRunAndABrokenOneStopsIt) {
                                 "\"P1_Kick\", \"value\": 1}\n");
   Outcome broken = Football("--headless --seconds 0.5 --input-script " + bad);
   EXPECT_EQ(broken.code, 2) << broken.out;
-  EXPECT_NE(broken.out.find(bad + ":2: \"P1_Kick\" is not a name of the input map"), std::string::npos)
-      << broken.out;
+  EXPECT_NE(broken.out.find(bad + ":2: \"P1_Kick\" is not a name of the input map"), std::string::npos) << broken.out;
   std::filesystem::remove(good);
   std::filesystem::remove(bad);
 }
@@ -63,6 +62,8 @@ TEST(InputCli, PlayerOnesScriptRunsTheSelectedPlayerAndSaysWhoDrivesWhom) {
 
   Outcome idle = Football("--headless --seconds 2.5 --team-a p1 --report -");
   ASSERT_EQ(idle.code, 0) << idle.out;
-  EXPECT_NE(idle.out.find("player 1 drives Team_A, but without a window only an --input-script plays him"), std::string::npos) << idle.out;
+  EXPECT_NE(idle.out.find("player 1 drives Team_A, but without a window only an --input-script plays him"),
+            std::string::npos)
+      << idle.out;
   std::filesystem::remove(up);
 }

@@ -98,7 +98,8 @@ class NetPlayCli : public football::test::RunFolder {
   // Starts a host on a free port of 127.0.0.1; its port, once it says it.
   std::unique_ptr<Background> Host(const std::string& args, std::uint16_t& port, const std::string& name = "host") {
     fs::create_directories(dir / name);
-    auto host = std::make_unique<Background>(dir / name, "--headless --host 127.0.0.1:0 " + args, dir / (name + ".log"));
+    auto host =
+        std::make_unique<Background>(dir / name, "--headless --host 127.0.0.1:0 " + args, dir / (name + ".log"));
     EXPECT_TRUE(host->WaitFor("waiting for a guest", 20.0)) << host->Output();
     port = PortIn(host->Output());
     return host;
@@ -118,7 +119,8 @@ class NetPlayCli : public football::test::RunFolder {
     Write("guest.jsonl", PlayerScript(37, 3600));
     Write("both.jsonl", PlayerScript(0, 3600) + AsPlayer2(PlayerScript(37, 3600)));
     std::uint16_t port = 0;
-    auto host = Host("--seconds 60 --seed 5 --input-script " + Path("host.jsonl") + " --report " + Path("host.json"), port);
+    auto host =
+        Host("--seconds 60 --seed 5 --input-script " + Path("host.jsonl") + " --report " + Path("host.json"), port);
     auto guest = Guest("--input-script " + Path("guest.jsonl") + " --report " + Path("guest.json"), through(port));
     EXPECT_EQ(host->Wait(110.0), 0) << host->Output();
     EXPECT_EQ(guest->Wait(10.0), 0) << guest->Output();
@@ -188,8 +190,8 @@ TEST_F(NetPlayCli, FromThePlayOnlineScreenAWindowHostsAHeadlessGuestAndBothPlayO
   ASSERT_TRUE(window.WaitFor("waiting for a guest", 30.0)) << window.Output();
   const std::uint16_t port = PortIn(window.Output());
   ASSERT_NE(port, 0) << window.Output();
-  auto guest = Guest("--input-script " + Path("guest.jsonl") + " --when-peer-leaves end --report " + Path("guest.json"),
-                     port);
+  auto guest =
+      Guest("--input-script " + Path("guest.jsonl") + " --when-peer-leaves end --report " + Path("guest.json"), port);
   EXPECT_EQ(window.Wait(90.0), 0) << window.Output();
   EXPECT_EQ(guest->Wait(30.0), 0) << guest->Output();
   EXPECT_NE(window.Output().find("playing Team_A over the network"), std::string::npos) << window.Output();
@@ -238,7 +240,8 @@ TEST_F(NetPlayCli, AVersionOrDataMismatchIsRefusedOnBothSidesNamingWhatDiffers) 
   auto answer = other.Hello(hello);
   ASSERT_TRUE(answer.has_value());
   ASSERT_EQ(answer->kind, engine::net::PacketKind::Refuse);
-  const std::string words = std::string("different versions of the game (the host ") + FOOTBALL_VERSION + ", the guest 9.9.9)";
+  const std::string words =
+      std::string("different versions of the game (the host ") + FOOTBALL_VERSION + ", the guest 9.9.9)";
   EXPECT_NE(answer->refuse.message.find(words), std::string::npos) << answer->refuse.message;
   EXPECT_EQ(host2->Wait(20.0), 1);
   EXPECT_NE(host2->Output().find(words), std::string::npos) << host2->Output();
@@ -299,8 +302,8 @@ TEST_F(NetPlayCli, NonsensePacketsAndIntrudersAreDroppedAndCountedAndTheMatchGoe
 
   using namespace engine::net;
   std::vector<std::vector<std::uint8_t>> nonsense;
-  nonsense.push_back({'F', 'N', 1, 77});                          // an unknown kind
-  nonsense.push_back({'X', 'Y', 1, 7, 0});                        // not ours at all
+  nonsense.push_back({'F', 'N', 1, 77});                                                     // an unknown kind
+  nonsense.push_back({'X', 'Y', 1, 7, 0});                                                   // not ours at all
   nonsense.push_back(WriteHello(football::OurHello(FOOTBALL_ASSET_DIR, FOOTBALL_VERSION)));  // a handshake again
   Inputs spoiled;
   spoiled.firstFrame = 1;

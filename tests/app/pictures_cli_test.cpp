@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -53,7 +53,8 @@ TEST_F(PicturesCli, AReplaysFramesSayItIsAReplayAndShowTheSameMatch) {
     EXPECT_EQ(engine::DecodePicture(bytes, p), "") << file;
     return p;
   };
-  const engine::Pixels live = pixels(Path("live/frame_000002.png")), replayed = pixels(Path("replayed/frame_000002.png"));
+  const engine::Pixels live = pixels(Path("live/frame_000002.png")),
+                       replayed = pixels(Path("replayed/frame_000002.png"));
   ASSERT_EQ(live.width, replayed.width);
   ASSERT_EQ(live.pixels.size(), replayed.pixels.size());
   // The band at the top left differs, the rest of the picture not at all.

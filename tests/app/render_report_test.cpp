@@ -16,11 +16,11 @@ TEST(RenderReport, TheWindowedReportSaysTheDrawCallsOfTheMatchsFrames) {
   fs::create_directories(dir);
   // Mesa's software driver keeps a little of a window's context for good and
   // is unloaded by the time a sanitizer build looks for leaks: that run does not look.
-  football::test::Outcome r = football::test::FootballIn(
-      dir / "data",
-      "--scene MathController --screenshot " + (dir / "shot.png").string() + " --frames 90 --report " +
-          (dir / "report.json").string(),
-      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0");
+  football::test::Outcome r =
+      football::test::FootballIn(dir / "data",
+                                 "--scene MathController --screenshot " + (dir / "shot.png").string() +
+                                     " --frames 90 --report " + (dir / "report.json").string(),
+                                 "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0");
   if (r.code != 0 && r.out.find("no window") != std::string::npos) GTEST_SKIP() << r.out;
   ASSERT_EQ(r.code, 0) << r.out;
   nlohmann::json report = nlohmann::json::parse(std::ifstream(dir / "report.json"));

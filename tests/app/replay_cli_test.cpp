@@ -111,7 +111,8 @@ TEST_F(ReplayCli, AHeadlessRunReplaysInAWindow) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
   // Both runners assemble the same systems: a headless run plays on in a
   // window exactly as it did without one.
-  Outcome rec = Run("--headless --seconds 3 --seed 2 --record " + Path("run.replay") + " --report " + Path("recorded.json"));
+  Outcome rec =
+      Run("--headless --seconds 3 --seed 2 --record " + Path("run.replay") + " --report " + Path("recorded.json"));
   ASSERT_EQ(rec.code, 0) << rec.out;
   Outcome rep = Run("--replay " + Path("run.replay") + " --report " + Path("replayed.json"),
                     "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 800x600x24'");
@@ -146,14 +147,16 @@ TEST_F(ReplayCli, AReplayChangedAfterRecordingDoesNotPlayAsRecorded) {
   const auto check = matchText.find("{\"frame\": 60, \"hash\": \"");
   ASSERT_NE(check, std::string::npos);
   const std::string hash = matchText.substr(check + std::string("{\"frame\": 60, \"hash\": \"").size(), 16);
-  const std::string cut = matchText.substr(0, matchText.find('\n', check) + 1) + "{\"end\": 60, \"hash\": \"" + hash + "\"}\n";
+  const std::string cut =
+      matchText.substr(0, matchText.find('\n', check) + 1) + "{\"end\": 60, \"hash\": \"" + hash + "\"}\n";
   struct Case {
     const char* what;
     std::string text;
     const char* expected;
   } cases[] = {
-      {"a press deleted", without(without(menuText, R"({"frame": 30, "name": "P1_A", "value": 1})"),
-                                  R"({"frame": 31, "name": "P1_A", "value": 0})"),
+      {"a press deleted",
+       without(without(menuText, R"({"frame": 30, "name": "P1_A", "value": 1})"),
+               R"({"frame": 31, "name": "P1_A", "value": 0})"),
        "did not play as recorded: the run left the recording by frame 60"},
       {"another scene to start in", replaced(menuText, "\"scene\":\"MainMenu\"", "\"scene\":\"Options\""),
        "did not play as recorded"},
@@ -162,8 +165,9 @@ TEST_F(ReplayCli, AReplayChangedAfterRecordingDoesNotPlayAsRecorded) {
       {"a frame's step stretched",
        replaced(menuText, "{\"frame\": 20, \"dt\": 0.016666668}", "{\"frame\": 20, \"dt\": 0.02}"),
        "did not play as recorded"},
-      {"a click that quits", replaced(menuText, "{\"frame\": 3, \"dt\": 0.016666668}\n",
-                                      "{\"frame\": 3, \"dt\": 0.016666668}\n{\"frame\": 3, \"click\": \"Screen/Quit\"}\n"),
+      {"a click that quits",
+       replaced(menuText, "{\"frame\": 3, \"dt\": 0.016666668}\n",
+                "{\"frame\": 3, \"dt\": 0.016666668}\n{\"frame\": 3, \"click\": \"Screen/Quit\"}\n"),
        "stopped after 3 of its 120 frames"},
       {"a match cut short with a new end", cut, "the run's end does not match the file's end record"},
   };

@@ -44,15 +44,16 @@ inline Outcome FootballIn(const std::filesystem::path& data, const std::string& 
 class RunFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("football_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() / ("football_" + std::to_string(::getpid()) + "_" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "data");
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::string Path(const std::string& name) const { return (dir / name).string(); }
-  Outcome Run(const std::string& args, const std::string& env = "") const { return FootballIn(dir / "data", args, env); }
+  Outcome Run(const std::string& args, const std::string& env = "") const {
+    return FootballIn(dir / "data", args, env);
+  }
 
   std::filesystem::path dir;
 };

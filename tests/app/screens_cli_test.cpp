@@ -89,8 +89,8 @@ class ScreensCli : public ::testing::Test {
     std::string path = script.Save(dir / "script.jsonl");
     fs::path report = dir / "report.json";
     fs::remove(report);
-    r.outcome = FootballIn(dir / "data", "--headless " + args + " --input-script " + path + " --report " +
-                                             report.string());
+    r.outcome =
+        FootballIn(dir / "data", "--headless " + args + " --input-script " + path + " --report " + report.string());
     std::ifstream in(report);
     if (in) r.report = nlohmann::json::parse(in, nullptr, false);
     std::ifstream s(dir / "data" / "settings.json");
@@ -105,7 +105,9 @@ class ScreensCli : public ::testing::Test {
 // white kit, then the match.
 Script ChooseTeamsAndPlay() {
   Script s;
-  s.Push(4, "P1_Vertical1", -1).Push(10, "P1_Vertical1", -1).Press(20, "P1_A");  // past "Play online" to "Teams and kits"
+  s.Push(4, "P1_Vertical1", -1)
+      .Push(10, "P1_Vertical1", -1)
+      .Press(20, "P1_A");  // past "Play online" to "Teams and kits"
   // Team_A's driver: player 2, the computer, player 1 again.
   s.Press(30, "P1_A").Press(40, "P1_A").Press(50, "P1_A");
   s.Push(60, "P1_Vertical1", -1).Push(70, "P1_Horizontal1", 1);  // the kit: one on, over Team_B's blue
@@ -158,7 +160,9 @@ TEST_F(ScreensCli, TheWindowOpensAtTheStoredSize) {
   std::ifstream png(shot, std::ios::binary);
   unsigned char header[24] = {};
   png.read(reinterpret_cast<char*>(header), sizeof header);
-  auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+  auto be32 = [&](int at) {
+    return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+  };
   EXPECT_EQ(be32(16), 480);
   EXPECT_EQ(be32(20), 320);
 }
@@ -180,8 +184,8 @@ TEST_F(ScreensCli, FromTheMenuToAGoalThePauseAndBackToQuit) {
   fs::remove(dir / "data" / "settings.json");
 
   Script path = toMatch;
-  path.Press(goal + 60, "P1_Back");                                 // any button plays on
-  path.Press(goal + 200, "P1_Start");                               // pause
+  path.Press(goal + 60, "P1_Back");                                     // any button plays on
+  path.Press(goal + 200, "P1_Start");                                   // pause
   path.Push(goal + 220, "P1_Vertical1", -1).Press(goal + 230, "P1_A");  // "Back to the menu"
   path.Push(goal + 250, "P1_Vertical1", 1).Press(goal + 260, "P1_A");   // up round to "Quit"
   RunResult r = Play(path, "--scene MainMenu --seconds 180 --seed 4");

@@ -32,8 +32,8 @@ TEST_F(TraceCli, ASampleEveryTenthOfAGameSecondWithEveryPlayerAndNoneWhileTheGam
                                         "{\"frame\": 62, \"name\": \"P1_Start\", \"value\": 0}\n"
                                         "{\"frame\": 180, \"name\": \"P1_Start\", \"value\": 1}\n"
                                         "{\"frame\": 182, \"name\": \"P1_Start\", \"value\": 0}\n";
-  Outcome r = Run("--headless --seconds 3 --seed 2 --team-a p1 --input-script " + Path("pause.jsonl") +
-                  " --trace " + Path("trace.jsonl") + " --report " + Path("report.json"));
+  Outcome r = Run("--headless --seconds 3 --seed 2 --team-a p1 --input-script " + Path("pause.jsonl") + " --trace " +
+                  Path("trace.jsonl") + " --report " + Path("report.json"));
   ASSERT_EQ(r.code, 0) << r.out;
   auto report = nlohmann::json::parse(std::ifstream(Path("report.json")));
   const double gameSeconds = report["game_seconds"].get<double>();

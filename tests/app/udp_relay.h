@@ -71,7 +71,8 @@ class UdpRelay {
   }
 
   void Run() {
-    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds_));
+    const auto end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds_));
     std::priority_queue<Datagram, std::vector<Datagram>, std::greater<Datagram>> queue;
     std::mt19937 random(12345);
     std::uniform_real_distribution<double> u(0.0, 1.0);
@@ -85,7 +86,8 @@ class UdpRelay {
       for (;;) {
         sockaddr_in from{};
         socklen_t n = sizeof from;
-        const ssize_t got = ::recvfrom(fd_, buf.data(), buf.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &n);
+        const ssize_t got =
+            ::recvfrom(fd_, buf.data(), buf.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &n);
         if (got < 0) break;
         // Only loopback senders: the target's answers, and the one client.
         if (ntohl(from.sin_addr.s_addr) >> 24 != 127) continue;
@@ -102,8 +104,7 @@ class UdpRelay {
         }
         const double delay = link_.oneWaySeconds + link_.jitterSeconds * u(random);
         queue.push({Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(delay)),
-                    order++, fromTarget ? client : target_,
-                    std::vector<std::uint8_t>(buf.begin(), buf.begin() + got)});
+                    order++, fromTarget ? client : target_, std::vector<std::uint8_t>(buf.begin(), buf.begin() + got)});
       }
       while (!queue.empty() && queue.top().at <= Clock::now()) {
         const Datagram& d = queue.top();

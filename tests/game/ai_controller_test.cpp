@@ -201,8 +201,8 @@ TEST_F(AIControllerTest, AComputerCarrierShootsAsHeEntersAShootingSpotAPersonDoe
   PlayerController* carrier = P("A_9");
   int kicks = 0;
   float kickedAtX = 0.0f;
-  BallController::instance->onSendMyBall += engine::Delegate<void(PlayerController*, BallSend)>::Make(
-      this, &kicks, [&](PlayerController* by, BallSend how) {
+  BallController::instance->onSendMyBall +=
+      engine::Delegate<void(PlayerController*, BallSend)>::Make(this, &kicks, [&](PlayerController* by, BallSend how) {
         if (how != BallSend::kick) return;
         ++kicks;
         kickedAtX = by->transform().position().x;

@@ -9,10 +9,10 @@
 #include "ai/ai_controller.h"
 #include "ai/soccer_ai_generic_extensions.h"
 #include "ai/soccer_ai_with_ball.h"
-#include "match/player_team.h"
 #include "ball/ball_controller.h"
 #include "game_test_support.h"
 #include "match/game_manager.h"
+#include "match/player_team.h"
 #include "player/player_controller.h"
 
 using namespace football;
@@ -70,10 +70,12 @@ TEST_F(PassChoiceTest, ForwardsFirstTheFarthestThenTheNearestMidfielderThenWhoev
     const char* expected;
   } cases[] = {
       {"the forward at 9, before the one at 6 and a midfielder at 5",
-       {{"A_9", {0, 0, 6}}, {"A_10", {0, 0, -9}}, {"A_7", {-5, 0, 0}}}, "A_10"},
+       {{"A_9", {0, 0, 6}}, {"A_10", {0, 0, -9}}, {"A_7", {-5, 0, 0}}},
+       "A_10"},
       {"no forward: the midfielder at 5, not the one at 8", {{"A_7", {0, 0, 5}}, {"A_8", {0, 0, -8}}}, "A_7"},
       {"defenders only: the one nearer the goal, farther from the carrier",
-       {{"A_2", {-4, 0, 2}}, {"A_3", {6, 0, 7}}}, "A_3"},
+       {{"A_2", {-4, 0, 2}}, {"A_3", {6, 0, 7}}},
+       "A_3"},
       {"a forward 3.4 away is too close, whatever his role", {{"A_9", {0, 0, 3.4f}}, {"A_2", {0, 0, -6}}}, "A_2"},
       {"nobody within 10 of the ball", {{"A_9", {0, 0, 11}}, {"A_7", {-10.5f, 0, 0}}}, "nobody"},
   };

@@ -33,7 +33,7 @@ class ShootingTest : public ::testing::Test {
     match.Step(40);
     shooter = match.P("A_9");
     ai = shooter->GetComponent<AIController>();
-    ai->rules.shotSpread = 0.0f;     // straight at his aim
+    ai->rules.shotSpread = 0.0f;      // straight at his aim
     ai->rules.longShotChance = 0.0f;  // no shot from farther out unless a test asks
     float x = -40.0f;
     for (PlayerController* p : GameManager::instance->GetPlayers()) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ball/ball_controller.h"
 #include "../platform/temp_assets.h"
+#include "ball/ball_controller.h"
 #include "game_test_support.h"
 #include "platform/core/layers.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -245,8 +245,8 @@ TEST_F(BallTest, AGoalCountsOnceFreezesReleasesTheBallAndAsksForAnAdvert) {
     bool owned;      // the owner dribbles it in
     bool twoOnBody;  // a second collider on the ball's own object enters with the body
   } cases[] = {
-      {"GoalA", false, false}, {"GoalB", false, false}, {"GoalA", true, false}, {"GoalB", true, false},
-      {"GoalA", false, true},
+      {"GoalA", false, false}, {"GoalB", false, false}, {"GoalA", true, false},
+      {"GoalB", true, false},  {"GoalA", false, true},
   };
   Freeze();
   pitch.Step(31);
@@ -408,7 +408,8 @@ TEST(BallLoading, ABallThatCouldNotBeKickedOrCarriedIsRefusedWithItsName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.components);
     assets.Write("scenes/OneBall.json", std::string(R"({"layers": ["SoccerBall"], "objects": [
-        {"name": "Ball", "layer": "SoccerBall", "components": [)") + c.components + R"(],
+        {"name": "Ball", "layer": "SoccerBall", "components": [)") +
+                                            c.components + R"(],
          "children": [{"name": "PickUp", "components": [{"type": "SphereCollider", "isTrigger": true}]}]}]})");
     auto eng = test::MakeEngine(assets.root().string());
     std::string err = engine::test::TempAssets::LoadErrorOf(*eng, "OneBall");

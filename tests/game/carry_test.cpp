@@ -28,7 +28,7 @@ class CarryTest : public ::testing::Test {
     GameManager::instance->teamRecord1().MultSelection()->SelectPlayer(a1);
     BallController::instance->timeToSetOwner = 1.0f;
     BallController::SetOwner(a1);
-    pitch.Seconds(0.5f);  // settled in front of him
+    pitch.Seconds(0.5f);               // settled in front of him
     input.Set("P1_Vertical1", -1.0f);  // down the screen: the way he faces
   }
   // Where the ball sits in the owner's frame: along his forward, and aside.

@@ -8,14 +8,14 @@
 #include "match/game_manager.h"
 #include "match/kit_list.h"
 #include "match/online_screen.h"
-#include "platform/net/online_service.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_codes.h"
+#include "platform/net/online_service.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
-#include "ui/figure_renderer.h"
 #include "platform/ui/ui_components.h"
 #include "screens_fixture.h"
+#include "ui/figure_renderer.h"
 #include "ui/key_binding_button.h"
 #include "ui/menu_navigation.h"
 #include "ui/pitch_renderer.h"
@@ -24,9 +24,7 @@
 using namespace football;
 
 namespace {
-FigureRenderer* Figure(test::ScreensFixture& f, const char* player) {
-  return f.Get<FigureRenderer>(player);
-}
+FigureRenderer* Figure(test::ScreensFixture& f, const char* player) { return f.Get<FigureRenderer>(player); }
 const Kit& KitAt(test::ScreensFixture& f, int i) {
   return f.eng->assets().Load<KitList>("kits/kits.json")->kits.at(static_cast<std::size_t>(i));
 }
@@ -56,8 +54,8 @@ TEST(MatchChoicesTest, TheComputersTeamPlaysAtTheStoredLevelAPersonsMatesAtNorma
     int stored;  // -1: never chosen
     int run;     // the run's own level (--level), -1: none
     LevelOfPlay::Level expected;
-  } cases[] = {{-1, -1, LevelOfPlay::normal}, {0, -1, LevelOfPlay::easy}, {2, -1, LevelOfPlay::hard},
-               {0, 2, LevelOfPlay::hard}};
+  } cases[] = {
+      {-1, -1, LevelOfPlay::normal}, {0, -1, LevelOfPlay::easy}, {2, -1, LevelOfPlay::hard}, {0, 2, LevelOfPlay::hard}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     test::ScreensFixture f;
@@ -70,7 +68,8 @@ TEST(MatchChoicesTest, TheComputersTeamPlaysAtTheStoredLevelAPersonsMatesAtNorma
     level->level = c.run;
     f.Step();
     EXPECT_EQ(level->Chosen(), c.expected);
-    const float computers = level->RulesOf(c.expected).shotSpread, persons = level->RulesOf(LevelOfPlay::normal).shotSpread;
+    const float computers = level->RulesOf(c.expected).shotSpread,
+                persons = level->RulesOf(LevelOfPlay::normal).shotSpread;
     for (const char* name : {"B_0", "B_5", "B_9"})
       EXPECT_EQ(f.Get<AIController>(name)->rules.shotSpread, computers) << name;
     for (const char* name : {"A_0", "A_5", "A_9"})
@@ -149,7 +148,7 @@ TEST(TeamScreenTest, ChoicesStepWithTheButtonsAndTheKitsNeverClash) {
   f.Press("P1_A");  // the focus starts on Team_A's driver
   EXPECT_EQ(f.settings().GetInt("TeamA", -1), 1);
   EXPECT_EQ(Label(f, "DriverA"), "Played by: Player 2");
-  f.Press("P1_Vertical1", -1.0f);  // down to the kit
+  f.Press("P1_Vertical1", -1.0f);   // down to the kit
   f.Press("P1_Horizontal1", 1.0f);  // right: the next kit, over Team_B's blue
   EXPECT_EQ(f.settings().GetInt("KitA", -1), 2);
   EXPECT_EQ(Label(f, "KitA"), "Kit: White");
@@ -347,7 +346,6 @@ TEST(OptionsScreenTest, WithoutASoundDeviceTheOptionsSaySo) {
   EXPECT_EQ(f.Get<engine::Text>("Screen/SoundNote")->text, "No sound device here: the game plays silent");
 }
 
-
 // The Play online screen with a service that only notes what it is asked.
 namespace {
 class NotingOnline : public engine::OnlineService {
@@ -381,7 +379,7 @@ TEST(PlayOnlineScreen, TheAddressIsTypedIntoItsFieldWhoseKeysTheMenuDoesNotSeeAn
   const int focus = nav->focus();
   for (int i = 0; i < 13; ++i) f.Key(engine::KeyCode::Backspace);
   f.input->state().TextTyped("10.0.0.9:80 \x01/x");  // a space, a control character and a slash are no address
-  f.Key(engine::KeyCode::S);  // S moves a menu's focus down; here it is the field's
+  f.Key(engine::KeyCode::S);                         // S moves a menu's focus down; here it is the field's
   EXPECT_EQ(screen->typed(), "10.0.0.9:80x");
   EXPECT_EQ(nav->focus(), focus) << "the keys went to the field, not to the menu";
   f.Key(engine::KeyCode::Backspace);

@@ -31,8 +31,7 @@ engine::InputMap MapWithBareNames() {
   engine::AssetDatabase assets(FOOTBALL_ASSET_DIR);
   engine::Json j = assets.ReadJson("input/input_map.json");
   for (const char* b : {"A", "B", "Start"}) j["buttons"][b] = engine::Json::object();
-  for (const char* a : {"Horizontal1", "Vertical1", "Horizontal2", "Vertical2"})
-    j["axes"][a] = engine::Json::object();
+  for (const char* a : {"Horizontal1", "Vertical1", "Horizontal2", "Vertical2"}) j["axes"][a] = engine::Json::object();
   return engine::InputMap::FromJson(j, "input/input_map.json", Required());
 }
 
@@ -42,8 +41,7 @@ class ControllerInputTest : public ::testing::Test {
   void Frame1(std::initializer_list<std::pair<const char*, float>> values) {
     std::string text;
     for (auto [name, v] : values)
-      text +=
-          "{\"frame\": 1, \"name\": \"" + std::string(name) + "\", \"value\": " + std::to_string(v) + "}\n";
+      text += "{\"frame\": 1, \"name\": \"" + std::string(name) + "\", \"value\": " + std::to_string(v) + "}\n";
     auto map = MapWithBareNames();
     auto sys = std::make_unique<engine::InputSystem>(MapWithBareNames());
     sys->UseScript(engine::InputScript::Parse(text, "test.script", map));

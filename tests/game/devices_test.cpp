@@ -68,7 +68,7 @@ TEST_F(DevicesTest, TwoPeopleShareTheKeyboardEachDrivingHisOwnTeam) {
   EXPECT_GT(moved.x, 4.0f) << "player 1's man runs";
   EXPECT_NEAR(moved.y, 0.0f, 0.2f) << "player 2's man stands";
   Key(SDL_SCANCODE_W, false);
-  Key(SDL_SCANCODE_UP, true);  // player 2 up
+  Key(SDL_SCANCODE_UP, true);      // player 2 up
   Key(SDL_SCANCODE_RSHIFT, true);  // and sprinting
   pitch.Step(2);
   EXPECT_EQ(b1->Locomotion()->motionType, LocomotionType::soccer);
@@ -91,7 +91,7 @@ TEST_F(DevicesTest, AGameControllerDrivesPlayerOnesMan) {
   ASSERT_EQ(input.system().controllers().size(), 1u);
   EXPECT_EQ(input.system().controllers()[0].number, 1);
 
-  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32768);  // pushed up
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32768);        // pushed up
   SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);  // sprint
   pitch.Step(2);
   EXPECT_EQ(a1->Locomotion()->motionType, LocomotionType::soccer);

@@ -42,15 +42,22 @@ struct Held {
 };
 
 // What the close-ups show, and the rest of the moves.
-const std::vector<Held> kPoses = {
-    {"run", 0, "WalkRun", 0.3f, 1.0f},        {"kick", 0, "LongKick", 0.4f, 0.0f},
-    {"slide", 0, "Track", 0.4f, 0.0f},        {"lie", 0, "Trip.Lay", 0.3f, 0.0f},
-    {"idle", 0, "Idle", 0.2f, 0.0f},          {"sprint", 0, "Locomotion.Sprint", 0.6f, 8.0f},
-    {"pass", 0, "ShortPass", 0.38f, 0.0f},    {"fall", 0, "Trip.Trip", 0.6f, 0.0f},
-    {"stand up", 0, "Trip.Stand", 0.4f, 0.0f}, {"airborne", 0, "Airborne", 0.2f, 0.0f},
-    {"tackle", 1, "Entry", 0.4f, 0.0f},       {"hand", 1, "HandAttack", 0.45f, 0.0f},
-    {"stumble", 2, "Stumble", 0.3f, 0.0f},    {"hold", 4, "HoldTug", 0.3f, 0.0f},
-    {"dribble", 0, "WalkRun", 0.6f, 1.0f, true}, {"strafe", 0, "Strafe", 0.4f, -0.7f}};
+const std::vector<Held> kPoses = {{"run", 0, "WalkRun", 0.3f, 1.0f},
+                                  {"kick", 0, "LongKick", 0.4f, 0.0f},
+                                  {"slide", 0, "Track", 0.4f, 0.0f},
+                                  {"lie", 0, "Trip.Lay", 0.3f, 0.0f},
+                                  {"idle", 0, "Idle", 0.2f, 0.0f},
+                                  {"sprint", 0, "Locomotion.Sprint", 0.6f, 8.0f},
+                                  {"pass", 0, "ShortPass", 0.38f, 0.0f},
+                                  {"fall", 0, "Trip.Trip", 0.6f, 0.0f},
+                                  {"stand up", 0, "Trip.Stand", 0.4f, 0.0f},
+                                  {"airborne", 0, "Airborne", 0.2f, 0.0f},
+                                  {"tackle", 1, "Entry", 0.4f, 0.0f},
+                                  {"hand", 1, "HandAttack", 0.45f, 0.0f},
+                                  {"stumble", 2, "Stumble", 0.3f, 0.0f},
+                                  {"hold", 4, "HoldTug", 0.3f, 0.0f},
+                                  {"dribble", 0, "WalkRun", 0.6f, 1.0f, true},
+                                  {"strafe", 0, "Strafe", 0.4f, -0.7f}};
 
 bool Reddish(const std::uint8_t* c) { return c[0] > 110 && c[0] > c[1] + 50 && c[0] > c[2] + 50; }
 
@@ -150,8 +157,8 @@ TEST_F(FigureRender, CloseUpsOfARunningKickingSlidingAndLyingPlayerShowTheKitWhe
 TEST_F(FigureRender, EveryStateOfTheAnimatorPosesAPlayerAndOneCallDrawsThemAll) {
   std::vector<FigureRenderer*> figures;
   for (std::size_t i = 0; i < kPoses.size(); ++i)
-    figures.push_back(Player(kPoses[i], Vec3(2.2f * static_cast<float>(i % 8), 0.0f, i < 8 ? 0.0f : 4.0f),
-                             static_cast<int>(i) + 3));
+    figures.push_back(
+        Player(kPoses[i], Vec3(2.2f * static_cast<float>(i % 8), 0.0f, i < 8 ? 0.0f : 4.0f), static_cast<int>(i) + 3));
   LookAt(Vec3(7.7f, 4.0f, -17.0f), Vec3(7.7f, 0.3f, 2.0f));
   auto px = Draw("gallery");
   const engine::SceneRenderer::Stats& s = renderer->stats();

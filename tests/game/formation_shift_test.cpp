@@ -7,8 +7,8 @@
 
 #include "match/formation_shift.h"
 
-using football::FormationShift;
 using engine::Vec3;
+using football::FormationShift;
 
 namespace {
 void Shape(FormationShift& s) {

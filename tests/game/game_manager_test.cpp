@@ -51,8 +51,8 @@ TEST_F(GameManagerTest, ControllerAndTeamLookups) {
     C one, two;
     bool twoPlayers, onlyAI;
   } mixes[] = {
-      {C::Controller1, C::ControllerCPU, false, false}, {C::ControllerCPU, C::Controller2, false, false},
-      {C::Controller1, C::Controller2, true, false},    {C::Controller2, C::Controller1, true, false},
+      {C::Controller1, C::ControllerCPU, false, false},  {C::ControllerCPU, C::Controller2, false, false},
+      {C::Controller1, C::Controller2, true, false},     {C::Controller2, C::Controller1, true, false},
       {C::ControllerCPU, C::ControllerCPU, false, true},
   };
   const C keep1 = gm->teamRecord1().inputType, keep2 = gm->teamRecord2().inputType;
@@ -147,7 +147,8 @@ TEST_F(GameManagerTest, BallOwnershipQueries) {
   EXPECT_FALSE(BallController::HasOwner());
   EXPECT_TRUE(BallController::IsOwner(nullptr));
   EXPECT_EQ(BallController::GetOwner(), nullptr);
-  for (auto t : {CampTeam::None, CampTeam::Team_A, CampTeam::Team_B}) EXPECT_FALSE(BallControllerExtensions::IsMyBall(t));
+  for (auto t : {CampTeam::None, CampTeam::Team_A, CampTeam::Team_B})
+    EXPECT_FALSE(BallControllerExtensions::IsMyBall(t));
 }
 
 TEST(GameManagerLoad, TheMatchCannotStartWithoutIndicatorOrSelectors) {

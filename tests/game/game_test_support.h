@@ -9,15 +9,15 @@
 
 #include "ai/ai_controller.h"
 #include "ball/ball_controller.h"
-#include "control/manual_controller.h"
 #include "control/input_names.h"
+#include "control/manual_controller.h"
 #include "control/multi_selection.h"
 #include "game/register_game.h"
-#include "match/game_manager.h"
 #include "match/formation_shift.h"
+#include "match/game_manager.h"
+#include "match/kick_off_spread.h"
 #include "platform/assets/field_edit.h"
 #include "platform/assets/reflect.h"
-#include "match/kick_off_spread.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
@@ -25,9 +25,9 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/register.h"
 #include "platform/render/camera.h"
-#include "ui/camera_controller.h"
 #include "player/player_controller.h"
 #include "player/player_controller_extensions.h"
+#include "ui/camera_controller.h"
 
 namespace football::test {
 
@@ -167,8 +167,8 @@ struct RunningScene {
 struct SmallPitch : RunningScene {
   SmallPitch() { scene = &eng->LoadSceneFromPath(FOOTBALL_TEST_DATA "/scenes/small_pitch.json"); }
 
-  // A1 without those `leave` names (they leave the pitch), selected by hand, standing still and facing +z (the way the camera looks: up on
-  // the stick), whatever the computer did with him before.
+  // A1 without those `leave` names (they leave the pitch), selected by hand, standing still and facing +z (the way the
+  // camera looks: up on the stick), whatever the computer did with him before.
   PlayerController* A1Alone(std::initializer_list<const char*> leave) {
     Seconds(0.6f);
     auto* player = Get<PlayerController>("A_1");

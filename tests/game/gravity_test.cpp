@@ -18,7 +18,7 @@ class GravityTest : public ::testing::Test {
   void SetUp() override {
     pitch.Seconds(0.5f);
     a1 = pitch.Get<PlayerController>("A_1");
-    a1->IsIA = false;  // a person drives A_1: no agent holds it to the mesh
+    a1->IsIA = false;                                             // a person drives A_1: no agent holds it to the mesh
     a1->transform().setRotation(engine::math::Euler(0, 180, 0));  // a free run ahead
     pitch.Step();
     g = a1->Gravity();

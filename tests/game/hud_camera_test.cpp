@@ -209,8 +209,11 @@ TEST(CameraSetupsTest, EachScreenShapeGetsItsSetUpAndAPlayerByTheBallStaysReadab
     int width, height;
     const char* setup;
     float leastPixels;
-  } cases[] = {{1280, 720, "wide", 60.0f}, {1920, 1080, "wide", 90.0f}, {720, 405, "wide", 34.0f},
-               {1024, 768, "standard", 55.0f}, {405, 720, "upright", 45.0f}};
+  } cases[] = {{1280, 720, "wide", 60.0f},
+               {1920, 1080, "wide", 90.0f},
+               {720, 405, "wide", 34.0f},
+               {1024, 768, "standard", 55.0f},
+               {405, 720, "upright", 45.0f}};
   for (const Case& c : cases) {
     Match m;
     engine::Engine::Scope current(*m.eng);
@@ -248,8 +251,10 @@ TEST(GoalRendererTest, TheNetThinsOutWhenTheCameraStandsBehindTheGoal) {
     GoalRenderer* goal;
     Vec3 camera;
     bool behind;
-  } cases[] = {{left, Vec3(-72.0f, 14.0f, 0.0f), true},  {left, Vec3(-40.0f, 14.0f, 3.0f), false},
-               {right, Vec3(-72.0f, 14.0f, 0.0f), false}, {right, Vec3(70.0f, 10.0f, -5.0f), true}};
+  } cases[] = {{left, Vec3(-72.0f, 14.0f, 0.0f), true},
+               {left, Vec3(-40.0f, 14.0f, 3.0f), false},
+               {right, Vec3(-72.0f, 14.0f, 0.0f), false},
+               {right, Vec3(70.0f, 10.0f, -5.0f), true}};
   for (const Case& c : cases) {
     EXPECT_EQ(c.goal->SeenFromBehind(c.camera), c.behind) << c.camera.x;
     engine::DrawList items;
@@ -295,4 +300,3 @@ TEST(SelectionMarkerTest, EachPersonsPlayerWearsHisColourAndLabelAndTheComputers
   EXPECT_NE(colours[0], colours[1]) << "two people, two colours";
   EXPECT_NE(colours[1], colours[2]);
 }
-

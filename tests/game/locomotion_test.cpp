@@ -70,7 +70,7 @@ TEST_F(LocomotionTest, AFullDriveRunsSeveralMetresASecondThroughRootMotion) {
     if (!computer) a1->IsIA = false;
     ASSERT_EQ(p->IsIA, computer);
     p->transform().setRotation(engine::math::Euler(0, 180, 0));  // a free run, away from the others
-    Drive(1.0f, 0.0f, 1.5f, p);  // up to speed
+    Drive(1.0f, 0.0f, 1.5f, p);                                  // up to speed
     Vec3 start = p->transform().position();
     Drive(1.0f, 0.0f, 1.0f, p);
     Vec3 end = p->transform().position();
@@ -144,7 +144,7 @@ TEST_F(LocomotionTest, DirectionFunctionsFollowTheMotionType) {
   a1->transform().setRotation(engine::math::kIdentity);
   struct Case {
     LocomotionType type;
-    Vec3 axis;  // GetDirectionAxis(1, 0)
+    Vec3 axis;       // GetDirectionAxis(1, 0)
     Vec2 near, far;  // GetDirection to a point 0.5 and 10 ahead
   } cases[] = {
       {LocomotionType::normal, {engine::math::kPi / 2, 0, 0}, {0, 0.5f}, {0, 1}},

@@ -31,17 +31,14 @@ TEST_F(PlayArea, PlayersStayOnThePitchOrItsRunOffAndTheBallInsideTheBoards) {
     Vec3 at;
     const char* broken;  // the kind, or "" when nothing is
   } cases[] = {
-      {"A_3", {-20.0f, 0.0f, 10.0f}, ""},
-      {"A_3", {53.5f, 0.0f, 0.0f}, ""},  // in the net, behind the goal line
-      {"A_3", {57.5f, 0.0f, -37.0f}, ""},  // a corner of the run-off
-      {"A_3", {59.0f, 0.0f, 0.0f}, "off_pitch"},
-      {"A_3", {0.0f, 0.0f, -38.5f}, "off_pitch"},
+      {"A_3", {-20.0f, 0.0f, 10.0f}, ""},         {"A_3", {53.5f, 0.0f, 0.0f}, ""},  // in the net, behind the goal line
+      {"A_3", {57.5f, 0.0f, -37.0f}, ""},                                            // a corner of the run-off
+      {"A_3", {59.0f, 0.0f, 0.0f}, "off_pitch"},  {"A_3", {0.0f, 0.0f, -38.5f}, "off_pitch"},
       {"A_3", {0.0f, -1.0f, 0.0f}, "off_pitch"},  // fallen through the ground
       {"A_3", {0.0f, 4.0f, 0.0f}, "off_pitch"},   // thrown into the air
       {"Ball", {54.0f, 0.5f, 0.0f}, ""},          // in the goal
       {"Ball", {0.0f, 6.0f, 20.0f}, ""},          // high in the air, over the pitch
-      {"Ball", {0.0f, 0.11f, 38.0f}, "ball_out"},
-      {"Ball", {-59.0f, 0.11f, 0.0f}, "ball_out"},
+      {"Ball", {0.0f, 0.11f, 38.0f}, "ball_out"}, {"Ball", {-59.0f, 0.11f, 0.0f}, "ball_out"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.who) + " at x " + std::to_string(c.at.x) + " y " + std::to_string(c.at.y) + " z " +
@@ -206,7 +203,8 @@ TEST_F(Stuck, ABallLeftAtAPlayersFeetWhileHeCouldNotTakeItIsHisSoonAfter) {
   BallController::UnsetOwner();
   Place(a1, Vec3(5.0f, 0.0f, 4.0f), Vec3(5.0f, 0.0f, 10.0f));  // and went away
   Seconds(1.0f);
-  EXPECT_EQ(BallController::GetOwner(), a2) << (BallController::GetOwner() ? BallController::GetOwner()->gameObject()->name() : "nobody");
+  EXPECT_EQ(BallController::GetOwner(), a2)
+      << (BallController::GetOwner() ? BallController::GetOwner()->gameObject()->name() : "nobody");
 }
 
 }  // namespace

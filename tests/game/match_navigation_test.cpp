@@ -36,9 +36,9 @@ TEST(MatchNavigation, PathsAcrossThePitchRunStraightAndTheRunOffBehindAGoalHolds
     Vec3 from, to;
   };
   const Case cases[] = {
-      {Vec3(40.8f, 0, -7.3f), Vec3(37, 0, 8)},   {Vec3(-40.8f, 0, -7.3f), Vec3(-37, 0, 8)},
-      {Vec3(51.4f, 0, 7.4f), Vec3(14, 0, -10)},  {Vec3(-50, 0, 6), Vec3(-50, 0, -6)},
-      {Vec3(20, 0, -30), Vec3(30, 0, 30)},       {Vec3(0, 0, -7.3f), Vec3(0, 0, 8)},
+      {Vec3(40.8f, 0, -7.3f), Vec3(37, 0, 8)},  {Vec3(-40.8f, 0, -7.3f), Vec3(-37, 0, 8)},
+      {Vec3(51.4f, 0, 7.4f), Vec3(14, 0, -10)}, {Vec3(-50, 0, 6), Vec3(-50, 0, -6)},
+      {Vec3(20, 0, -30), Vec3(30, 0, 30)},      {Vec3(0, 0, -7.3f), Vec3(0, 0, 8)},
   };
   for (const Case& c : cases) {
     engine::GameObject* g = s.CreateGameObject("Walker");
@@ -50,7 +50,8 @@ TEST(MatchNavigation, PathsAcrossThePitchRunStraightAndTheRunOffBehindAGoalHolds
     eng.Frame(1.0f / 60.0f);
     const float straight = std::hypot(c.to.x - c.from.x, c.to.z - c.from.z);
     EXPECT_LT(agent->remainingDistance(), straight * 1.05f)
-        << "from (" << c.from.x << ", " << c.from.z << ") to (" << c.to.x << ", " << c.to.z << ") by " << Corners(s, *agent);
+        << "from (" << c.from.x << ", " << c.from.z << ") to (" << c.to.x << ", " << c.to.z << ") by "
+        << Corners(s, *agent);
     g->SetActive(false);
   }
 

@@ -74,11 +74,11 @@ TEST(MatchScene, ThePassIndicatorFloatsOverItsPlayerUntilHidden) {
     eng->Frame(1.0f / 60);
     engine::Vec3 at = a5->transform().position();
     EXPECT_TRUE(indicator->activeSelf());
-    EXPECT_NEAR(engine::math::Distance(indicator->transform().position(), at + engine::Vec3(0, 2.6f, 0)), 0.0f,
-                1e-4f);
+    EXPECT_NEAR(engine::math::Distance(indicator->transform().position(), at + engine::Vec3(0, 2.6f, 0)), 0.0f, 1e-4f);
     // The aimed mate's ring lies at his feet.
-    EXPECT_NEAR(engine::math::Distance(s.Find("Indicator/Ring")->transform().position(),
-                                       engine::Vec3(at.x, 0.04f, at.z)), 0.0f, 1e-4f);
+    EXPECT_NEAR(
+        engine::math::Distance(s.Find("Indicator/Ring")->transform().position(), engine::Vec3(at.x, 0.04f, at.z)), 0.0f,
+        1e-4f);
   }
   gm->ResetIndicator();
   EXPECT_FALSE(indicator->activeSelf());

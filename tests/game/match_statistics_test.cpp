@@ -100,9 +100,9 @@ TEST_F(MatchStatisticsTest, PassesTacklesAndPossessionFollowTheOwnerChanges) {
 
 TEST_F(MatchStatisticsTest, LongKicksAtTheGoalAreShotsAndAGoalNamesItsScorer) {
   PlayerController* shooter = P("A_9");
-  BallController::ScoreA = 0;  // the counters set back for a new match
+  BallController::ScoreA = 0;               // the counters set back for a new match
   Place(P("B_0"), {50, 0, 20}, {0, 0, 0});  // the keeper steps aside
-  Place(shooter, {36, 0, 1}, {0, 0, 1});     // facing his own goal: a clearance
+  Place(shooter, {36, 0, 1}, {0, 0, 1});    // facing his own goal: a clearance
   Give(shooter);
   Step(60);
   BallController::SetKick();
@@ -152,7 +152,12 @@ TEST_F(MatchStatisticsTest, AShotIsCountedOnlyFromTheOpponentsHalfAndEndsAtTheFi
     ShotOutcome outcome;
   };
   const Case cases[] = {
-      {"from his own half, facing the goal: a long ball", {-10, 0, 0}, {52.5f, 0, 0}, nullptr, false, false,
+      {"from his own half, facing the goal: a long ball",
+       {-10, 0, 0},
+       {52.5f, 0, 0},
+       nullptr,
+       false,
+       false,
        ShotOutcome::pending},
       {"on target, taken by the keeper: saved", {30, 0, 0}, {52.5f, 0, 1}, keeper, true, true, ShotOutcome::saved},
       {"off target, taken by the keeper: wide", {30, 0, 0}, {52.5f, 0, 12}, keeper, true, false, ShotOutcome::wide},
@@ -275,7 +280,8 @@ TEST_F(MatchStatisticsTest, HeatMapsHoldEverySecondOfEveryPlayerWherePlayersStoo
   // Standing still, a player's second falls in the cell under him.
   const HeatMap& h = stats->Heat(CampTeam::Team_A);
   const Vec3 keeper = P("A_0")->transform().position();
-  const int c = static_cast<int>((keeper.x + h.size.x * 0.5f) / h.cell), r = static_cast<int>((keeper.z + h.size.y * 0.5f) / h.cell);
+  const int c = static_cast<int>((keeper.x + h.size.x * 0.5f) / h.cell),
+            r = static_cast<int>((keeper.z + h.size.y * 0.5f) / h.cell);
   EXPECT_GE(h.At(c, r), 1.0f);
   for (const PlayerPlace& p : stats->Places())
     if (p.name == "A_0") {
@@ -317,7 +323,7 @@ TEST_F(MatchStatisticsTest, TheBallStillClockRestartsWhenTheBallLeavesItsSpot) {
 TEST_F(MatchStatisticsTest, SlidesTripsAndHoldsAreCountedForTheTeamThatMadeThem) {
   PlayerController *a6 = P("A_6"), *b6 = P("B_6");
   ASSERT_TRUE(a6->Locomotion()->TriggerActionTwo());  // the slide
-  b6->Locomotion()->SetTrip();                         // B_6 goes down: A's trip
+  b6->Locomotion()->SetTrip();                        // B_6 goes down: A's trip
   Step(30);
   a6->Locomotion()->JointTo(b6);  // A_6 holds B_6
   Step(2);

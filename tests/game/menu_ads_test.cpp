@@ -80,7 +80,7 @@ TEST(MenuTest, ButtonsChangeSceneAndAllButTheTeamChoiceAskForAnAdvertisement) {
     int request;
   } cases[] = {
       {"StadiumSelect", "selectStadium", 1}, {"playGame", "MathController", 1}, {"ExitGame", nullptr, 1},
-      {"TeamSelect", "SelectTeam", 0},       {"BackToMenu", "MainMenu", 0},      {"OpenOptions", "Options", 0},
+      {"TeamSelect", "SelectTeam", 0},       {"BackToMenu", "MainMenu", 0},     {"OpenOptions", "Options", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

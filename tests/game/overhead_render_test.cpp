@@ -13,8 +13,8 @@
 #include "platform/render/offscreen_context.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screen.h"
-#include "player/player_controller.h"
 #include "platform/ui/ui_components.h"
+#include "player/player_controller.h"
 #include "ui/player_ui.h"
 
 using namespace football;

@@ -44,10 +44,10 @@ TEST_F(OverheadUi, ATrippedPlayerStaysDownForTheInjuryTimeAndThePanelGoesWhenHeI
   auto* events = p->GetComponent<PlayerAnimatorEvents>();
   int shownAtTripEnd = -1, shownAtStandUp = -1;
   static const char tripEnd = 0, standUp = 0;
-  events->OnTripingFinish.Add(engine::Delegate<void()>::Make(
-      static_cast<const void*>(this), &tripEnd, [&] { shownAtTripEnd = canvas->activeSelf(); }));
-  events->OnOnStandingupFinish.Add(engine::Delegate<void()>::Make(
-      static_cast<const void*>(this), &standUp, [&] { shownAtStandUp = canvas->activeSelf(); }));
+  events->OnTripingFinish.Add(engine::Delegate<void()>::Make(static_cast<const void*>(this), &tripEnd,
+                                                             [&] { shownAtTripEnd = canvas->activeSelf(); }));
+  events->OnOnStandingupFinish.Add(engine::Delegate<void()>::Make(static_cast<const void*>(this), &standUp,
+                                                                  [&] { shownAtStandUp = canvas->activeSelf(); }));
   p->Locomotion()->SetTrip();
   int frames = 0;
   while (!canvas->activeSelf() && frames++ < 60) Step(1);
@@ -124,8 +124,8 @@ TEST(OverheadUiLoad, MissingPartsAreRefusedWithTheFileAndTheProblem) {
   } catch (const engine::LoadError& e) {
     err = e.what();
   }
-  for (const char* problem : {"scenes/bad_overhead.json", "needs at least one picture in \"textures\"",
-                              "\"fps\" must be above 0", "needs a renderer on its object",
-                              "PlayerUI needs its \"canvas\"", "PlayerUI needs a PlayerAnimatorEvents"})
+  for (const char* problem :
+       {"scenes/bad_overhead.json", "needs at least one picture in \"textures\"", "\"fps\" must be above 0",
+        "needs a renderer on its object", "PlayerUI needs its \"canvas\"", "PlayerUI needs a PlayerAnimatorEvents"})
     EXPECT_NE(err.find(problem), std::string::npos) << problem << "\n" << err;
 }

@@ -8,8 +8,8 @@
 #include "match/pause.h"
 #include "match/pause_controls.h"
 #include "platform/input/input.h"
-#include "platform/ui/ui_components.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/ui_components.h"
 #include "screens_fixture.h"
 #include "ui/match_sounds.h"
 

@@ -5,11 +5,11 @@
 #include "ball/ball_controller.h"
 #include "control/manual_controller.h"
 #include "game_test_support.h"
+#include "match/game_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/ik/biped_ik.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/rigidbody.h"
-#include "match/game_manager.h"
 #include "player/player_controller.h"
 
 using namespace football;

@@ -3,10 +3,10 @@
 // whose profile is missing or incomplete.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "game/register_game.h"
 #include "game_test_support.h"
@@ -32,9 +32,8 @@ class PlayerSkillsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterGameTypes();
-    root = fs::temp_directory_path() /
-           ("player_skills_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = fs::temp_directory_path() / ("player_skills_test_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "scenes");
     fs::create_directories(root / "templates");
@@ -196,9 +195,11 @@ TEST_F(PlayerSkillsTest, APlayerWithoutACompleteProfileIsRefusedAndNothingRuns) 
     std::string player;
     std::vector<std::string> expect;
   } cases[] = {
-      {"no profile on a template instance", R"({"template": "templates/player.json", "name": "Keeper"})",
+      {"no profile on a template instance",
+       R"({"template": "templates/player.json", "name": "Keeper"})",
        {"scenes/s.json: at /objects/1/", "player \"Keeper\" has no profile", "\"perfil\""}},
-      {"a null profile", R"({"name": "Striker", "components": [{"type": "PlayerSkills", "perfil": null}]})",
+      {"a null profile",
+       R"({"name": "Striker", "components": [{"type": "PlayerSkills", "perfil": null}]})",
        {"scenes/s.json: at /objects/1/components/0: player \"Striker\" has no profile"}},
       {"a profile missing an ability",
        R"({"name": "Team", "children": [{"name": "Back", "components": [

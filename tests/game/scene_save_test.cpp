@@ -12,8 +12,8 @@
 
 #include "game_test_support.h"
 #include "platform/assets/scene_writer.h"
-#include "platform/physics/body_hash.h"
 #include "platform/core/scene.h"
+#include "platform/physics/body_hash.h"
 
 namespace football {
 namespace {
@@ -26,7 +26,8 @@ std::string Differ(const engine::Json& a, const engine::Json& b, const std::stri
   }
   if (a.type() != b.type()) return at + ": " + a.dump() + " vs " + b.dump();
   if (a.is_array()) {
-    if (a.size() != b.size()) return at + ": " + std::to_string(a.size()) + " vs " + std::to_string(b.size()) + " items";
+    if (a.size() != b.size())
+      return at + ": " + std::to_string(a.size()) + " vs " + std::to_string(b.size()) + " items";
     for (std::size_t i = 0; i < a.size(); ++i)
       if (auto d = Differ(a[i], b[i], at + "/" + std::to_string(i)); !d.empty()) return d;
     return "";
@@ -50,9 +51,9 @@ long CountObjects(const engine::Json& list) {
 class SceneSaveTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SceneSaveTest, AShippedSceneLoadsSavesAndLoadsAgainToTheSameScene) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("saved_" + std::string(GetParam()) + "_" + std::to_string(::getpid()) + ".json"))
-          .string();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("saved_" + std::string(GetParam()) + "_" + std::to_string(::getpid()) + ".json"))
+                               .string();
   engine::Json first;
   long liveObjects = 0;
   {
@@ -93,12 +94,15 @@ TEST(SceneSave, TheSavedMatchPlaysAsTheShippedOne) {
       EXPECT_TRUE(engine::SaveScene(scene, eng->keptScene(), to, nullptr));
     }
     for (auto* gm : scene.FindObjectsOfType<GameManager>())
-      for (auto* record : {&gm->teamRecord1(), &gm->teamRecord2()}) record->inputType = ControllerInputType::ControllerCPU;
+      for (auto* record : {&gm->teamRecord1(), &gm->teamRecord2()})
+        record->inputType = ControllerInputType::ControllerCPU;
     eng->RunFor(3.0f, 1.0f / 60.0f);
     return engine::BodyPoseHash(*eng->scene());
   };
-  const auto shipped = play([](engine::Engine& e) -> engine::Scene& { return e.LoadScene("MathController"); }, true, path);
-  const auto saved = play([&path](engine::Engine& e) -> engine::Scene& { return e.LoadSceneFromPath(path); }, false, "");
+  const auto shipped =
+      play([](engine::Engine& e) -> engine::Scene& { return e.LoadScene("MathController"); }, true, path);
+  const auto saved =
+      play([&path](engine::Engine& e) -> engine::Scene& { return e.LoadSceneFromPath(path); }, false, "");
   EXPECT_EQ(engine::HashText(saved), engine::HashText(shipped));
   std::filesystem::remove(path);
 }

@@ -179,10 +179,10 @@ TEST(SelectionHandOver, ThePersonsAndTheComputersHandOverShareOneRule) {
     float waited, ballDistance;
     bool able, due;
   } cases[] = {
-      {1.5f, 20.0f, true, false},   // not past the wait
-      {1.51f, 3.5f, true, false},   // near enough the ball
-      {1.51f, 3.51f, true, true},   // past both
-      {1.51f, 0.0f, false, true},   // on the ground, however near
+      {1.5f, 20.0f, true, false},  // not past the wait
+      {1.51f, 3.5f, true, false},  // near enough the ball
+      {1.51f, 3.51f, true, true},  // past both
+      {1.51f, 0.0f, false, true},  // on the ground, however near
   };
   for (const auto& c : cases)
     EXPECT_EQ(GameManagerExtensions::HandOverDue(c.waited, c.ballDistance, c.able), c.due)

@@ -77,14 +77,13 @@ TEST(GameTexts, TheLanguageIsTheCommandLinesThenTheStoredChoiceThenTheSystems) {
     const char* want;
     bool noted;
   } cases[] = {
-      {"", 0, "", "en", false},     // nothing says: English
-      {"", 0, "es", "es", false},   // the system's
-      {"", 0, "de", "en", true},    // a system language without texts: English, said
-      {"", 1, "es", "en", false},   // the stored choice over the system's
-      {"", 2, "", "es", false},
-      {"", 7, "es", "es", false},   // a stored choice beyond the list counts as none
-      {"es", 1, "en", "es", false}, // the command line over everything
-      {"xx", 2, "es", "en", true},  // an unknown one: English, said
+      {"", 0, "", "en", false},                                  // nothing says: English
+      {"", 0, "es", "es", false},                                // the system's
+      {"", 0, "de", "en", true},                                 // a system language without texts: English, said
+      {"", 1, "es", "en", false},                                // the stored choice over the system's
+      {"", 2, "", "es", false},     {"", 7, "es", "es", false},  // a stored choice beyond the list counts as none
+      {"es", 1, "en", "es", false},                              // the command line over everything
+      {"xx", 2, "es", "en", true},                               // an unknown one: English, said
   };
   for (const auto& c : cases) {
     const LanguageChoice got = ChooseLanguage(table, c.asked, c.setting, c.system);

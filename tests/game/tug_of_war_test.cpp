@@ -93,7 +93,9 @@ TEST_F(TugOfWarTest, TheHandsReachForTheNearestPlayerOnHisSide) {
   struct Case {
     Vec3 at;
     bool left, right;
-  } cases[] = {{{1.0f, 0, -10}, false, true}, {{-1.0f, 0, -10}, true, false}, {{0, 0, -9.0f}, true, true},
+  } cases[] = {{{1.0f, 0, -10}, false, true},
+               {{-1.0f, 0, -10}, true, false},
+               {{0, 0, -9.0f}, true, true},
                {{0, 0, -8.0f}, false, false}};  // beyond handDistance
   for (const Case& c : cases) {
     Place(other, c.at);
@@ -137,12 +139,8 @@ TEST_F(TugOfWarTest, AHoldEndsOnTheConditionsThatBreakItAndTheHeldPlayerStumbles
         GiveBall(held);
         released = false;
         break;
-      case Breaker::heldTrips:
-        held->Locomotion()->SetTrip();
-        break;
-      case Breaker::holderTakesBall:
-        GiveBall(holder);
-        break;
+      case Breaker::heldTrips: held->Locomotion()->SetTrip(); break;
+      case Breaker::holderTakesBall: GiveBall(holder); break;
       case Breaker::heldChangesDirection:
         held->GetComponent<PlayerAnimatorEvents>()->Anim_OnChangeDirectionStart();
         EXPECT_TRUE(held->Locomotion()->inTrip()) << "a held player who turns away trips";

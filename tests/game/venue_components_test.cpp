@@ -2,9 +2,9 @@
 // footballer fields, stands sharing a material file, and bad values named.
 #include <gtest/gtest.h>
 
+#include "../platform/temp_assets.h"
 #include "game/register_game.h"
 #include "platform/render/material.h"
-#include "../platform/temp_assets.h"
 #include "ui/figure_renderer.h"
 #include "ui/goal_renderer.h"
 #include "ui/pitch_renderer.h"

@@ -55,8 +55,8 @@ constexpr float kDt = 1.0f / 60.0f;
 // half of its second, and a shove 3 m straight back.
 #define STILL R"({"length": 0.5, "loop": true})"
 #define FAST R"({"length": 0.5, "loop": true, "root": {"times": [0, 1], "positions": [[0, 0, 0], [0, 0, 4]]}})"
-#define MOVE                                                                                                   \
-  R"({"length": 1, "loop": false, "root": {"times": [0, 0.25, 0.75, 1], "headings": [0, 0, 90, 90], )" \
+#define MOVE                                                                                                 \
+  R"({"length": 1, "loop": false, "root": {"times": [0, 0.25, 0.75, 1], "headings": [0, 0, 90, 90], )"       \
   R"("positions": [[0, 0, 0], [0, 0, 0], [1, 0, 2], [1, 0, 2]]}, "events": [{"time": 0, "call": "Start"}, )" \
   R"({"time": 0.5, "call": "Mid"}, {"time": 1, "call": "End"}, {"time": 0.5, "call": "Say", "argument": "left"}]})"
 
@@ -78,7 +78,8 @@ const char* kController = R"({
     "states": [
       {"name": "Idle", "motion": {"clip": {"length": 1, "loop": true, "events": [{"time": 0.5, "call": "Tick"}]}}},
       {"name": "Run", "speedParameter": "Rate",
-       "motion": {"blend": "Speed", "by": "forward", "scale": 4, "children": [{"clip": )" STILL R"(}, {"clip": )" FAST R"(}]}},
+       "motion": {"blend": "Speed", "by": "forward", "scale": 4, "children": [{"clip": )" STILL R"(}, {"clip": )" FAST
+                          R"(}]}},
       {"name": "Move", "motion": {"blend": "Side", "sampleOnEnter": true, "children": [
         {"threshold": -1, "motion": {"clip": )" MOVE R"(, "mirror": true}},
         {"threshold": 1, "motion": {"clip": )" MOVE R"(}}]}},
@@ -148,7 +149,6 @@ class AnimatorTest : public ::testing::Test {
   std::shared_ptr<AnimatorController> controller;
   Mover* mover = nullptr;
 };
-
 
 }  // namespace
 
@@ -394,7 +394,7 @@ TEST_F(AnimatorTest, ATurnBlendedByAParameterTakesItsValueAsTheStateIsEntered) {
 
 TEST_F(AnimatorTest, AnUpperLayerStateWithMotionTakesTheRootOverByItsWeight) {
   Animator* a = MakeAnimator();
-  a->SetTrigger("Go");  // base: Move, which turns and goes forward
+  a->SetTrigger("Go");    // base: Move, which turns and goes forward
   a->SetTrigger("Push");  // upper: Shove, 3 m straight back over its clip
   Frames(70);
   EXPECT_NEAR(a->gameObject()->transform().position().z, -3.0f, 0.05f);

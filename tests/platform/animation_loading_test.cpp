@@ -129,7 +129,8 @@ TEST_F(AnimationLoadingTest, ABrokenControllerFileIsNamedInTheSceneError) {
   InstallAnimation(e);
   std::string err = LoadErrorOf(e, "broken");
   EXPECT_NE(err.find("scenes/broken.json: at /objects/0/components/0/controller"), std::string::npos) << err;
-  EXPECT_NE(err.find("animation/broken.json: at /layers/0/states/0/motion: cannot load clip"), std::string::npos) << err;
+  EXPECT_NE(err.find("animation/broken.json: at /layers/0/states/0/motion: cannot load clip"), std::string::npos)
+      << err;
   EXPECT_NE(err.find("animation/broken.clip.json: at /length: the number must be greater than 0"), std::string::npos)
       << err;
   err = LoadErrorOf(e, "missing");
@@ -192,7 +193,8 @@ TEST_F(AnimationLoadingTest, AMistakeInAClipFileNamesTheClipFile) {
   for (const Case& c : cases) {
     const std::string controller = "animation/c" + std::to_string(++n) + ".json";
     Write(controller, std::string(R"({"type": "AnimatorController", "skeleton": "animation/a.skeleton.json",
-        "layers": [{"states": [{"name": "Idle", "motion": ")") + c.clip + R"("}]}]})");
+        "layers": [{"states": [{"name": "Idle", "motion": ")") +
+                          c.clip + R"("}]}]})");
     Write("scenes/s" + std::to_string(n) + ".json",
           SceneWith(R"({"type": "Animator", "controller": ")" + controller + R"("})"));
     Engine e({root.string(), "", 1});

@@ -108,11 +108,11 @@ class AnimationPoseTest : public ::testing::Test {
 TEST_F(AnimationPoseTest, AClipSampledAtATimeGivesThePoseItKeysThere) {
   struct Case {
     float time;
-    float armSwing;   // the left arm's turn about x, degrees
+    float armSwing;  // the left arm's turn about x, degrees
     float spineLean;
     float hipsY;
-  } cases[] = {{0.0f, 0.0f, 0.0f, 1.0f}, {0.25f, -45.0f, 0.0f, 0.95f}, {0.5f, -90.0f, 0.0f, 0.9f},
-               {0.75f, -90.0f, 10.0f, 0.85f}, {1.0f, -90.0f, 20.0f, 0.8f}, {3.0f, -90.0f, 20.0f, 0.8f}};
+  } cases[] = {{0.0f, 0.0f, 0.0f, 1.0f},      {0.25f, -45.0f, 0.0f, 0.95f}, {0.5f, -90.0f, 0.0f, 0.9f},
+               {0.75f, -90.0f, 10.0f, 0.85f}, {1.0f, -90.0f, 20.0f, 0.8f},  {3.0f, -90.0f, 20.0f, 0.8f}};
   for (const Case& c : cases) {
     SCOPED_TRACE("time " + std::to_string(c.time));
     ASSERT_TRUE(animator->Play("Swing", 0, c.time));
@@ -197,7 +197,8 @@ TEST_F(AnimationPoseTest, ABlendWeighsItsClipsByItsParameter) {
   animator->Play("Sides", 0, 0.5f);
   SkeletonPose p = Pose();
   // Half the swing forward with either arm, half the other arm out.
-  EXPECT_LT(AngleBetween(Rot(p, "Arm.L"), math::Nlerp(math::Euler(-90.0f, 0.0f, 0.0f), math::Euler(0.0f, 0.0f, -30.0f), 0.5f)),
+  EXPECT_LT(AngleBetween(Rot(p, "Arm.L"),
+                         math::Nlerp(math::Euler(-90.0f, 0.0f, 0.0f), math::Euler(0.0f, 0.0f, -30.0f), 0.5f)),
             0.05f);
   AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
   EXPECT_FLOAT_EQ(info.length, 1.0f);

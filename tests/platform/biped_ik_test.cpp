@@ -109,7 +109,7 @@ TEST_F(BipedIKTest, OnAPoseTheHandReachesItsTargetAsFarAsTheArmGoesAndTheHeadTur
       {"name": "Hand.R", "parent": "Fore.R", "position": [0, -0.3, 0]}],
     "humanoid": {"hips": "Hips", "chest": "Chest", "neck": "Neck", "head": "Head",
                  "rightUpperArm": "Arm.R", "rightLowerArm": "Fore.R", "rightHand": "Hand.R"}})"),
-                                 "small.skeleton.json");
+                               "small.skeleton.json");
   const Vec3 at(1.0f, 0.0f, 0.0f);
   const Quat facing = math::AngleAxis(90.0f, math::kUp);
   auto place = [&](const SkeletonPose& p, const char* bone) {
@@ -130,7 +130,7 @@ TEST_F(BipedIKTest, OnAPoseTheHandReachesItsTargetAsFarAsTheArmGoesAndTheHeadTur
   for (auto [goal, weight, want] : std::initializer_list<std::tuple<Vec3, float, Vec3>>{
            {shoulder + Vec3(0.4f, 0.1f, 0.0f), 1.0f, shoulder + Vec3(0.4f, 0.1f, 0.0f)},  // in reach: touched
            {shoulder + Vec3(3.0f, 0.0f, 0.0f), 1.0f, shoulder + Vec3(0.6f, 0.0f, 0.0f)},  // too far: reached for
-           {shoulder + Vec3(0.3f, 0.0f, 0.0f), 0.0f, place(rest, "Hand.R")}}) {            // no weight: as animated
+           {shoulder + Vec3(0.3f, 0.0f, 0.0f), 0.0f, place(rest, "Hand.R")}}) {           // no weight: as animated
     target->transform().setPosition(goal);
     ik->solvers.rightHand.IKPositionWeight = weight;
     SkeletonPose p = solved();

@@ -30,7 +30,8 @@ InputMap DeviceMap() {
       "P1_MoveX": {"keys": [["A", "D"]], "controller": 1, "gamepadAxes": ["LeftX"]},
       "P1_MoveY": {"keys": [["S", "W"]], "controller": 1, "gamepadAxes": ["-LeftY"]}
     }
-  })", "devices.json", {});
+  })",
+                         "devices.json", {});
 }
 
 struct Edges {
@@ -88,11 +89,10 @@ TEST(InputDevices, AxesCombineKeysAndSticksWithDeadZoneAndInversion) {
     float moveX, moveY;
   };
   const Case cases[] = {
-      {0.0f, 0.0f, false, false, 0.0f, 0.0f},
-      {0.15f, -0.1f, false, false, 0.0f, 0.0f},   // inside the dead zone
-      {0.6f, 0.0f, false, false, 0.5f, 0.0f},     // stretched past the dead zone: (0.6-0.2)/0.8
-      {1.0f, -1.0f, false, false, 1.0f, 1.0f},    // stick up (reported negative) is a positive y
-      {0.6f, 0.0f, true, false, -1.0f, 0.0f},     // the larger deflection wins
+      {0.0f, 0.0f, false, false, 0.0f, 0.0f},  {0.15f, -0.1f, false, false, 0.0f, 0.0f},  // inside the dead zone
+      {0.6f, 0.0f, false, false, 0.5f, 0.0f},   // stretched past the dead zone: (0.6-0.2)/0.8
+      {1.0f, -1.0f, false, false, 1.0f, 1.0f},  // stick up (reported negative) is a positive y
+      {0.6f, 0.0f, true, false, -1.0f, 0.0f},   // the larger deflection wins
       {0.0f, 0.5f, false, true, 0.0f, 1.0f},
   };
   for (const Case& c : cases) {

@@ -49,8 +49,8 @@ std::vector<FrameInput> RunScript(const std::string& script, int frames) {
   for (int f = 1; f <= frames; ++f) {
     eng.Frame(1.0f / 60.0f);
     EXPECT_EQ(Time::frameCount(), f);
-    seen.push_back({Input::GetButton("Jump"), Input::GetButtonDown("Jump"), Input::GetButtonUp("Jump"),
-                    Input::GetAxis("MoveX")});
+    seen.push_back(
+        {Input::GetButton("Jump"), Input::GetButtonDown("Jump"), Input::GetButtonUp("Jump"), Input::GetAxis("MoveX")});
   }
   return seen;
 }
@@ -126,8 +126,7 @@ TEST(InputScript, BrokenLinesAreRefusedWithFileLineAndProblem) {
       {R"({"name": "Jump", "value": 1})", "\"frame\" must be"},
       {R"({"frame": 2, "value": 1})", "\"name\" must be"},
       {R"({"frame": 2, "name": "Jump"})", "\"value\" must be a number"},
-      {R"({"frame": 2, "name": "Dance", "value": 1})",
-       "\"Dance\" is not a name of the input map test_map.json"},
+      {R"({"frame": 2, "name": "Dance", "value": 1})", "\"Dance\" is not a name of the input map test_map.json"},
       {R"({"frame": 2, "name": "Jump", "value": 0.5})", "the button \"Jump\" takes 1 (down) or 0 (up)"},
       {R"({"frame": 2, "name": "MoveX", "value": 1.5})", "the axis \"MoveX\" takes values from -1 to 1"},
       {R"({"frame": 2, "name": "Jump", "value": 1, "hold": 3})", "unknown field \"hold\""},
@@ -136,8 +135,7 @@ TEST(InputScript, BrokenLinesAreRefusedWithFileLineAndProblem) {
     // The broken line is the third: a comment and a good line come first.
     std::string err =
         ErrorOf(std::string("# demo\n{\"frame\": 1, \"name\": \"Jump\", \"value\": 1}\n") + c.line + "\n");
-    EXPECT_NE(err.find(std::string("demo.script:3: ") + c.problem), std::string::npos)
-        << c.line << " -> " << err;
+    EXPECT_NE(err.find(std::string("demo.script:3: ") + c.problem), std::string::npos) << c.line << " -> " << err;
   }
   // Every broken line is listed, with its own number.
   std::string err = ErrorOf("{\"frame\": 1}\n\n{\"frame\": 1, \"name\": \"Nope\", \"value\": 1}\n");
@@ -146,8 +144,7 @@ TEST(InputScript, BrokenLinesAreRefusedWithFileLineAndProblem) {
 }
 
 TEST(InputScript, LoadsFromAFileAndNamesAMissingOne) {
-  auto path =
-      std::filesystem::temp_directory_path() / ("input_script_" + std::to_string(::getpid()) + ".jsonl");
+  auto path = std::filesystem::temp_directory_path() / ("input_script_" + std::to_string(::getpid()) + ".jsonl");
   std::ofstream(path) << "{\"frame\": 4, \"name\": \"Fire\", \"value\": 1}\n";
   InputScript s = InputScript::Load(path.string(), TestMap());
   ASSERT_EQ(s.events().size(), 1u);

@@ -37,9 +37,18 @@ TEST_F(InvariantChecks, ANumberThatIsNotFiniteStopsTheRunNamingTheObjectAndTheFr
     const char* object;
     std::function<void(GameObject&)> spoil;
   } cases[] = {
-      {"position", "Team/Keeper", [&](GameObject& g) { g.transform().setLocalPosition({1.0f, nan, 0.0f}); }},
-      {"velocity", "Team/Keeper", [&](GameObject& g) { g.GetComponent<Rigidbody>()->setVelocity({0.0f, 0.0f, inf}); }},
-      {"scale", "Team/Flag", [&](GameObject& g) { g.transform().setLocalScale({inf, 1.0f, 1.0f}); }},
+      {"position", "Team/Keeper",
+       [&](GameObject& g) {
+         g.transform().setLocalPosition({1.0f, nan, 0.0f});
+       }},
+      {"velocity", "Team/Keeper",
+       [&](GameObject& g) {
+         g.GetComponent<Rigidbody>()->setVelocity({0.0f, 0.0f, inf});
+       }},
+      {"scale", "Team/Flag",
+       [&](GameObject& g) {
+         g.transform().setLocalScale({inf, 1.0f, 1.0f});
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

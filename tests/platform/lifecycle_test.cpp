@@ -74,8 +74,8 @@ TEST_F(LifecycleTest, HooksRunInPhaseOrderAndExecutionOrderWins) {
   g_calls.clear();  // runtime-added components woke at once
   (void)a;
   engine.Frame(0.02f);
-  std::vector<std::string> expect = {"b.Start",  "a.Start",       "b.FixedUpdate", "a.FixedUpdate",
-                                     "b.Update", "a.Update",      "b.LateUpdate",  "a.LateUpdate"};
+  std::vector<std::string> expect = {"b.Start",  "a.Start",  "b.FixedUpdate", "a.FixedUpdate",
+                                     "b.Update", "a.Update", "b.LateUpdate",  "a.LateUpdate"};
   EXPECT_EQ(g_calls, expect);
 }
 

@@ -130,4 +130,3 @@ TEST(LocalAdvertisingTest, ItShowsAtMostOneCardAMinuteAndNeverTwoWithoutPlayBetw
   f.Seconds(20.5f);
   EXPECT_TRUE(Advertisement::IsReady("video"));
 }
-

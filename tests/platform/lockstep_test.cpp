@@ -195,9 +195,21 @@ TEST(Lockstep, APacketThatMakesNoSenseIsRefusedAndChangesNothing) {
       {"acknowledges frames never sent", [](Inputs& p) { p.ack = 9; }, "past the last one sent"},
       {"simulated without our inputs", [](Inputs& p) { p.ack = 1, p.simulated = 2; }, "without our inputs"},
       {"a gap", [](Inputs& p) { p.firstFrame = 5; }, "leave a gap"},
-      {"an input outside the set", [](Inputs& p) { p.frames[0].changes = {{3, 1.0f}}; }, "outside the 3"},
-      {"a button half pressed", [](Inputs& p) { p.frames[0].changes = {{1, 0.5f}}; }, "neither up nor down"},
-      {"a checkpoint between checkpoints", [](Inputs& p) { p.checkpoints = {{30, 1}}; }, "not one"},
+      {"an input outside the set",
+       [](Inputs& p) {
+         p.frames[0].changes = {{3, 1.0f}};
+       },
+       "outside the 3"},
+      {"a button half pressed",
+       [](Inputs& p) {
+         p.frames[0].changes = {{1, 0.5f}};
+       },
+       "neither up nor down"},
+      {"a checkpoint between checkpoints",
+       [](Inputs& p) {
+         p.checkpoints = {{30, 1}};
+       },
+       "not one"},
       {"a delay past the limit", [](Inputs& p) { p.delay = 200; }, "input delay"},
   };
   for (const Case& c : cases) {

@@ -17,12 +17,12 @@ TEST_F(NavigationAgentTest, ArrivesWithinTheStoppingDistanceAndReportsDone) {
     float stoppingDistance;
     bool autoBraking;
     bool driven;  // moved by set velocities that follow its wish, as root motion does
-  } cases[] = {{0.0f, true, false}, {0.0f, false, false}, {1.5f, true, false}, {0.4f, false, false},
-               {0.0f, true, true}, {0.5f, true, true}};
+  } cases[] = {{0.0f, true, false},  {0.0f, false, false}, {1.5f, true, false},
+               {0.4f, false, false}, {0.0f, true, true},   {0.5f, true, true}};
   int n = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "stopping " << c.stoppingDistance << " braking " << c.autoBraking
-                                    << " driven " << c.driven);
+    SCOPED_TRACE(testing::Message() << "stopping " << c.stoppingDistance << " braking " << c.autoBraking << " driven "
+                                    << c.driven);
     const Vec3 start(-10.0f, 0.0f, 5.0f + 3.0f * n), target(10.0f, 0.0f, 5.0f + 3.0f * n);
     ++n;
     NavMeshAgent* a = AddAgent("Walker", start);
@@ -45,7 +45,7 @@ TEST_F(NavigationAgentTest, ArrivesWithinTheStoppingDistanceAndReportsDone) {
     const Vec3 p = a->transform().position();
     EXPECT_LE(math::Distance(p, target), c.stoppingDistance + 0.05f);
     EXPECT_FLOAT_EQ(p.y, 0.0f);  // on the pitch exactly, not a voxel above it
-    Step(60);  // and it stays done, standing still once it has braked
+    Step(60);                    // and it stays done, standing still once it has braked
     EXPECT_TRUE(Done(*a));
     EXPECT_EQ(a->desiredVelocity(), Vec3(0.0f));
     EXPECT_LE(math::Distance(a->transform().position(), target), c.stoppingDistance + 0.05f);

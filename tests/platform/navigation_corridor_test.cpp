@@ -21,7 +21,6 @@ namespace {
 
 using namespace engine;
 
-
 bool SameBits(const float* a, const float* b) { return std::memcmp(a, b, 3 * sizeof(float)) == 0; }
 
 TEST(NavigationCorridorTest, MovesInsideTheFirstPolygonEndAsDetoursOwnMoveDoes) {
@@ -73,7 +72,10 @@ TEST(NavigationCorridorTest, MovesInsideTheFirstPolygonEndAsDetoursOwnMoveDoes) 
     ASSERT_TRUE(probe.init(256));
     probe.reset(startRef, onMesh);
     probe.setCorridor(ours.getTarget(), ours.getPath(), ours.getPathCount());
-    if (MoveWithinFirstPolygon(probe, target, *m.mesh)) ++shortWays; else ++fallBacks;
+    if (MoveWithinFirstPolygon(probe, target, *m.mesh))
+      ++shortWays;
+    else
+      ++fallBacks;
     MoveCorridor(ours, target, *m.mesh, *query, filter);
 
     ASSERT_TRUE(SameBits(ours.getPos(), detour.getPos()));
@@ -122,7 +124,10 @@ TEST(NavigationCorridorTest, LengthsOfCorridorsMeasureAsDetoursStraightPathDoes)
       case 1: dtVcopy(end, a); break;
       case 2: dtVlerp(end, a, b, 0.5f); break;
       case 3: dtVcopy(end, pos); break;
-      case 4: end[0] = pos[0] + 1e-5f; end[2] = pos[2]; break;
+      case 4:
+        end[0] = pos[0] + 1e-5f;
+        end[2] = pos[2];
+        break;
       default: break;
     }
     if (i % 7 == 0) dtVcopy(pos, b);

@@ -16,9 +16,7 @@ using namespace engine;
 
 inline constexpr float kDt = 1.0f / 60.0f;
 
-inline bool Done(const NavMeshAgent& a) {
-  return !a.pathPending() && a.remainingDistance() <= a.stoppingDistance;
-}
+inline bool Done(const NavMeshAgent& a) { return !a.pathPending() && a.remainingDistance() <= a.stoppingDistance; }
 
 class NavigationScene : public ::testing::Test {
  protected:

@@ -202,11 +202,13 @@ TEST_F(NavigationMeshTest, TheMeshFollowsEveryChangeOfAnObstacle) {
       {"the post is put away", [&] { post->SetActive(false); }, std::nullopt, Vec3(30.0f, 0.0f, 0.0f)},
       {"and back", [&] { post->SetActive(true); }, Vec3(30.0f, 0.0f, 0.0f), Vec3(-30.0f, 0.0f, 0.0f)},
       {"it is switched off", [&] { obstacle->setEnabled(false); }, std::nullopt, Vec3(30.0f, 0.0f, 0.0f)},
-      {"another comes", [&] {
+      {"another comes",
+       [&] {
          GameObject* other = scene->CreateGameObject("Other");
          other->transform().setPosition(Vec3(-20.0f, 0.0f, 0.0f));
          other->AddComponent<NavMeshObstacle>()->size = Vec2(2.0f, 2.0f);
-       }, Vec3(-20.0f, 0.0f, 0.0f), Vec3(30.0f, 0.0f, 0.0f)},
+       },
+       Vec3(-20.0f, 0.0f, 0.0f), Vec3(30.0f, 0.0f, 0.0f)},
       {"the pitch grows", [&] { pitch->margin = 20.0f; }, Vec3(-20.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 50.0f)},
   };
   for (const auto& c : cases) {
@@ -244,7 +246,8 @@ class NavigationSceneFileTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(root); }
   void WriteScene(const std::string& navigation, const std::string& surface) {
     std::ofstream(root / "scenes" / "match.json") << R"({"name": "Match", )" << navigation << R"("objects": [
-        {"name": "Pitch", "components": [{"type": "NavMeshSurface", )" << surface << R"(}]},
+        {"name": "Pitch", "components": [{"type": "NavMeshSurface", )"
+                                                  << surface << R"(}]},
         {"name": "Player", "position": [4, 0, -3], "components": [{"type": "NavMeshAgent", "speed": 5}]}]})";
   }
   std::filesystem::path root;

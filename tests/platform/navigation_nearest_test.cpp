@@ -60,8 +60,8 @@ TEST(NavigationNearestTest, AnAnswerKnownAgainIsTheOneTheSearchGives) {
 }
 
 TEST(NavigationNearestTest, NothingIsKnownOnAMeshThatIsNotFlat) {
-  Mesh m({Quad(Vec3(0.0f), Vec2(10.0f, 10.0f)), Quad(Vec3(0.0f, 1.0f, 18.0f), Vec2(6.0f, 8.0f),
-                                                      math::AngleAxis(8.0f, math::kRight))});
+  Mesh m({Quad(Vec3(0.0f), Vec2(10.0f, 10.0f)),
+          Quad(Vec3(0.0f, 1.0f, 18.0f), Vec2(6.0f, 8.0f), math::AngleAxis(8.0f, math::kRight))});
   ASSERT_TRUE(m.mesh);
   const NearestPolySearch search(*m.mesh, *m.query);
   const dtQueryFilter filter;

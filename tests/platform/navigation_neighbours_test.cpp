@@ -36,7 +36,8 @@ TEST(NavigationNeighboursTest, TheSweepAcrossXAnswersAsEveryPairDoes) {
     for (dtCrowdAgent& a : agents) {
       // Clusters, shared x (a line of players), and gaps of exactly a range.
       float x = random.Range(-50.0f, 50.0f), z = random.Range(-30.0f, 30.0f);
-      if (!all.empty() && random.Value() < 0.3f) x = all[static_cast<std::size_t>(random.Range(0, static_cast<int>(all.size()) - 1))]->npos[0];
+      if (!all.empty() && random.Value() < 0.3f)
+        x = all[static_cast<std::size_t>(random.Range(0, static_cast<int>(all.size()) - 1))]->npos[0];
       if (!all.empty() && random.Value() < 0.1f) {
         const dtCrowdAgent* b = all.back();
         x = b->npos[0] + ranges[random.Range(0, 3)];

@@ -21,12 +21,8 @@ class Meddler : public Component {
   void Meddle(Collider* other) {
     ++*heard;
     switch ((*rng)() % 5) {
-      case 0:
-        other->setEnabled(false);
-        break;
-      case 1:
-        other->setTrigger(!other->isTrigger());
-        break;
+      case 0: other->setEnabled(false); break;
+      case 1: other->setTrigger(!other->isTrigger()); break;
       case 2:
         if (Rigidbody* rb = other->attachedRigidbody()) rb->setKinematic(!rb->isKinematic());
         break;
@@ -35,9 +31,7 @@ class Meddler : public Component {
         Physics::Raycast(transform().position() + Vec3(0.0f, 3.0f, 0.0f), -math::kUp, hit, 10.0f);
         break;
       }
-      default:
-        scene().Destroy(other->gameObject());
-        break;
+      default: scene().Destroy(other->gameObject()); break;
     }
   }
 };
@@ -129,9 +123,7 @@ TEST_F(PhysicsLifecycleTest, TheWorldFollowsAChangingScene) {
       case 10:
         if (auto* rb = Any<Rigidbody>()) rb->setEnabled(!rb->enabled());
         break;
-      default:
-        Physics::IgnoreLayerCollision(0, 0, frame % 2 == 0);
-        break;
+      default: Physics::IgnoreLayerCollision(0, 0, frame % 2 == 0); break;
     }
     Step();
   }

@@ -145,7 +145,6 @@ TEST_F(PhysicsQueryTest, ChildCollidersBelongToTheNearestParentBodyWithTheirOffs
   EXPECT_NEAR(hit.distance, 7.0f, 1e-3f);
 }
 
-
 // The ray walks both of the broadphase's trees, the moving and the resting
 // one (where scenery settles after a few steps): the nearest of what lies in
 // either is hit, whichever tree it sits in.
@@ -205,10 +204,12 @@ TEST_F(PhysicsQueryTest, ScaleChangedAtRunTimeReshapesCollidersThatKeptMoving) {
       {"moved only", [] {}, 0.5f, 0.5f},
       {"the body's own scale", [&] { body->transform().setLocalScale(Vec3(2.0f)); }, 1.0f, 0.5f},
       {"the item's parent's scale", [&] { holder->transform().setLocalScale(Vec3(3.0f)); }, 1.0f, 1.5f},
-      {"both back", [&] {
+      {"both back",
+       [&] {
          body->transform().setLocalScale(Vec3(1.0f));
          holder->transform().setLocalScale(Vec3(1.0f));
-       }, 0.5f, 0.5f},
+       },
+       0.5f, 0.5f},
   };
   for (const Case& c : cases) {
     // A few steps of motion first, each polled with an unchanged scale.
@@ -257,13 +258,12 @@ TEST_F(PhysicsQueryTest, RaysMeetTurnedBoxesSpheresAndCapsulesExactly) {
   const Case cases[] = {
       {"top face", c + up * 3.0f, -up, box, 2.5f, up, 1e-5f},
       {"end face off its centre", c + fwd * 6.0f + right * 0.5f + up * 0.2f, -fwd, box, 4.0f, fwd, 1e-5f},
-      {"side face at a slant", c + right * 4.0f, -math::Normalized(right * 3.0f + fwd), box, std::sqrt(10.0f),
-       right, 1e-5f},
+      {"side face at a slant", c + right * 4.0f, -math::Normalized(right * 3.0f + fwd), box, std::sqrt(10.0f), right,
+       1e-5f},
       {"rounded edge", c + right * 3.0f + up * 0.49f, -right, box, 2.04f - dx,
        math::Normalized(right * dx + up * 0.03f), 2e-3f},
       {"ball from the side", {-5.0f, 2.0f, 3.0f}, {0.0f, 0.0f, -1.0f}, ball, 2.5f, {0.0f, 0.0f, 1.0f}, 1e-5f},
-      {"ball off its centre", {-5.0f, 2.3f, 3.0f}, {0.0f, 0.0f, -1.0f}, ball, 3.0f - 0.4f, {0.0f, 0.6f, 0.8f},
-       1e-5f},
+      {"ball off its centre", {-5.0f, 2.3f, 3.0f}, {0.0f, 0.0f, -1.0f}, ball, 3.0f - 0.4f, {0.0f, 0.6f, 0.8f}, 1e-5f},
       {"capsule's side", middle + side * 3.0f, -side, player, 2.7f, side, 1e-5f},
       {"capsule's end", middle + axis * 3.0f, -axis, player, 2.1f, axis, 1e-5f},
       {"capsule's end off its axis", top + axis * 3.0f + math::kForward * 0.15f, -axis, player, 3.0f - capHeight,

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "physics_fixture.h"
-#include "temp_assets.h"
 #include "platform/assets/load_context.h"
+#include "temp_assets.h"
 
 namespace physics_test {
 namespace {

@@ -109,8 +109,8 @@ TEST_F(RenderComponentsTest, BadValuesNameTheFileAndTheField) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.component);
-    Write("scenes/Bad.json", std::string(R"({"name": "Bad", "objects": [{"name": "X", "components": [)") +
-                                 c.component + "]}]}");
+    Write("scenes/Bad.json",
+          std::string(R"({"name": "Bad", "objects": [{"name": "X", "components": [)") + c.component + "]}]}");
     Engine e(EngineConfig{root.string(), "", 1});
     std::string err = LoadError(e, "Bad");
     EXPECT_NE(err.find("scenes/Bad.json"), std::string::npos) << err;

@@ -40,8 +40,7 @@ class RenderHudTest : public ::testing::Test {
       return true;
     }();
     (void)registered;
-    if (fonts::HudFont().empty())
-      GTEST_SKIP() << "fontconfig finds no HUD font (package " << fonts::kPackage << ")";
+    if (fonts::HudFont().empty()) GTEST_SKIP() << "fontconfig finds no HUD font (package " << fonts::kPackage << ")";
     std::string why;
     context = OffscreenContext::Create(kWidth, kHeight, &why);
     if (!context) GTEST_SKIP() << "no OpenGL ES 3.0 here, so nothing can be drawn: " << why;
@@ -103,8 +102,8 @@ TEST_F(RenderHudTest, CanvasesAreLaidOutScaledAndButtonsClick) {
   auto* canvas = canvasObj->AddComponent<Canvas>();
   canvas->referenceResolution = Vec2(2 * kWidth, 2 * kHeight);
   Item(s, canvasObj, "Red", Vec2(0.0f, 0.0f), Vec2(20.0f, 20.0f), Vec2(120.0f, 80.0f), Vec4(1, 0, 0, 1));
-  GameObject* buttonObj = Item(s, canvasObj, "Blue", Vec2(1.0f, 1.0f), Vec2(-20.0f, -20.0f), Vec2(120.0f, 80.0f),
-                               Vec4(0, 0, 1, 1));
+  GameObject* buttonObj =
+      Item(s, canvasObj, "Blue", Vec2(1.0f, 1.0f), Vec2(-20.0f, -20.0f), Vec2(120.0f, 80.0f), Vec4(0, 0, 1, 1));
   GameObject* receiverObj = s.CreateGameObject("Receiver");
   auto* receiver = receiverObj->AddComponent<Receiver>();
   auto* button = buttonObj->AddComponent<Button>();
@@ -132,13 +131,14 @@ TEST_F(RenderHudTest, CanvasesAreLaidOutScaledAndButtonsClick) {
   const Vec2 redCentre(10.0f + 30.0f, kHeight - 10.0f - 20.0f);
   const Vec2 blueCentre(kWidth - 10.0f - 30.0f, 10.0f + 20.0f);
   auto px = Frame(s, cam, Vec2(0.0f), false);
-  if (const char* dir = std::getenv("RENDER_TEST_OUTPUT")) SavePng(std::string(dir) + "/render_hud.png", kWidth, kHeight, px);
+  if (const char* dir = std::getenv("RENDER_TEST_OUTPUT"))
+    SavePng(std::string(dir) + "/render_hud.png", kWidth, kHeight, px);
   Rgb red = At(px, redCentre), blue = At(px, blueCentre);
   EXPECT_GT(red.r, 200);
   EXPECT_LT(red.g + red.b, 40);
   EXPECT_GT(blue.b, 200);
   EXPECT_LT(blue.r + blue.g, 40);
-  EXPECT_LT(At(px, redCentre + Vec2(40.0f, 0.0f)).r, 60);  // the red box ends at 70
+  EXPECT_LT(At(px, redCentre + Vec2(40.0f, 0.0f)).r, 60);        // the red box ends at 70
   EXPECT_LT(At(px, Vec2(kWidth / 2.0f, kHeight / 2.0f)).g, 60);  // the hidden image
   Vec3 w = cam->WorldToScreenPoint(worldObj->transform().position());
   Rgb yellow = At(px, Vec2(w));

@@ -101,7 +101,8 @@ class RenderSceneTest : public ::testing::Test {
     renderer->Render(*scene, cam, kWidth, kHeight, 1.0f / 60.0f);
     Pixels8 px = context->ReadPixels();
     // Set RENDER_TEST_OUTPUT to a folder to look at the frames.
-    if (const char* dir = std::getenv("RENDER_TEST_OUTPUT")) SavePng(std::string(dir) + "/" + name, kWidth, kHeight, px);
+    if (const char* dir = std::getenv("RENDER_TEST_OUTPUT"))
+      SavePng(std::string(dir) + "/" + name, kWidth, kHeight, px);
     return px;
   }
   int CountNear(const Pixels8& px, const Vec3& world, int r, bool (*want)(const std::uint8_t*)) const {
@@ -127,12 +128,12 @@ class RenderSceneTest : public ::testing::Test {
 
 TEST_F(RenderSceneTest, ShapesShowWhereTheyStandAndEqualOnesShareADrawCall) {
   Shape("Ground", MeshShape::Plane, Vec3(0.0f), Vec4(0.2f, 0.6f, 0.2f, 1.0f), true)->size = Vec3(20.0f, 1.0f, 20.0f);
-  for (int i = 0; i < 8; ++i)
-    Shape("Red", MeshShape::Box, Vec3(-3.5f + i, 0.5f, 2.0f), Vec4(0.9f, 0.1f, 0.1f, 1.0f));
+  for (int i = 0; i < 8; ++i) Shape("Red", MeshShape::Box, Vec3(-3.5f + i, 0.5f, 2.0f), Vec4(0.9f, 0.1f, 0.1f, 1.0f));
   Shape("Blue", MeshShape::Sphere, Vec3(0.0f, 0.6f, -1.0f), Vec4(0.1f, 0.2f, 0.9f, 1.0f));
   Pixels8 px = Draw("render_shapes.png");
   std::set<int> colours;
-  for (std::size_t i = 0; i < px.size(); i += 4) colours.insert((px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3));
+  for (std::size_t i = 0; i < px.size(); i += 4)
+    colours.insert((px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3));
   EXPECT_GT(colours.size(), 30u) << "lit and shaded, not flat";
   EXPECT_GT(CountNear(px, Vec3(-3.5f, 0.5f, 2.0f), 3, Reddish), 10);
   EXPECT_GT(CountNear(px, Vec3(0.0f, 0.6f, -1.0f), 3, Bluish), 10);

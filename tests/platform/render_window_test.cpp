@@ -168,8 +168,11 @@ TEST_F(RenderWindowTest, ABrokenIconIsSaidByNameAndTheWindowOpensWithout) {
     log::SetSink(std::move(old));
     if (!window) GTEST_SKIP() << "no window with OpenGL ES 3.0 here: " << why;
     KeepGlDriversLoaded();
-    if (std::string(icon) == "icons/good.png") EXPECT_EQ(said, "");
-    else EXPECT_NE(said.find("the window's icon cannot be shown: icons/broken.png: not a picture"), std::string::npos) << said;
+    if (std::string(icon) == "icons/good.png")
+      EXPECT_EQ(said, "");
+    else
+      EXPECT_NE(said.find("the window's icon cannot be shown: icons/broken.png: not a picture"), std::string::npos)
+          << said;
   }
   std::filesystem::remove_all(root);
 }

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/reflect.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
-#include "platform/replay/run_hash.h"
 #include "platform/input/input_state.h"
 #include "platform/input/input_system.h"
 #include "platform/replay/replay_file.h"
-#include "platform/assets/reflect.h"
+#include "platform/replay/run_hash.h"
 #include "platform/replay/run_recorder.h"
 #include "platform/replay/run_replayer.h"
 #include "platform/ui/ui_components.h"
@@ -40,7 +40,8 @@ InputMap Map() {
     "touch": {"mouseAsFinger": true,
               "regions": [{"rect": [0, 0, 1, 1],
                            "buttons": [{"name": "P1_Kick", "label": "B", "center": [0.9, 0.8], "radius": 0.1}]}]}
-  })", "replay_map.json", {});
+  })",
+                         "replay_map.json", {});
 }
 
 std::string TempPath(const std::string& name) {
@@ -241,16 +242,23 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheLineAndTheProblem) {
       {"cut inside a line", header + frame1 + "{\"end\": 1, \"ha", "t.replay:3: the replay is cut short in this line"},
       {"another version",
        R"({"replay": "testgame", "format": 1, "game": "0.0.1", "scene": "S", "seed": 1, "settings": {}, "run": {}})"
-       "\n" + frame1 + end1,
+       "\n" +
+           frame1 + end1,
        "t.replay:1: recorded by version 0.0.1 of the game"},
-      {"a later format", R"({"replay": "testgame", "format": 99, "game": "9.9", "future": 1})" "\n",
+      {"a later format",
+       R"({"replay": "testgame", "format": 99, "game": "9.9", "future": 1})"
+       "\n",
        "(replay format 99); this is version"},
-      {"a header without its format", R"({"replay": "testgame", "game": "0.1.0"})" "\n",
+      {"a header without its format",
+       R"({"replay": "testgame", "game": "0.1.0"})"
+       "\n",
        "t.replay:1: the header needs the replay format \"format\""},
       {"not a replay", "{\"frame\": 1, \"name\": \"P1_A\", \"value\": 1}\n", "t.replay:1: not a replay of this game"},
       {"another program's replay",
        std::string(R"({"replay": "othergame", "format": 1, "game": ")") + kApp.version +
-           R"(", "scene": "S", "seed": 1, "settings": {}, "run": {}})" "\n" + frame1 + end1,
+           R"(", "scene": "S", "seed": 1, "settings": {}, "run": {}})"
+           "\n" +
+           frame1 + end1,
        "t.replay:1: not a replay of this game: its first line must be {\"replay\": \"testgame\", ...}"},
       {"a gap between frames", header + frame1 + "{\"frame\": 3, \"dt\": 0.016}\n" + end1,
        "t.replay:3: frame 3 follows frame 1"},
@@ -264,15 +272,20 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheLineAndTheProblem) {
       {"a field too many", header + frame1 + "{\"frame\": 1, \"dt\": 0.1, \"x\": 1}\n" + end1,
        "t.replay:3: unknown field \"x\" of a frame's step"},
       {"a step too long", header + "{\"frame\": 1, \"dt\": 5}\n" + end1, "t.replay:2: \"dt\" must be from 0 to 1"},
-      {"an axis out of range", header + frame1 + "{\"frame\": 1, \"pad\": 1, \"axis\": \"LeftX\", \"value\": 2}\n" + end1,
+      {"an axis out of range",
+       header + frame1 + "{\"frame\": 1, \"pad\": 1, \"axis\": \"LeftX\", \"value\": 2}\n" + end1,
        "t.replay:3: \"value\" must be from -1 to 1"},
       {"a pad that cannot be", header + frame1 + "{\"frame\": 1, \"pad\": 9, \"button\": \"A\", \"value\": 1}\n" + end1,
        "t.replay:3: \"pad\" must be a whole number from 1 to 4"},
       {"a broken hash", header + frame1 + "{\"end\": 1, \"hash\": \"xyz\"}\n", "t.replay:3: \"hash\" must be 16"},
-      {"a settings value that is no int", header.substr(0, header.find("{}")) + R"({"A": 1.5}, "run": {}})" "\n",
+      {"a settings value that is no int",
+       header.substr(0, header.find("{}")) + R"({"A": 1.5}, "run": {}})"
+                                             "\n",
        "t.replay:1: the setting \"A\" must be a whole number"},
-      {"a scene path", std::string(R"({"replay": "testgame", )") + format + R"(, "game": ")" + kApp.version +
-                           R"(", "scene": "../x", "seed": 1, "settings": {}, "run": {}})" "\n",
+      {"a scene path",
+       std::string(R"({"replay": "testgame", )") + format + R"(, "game": ")" + kApp.version +
+           R"(", "scene": "../x", "seed": 1, "settings": {}, "run": {}})"
+           "\n",
        "t.replay:1: \"scene\" must be a scene's name"},
       {"not JSON", header + "frame 1\n", "t.replay:2: invalid JSON"},
   };
@@ -285,7 +298,8 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheLineAndTheProblem) {
   // A good file with comments and blank lines around its records.
   Replay r;
   std::string error;
-  EXPECT_TRUE(ParseReplay("# a note\n" + header + "\n" + frame1 + "  # more\n" + end1, "t.replay", kApp, r, error)) << error;
+  EXPECT_TRUE(ParseReplay("# a note\n" + header + "\n" + frame1 + "  # more\n" + end1, "t.replay", kApp, r, error))
+      << error;
   EXPECT_EQ(r.frames(), 1);
   // A named input the map lacks is found when the map is known.
   ASSERT_TRUE(ParseReplay(header + frame1 + "{\"frame\": 1, \"name\": \"P9_Fly\", \"value\": 1}\n" + end1, "t.replay",

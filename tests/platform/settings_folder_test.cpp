@@ -48,8 +48,10 @@ class Environment {
 
  private:
   static void Put(const char* name, const std::optional<std::string>& value) {
-    if (value) ::setenv(name, value->c_str(), 1);
-    else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
   }
   std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
@@ -77,8 +79,10 @@ TEST_F(SettingsFolderTest, AMoveCutShortIsFinishedAndTwoDifferentFilesAreBothKep
   for (bool hardLink : {true, false}) {
     WriteFile(Old(), "{\"Menu\": 1}");
     fs::create_directories(New().parent_path());
-    if (hardLink) fs::create_hard_link(Old(), New());
-    else fs::copy_file(Old(), New());
+    if (hardLink)
+      fs::create_hard_link(Old(), New());
+    else
+      fs::copy_file(Old(), New());
     FileMove m = MoveToNewPlace(Old(), New());
     EXPECT_EQ(m.outcome, FileMove::kFinished) << m.message;
     EXPECT_FALSE(fs::exists(Old()));
@@ -120,7 +124,8 @@ TEST_F(SettingsFolderTest, ALinkedFileStillPointsWhereItDidAndOddPlacesAreLeftAl
 
 TEST_F(SettingsFolderTest, AcrossFileSystemsTheFileIsCopiedWholeThenTheOldOneRemoved) {
   const fs::path other = fs::path("/dev/shm") / ("settings_folder_test_" + std::to_string(::getpid()));
-  struct stat a {}, b {};
+  struct stat a {
+  }, b{};
   if (::stat(dir.c_str(), &a) != 0 || ::stat("/dev/shm", &b) != 0 || a.st_dev == b.st_dev ||
       ::access("/dev/shm", W_OK) != 0)
     GTEST_SKIP() << "no second file system to move across";
@@ -146,12 +151,9 @@ TEST(XdgBaseFolder, AbsolutePathsCountAndRelativeOnesAreIgnored) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"/x/config", "/home/u", "/x/config"},
-      {std::nullopt, "/home/u", "/home/u/.config"},
-      {"", "/home/u", "/home/u/.config"},
-      {"relative/config", "/home/u", "/home/u/.config"},
-      {"relative/config", std::nullopt, ""},
-      {std::nullopt, "relative-home", ""},
+      {"/x/config", "/home/u", "/x/config"}, {std::nullopt, "/home/u", "/home/u/.config"},
+      {"", "/home/u", "/home/u/.config"},    {"relative/config", "/home/u", "/home/u/.config"},
+      {"relative/config", std::nullopt, ""}, {std::nullopt, "relative-home", ""},
       {std::nullopt, std::nullopt, ""},
   };
   for (const auto& c : cases) {

@@ -113,8 +113,9 @@ TEST_F(SettingsTest, AFileTheGameMayNotReadIsLeftAloneAndTheProblemSaid) {
     Settings s(dir.string());
     s.SetInt("Menu", 1);  // kept for this run only
     return s.readOnly() && s.GetInt("Menu") == 1 && s.keptAside().empty() &&
-           log.text.find("settings.json cannot be read (cannot open file: Permission denied); the file is left as "
-                         "it is") != std::string::npos;
+           log.text.find(
+               "settings.json cannot be read (cannot open file: Permission denied); the file is left as "
+               "it is") != std::string::npos;
   });
   if (!ran) GTEST_SKIP() << "no unprivileged user to try this as";
   fs::permissions(dir / "settings.json", fs::perms::owner_read | fs::perms::owner_write);
@@ -179,11 +180,11 @@ TEST_F(SettingsTest, TemporaryFilesOfKilledWritesGoAtStartButNotALiveWritersOrAn
     std::ofstream(p) << "{\"Me";
     if (old) fs::last_write_time(p, longAgo);
   };
-  leave(dir / "data" / "settings.json.tmp-Ab12Cd", true);   // a write killed midway
-  leave(dir / "data" / "settings.json.tmp-Held01", true);   // a live writer's, slow, its lock held
-  leave(dir / "data" / "settings.json.tmp-New002", true);   // made this moment, lock not yet taken
-  leave(dir / "data" / "settings.json.tmp-notes", true);    // not a temporary file's name
-  leave(dir / "data" / "kit.json.tmp-Ab12Cd", true);        // another file's
+  leave(dir / "data" / "settings.json.tmp-Ab12Cd", true);      // a write killed midway
+  leave(dir / "data" / "settings.json.tmp-Held01", true);      // a live writer's, slow, its lock held
+  leave(dir / "data" / "settings.json.tmp-New002", true);      // made this moment, lock not yet taken
+  leave(dir / "data" / "settings.json.tmp-notes", true);       // not a temporary file's name
+  leave(dir / "data" / "kit.json.tmp-Ab12Cd", true);           // another file's
   leave(dir / "dotfiles" / "football.json.tmp-Zz99Yy", true);  // beside the file the settings link to
   fs::last_write_time(dir / "data" / "settings.json.tmp-New002", fs::file_time_type::clock::now());
   std::ofstream(dir / "dotfiles" / "football.json") << "{\"Menu\": 1}";
@@ -197,8 +198,8 @@ TEST_F(SettingsTest, TemporaryFilesOfKilledWritesGoAtStartButNotALiveWritersOrAn
   EXPECT_EQ(s.GetInt("Menu"), 1);
   EXPECT_FALSE(fs::exists(dir / "data" / "settings.json.tmp-Ab12Cd"));
   EXPECT_FALSE(fs::exists(dir / "dotfiles" / "football.json.tmp-Zz99Yy"));
-  for (const char* kept : {"settings.json.tmp-Held01", "settings.json.tmp-New002", "settings.json.tmp-notes",
-                           "kit.json.tmp-Ab12Cd"})
+  for (const char* kept :
+       {"settings.json.tmp-Held01", "settings.json.tmp-New002", "settings.json.tmp-notes", "kit.json.tmp-Ab12Cd"})
     EXPECT_TRUE(fs::exists(dir / "data" / kept)) << kept;
 }
 

@@ -42,9 +42,9 @@ TEST(StringTable, ALanguageShowsItsWordsAndEnglishWhereItHasNone) {
 
   EXPECT_TRUE(table.Use("es"));
   EXPECT_EQ(table.Get("menu.play"), "Jugar");
-  EXPECT_EQ(table.Get("menu.quit"), "Quit");           // missing in Spanish: English
+  EXPECT_EQ(table.Get("menu.quit"), "Quit");             // missing in Spanish: English
   EXPECT_EQ(table.Get("menu.nothing"), "menu.nothing");  // missing everywhere: the key shows
-  EXPECT_EQ(table.Find("menu.nothing"), nullptr);         // unless asked for as optional
+  EXPECT_EQ(table.Find("menu.nothing"), nullptr);        // unless asked for as optional
   ASSERT_NE(table.Find("menu.quit"), nullptr);
   EXPECT_EQ(*table.Find("menu.quit"), "Quit");
   EXPECT_EQ(FillPlaces(table.Get("online.waiting"), {"10.0.0.2:7777"}), "Esperando en 10.0.0.2:7777");
@@ -79,13 +79,21 @@ TEST(StringTable, ABrokenFileIsRefusedNamingItAndNothingOfItIsUsed) {
     const char* spanish;
     std::vector<const char*> said;  // all in the message
   } cases[] = {
-      {kList, kEnglish, R"({"language": "Español", "strings": {"menu.play": "Jugar",})",
+      {kList,
+       kEnglish,
+       R"({"language": "Español", "strings": {"menu.play": "Jugar",})",
        {"strings/es.json:1:", "invalid JSON"}},
-      {kList, kEnglish, R"({"language": "Español", "strings": {"menu.jugar": "Jugar"}})",
+      {kList,
+       kEnglish,
+       R"({"language": "Español", "strings": {"menu.jugar": "Jugar"}})",
        {"strings/es.json", "\"menu.jugar\" is not a key of strings/en.json"}},
-      {kList, kEnglish, R"({"language": "Español", "strings": {"menu.play": 3}})",
+      {kList,
+       kEnglish,
+       R"({"language": "Español", "strings": {"menu.play": 3}})",
        {"strings/es.json", "/strings/menu.play: expected a string"}},
-      {kList, kEnglish, R"({"language": "Español", "strings": {"online.waiting": "Esperando en {1}"}})",
+      {kList,
+       kEnglish,
+       R"({"language": "Español", "strings": {"online.waiting": "Esperando en {1}"}})",
        {"strings/es.json", "has the place {1} its English text does not have"}},
       {kList, kEnglish, R"({"strings": {}})", {"strings/es.json", "\"language\""}},
       {kList, kEnglish, R"({"language": "Español", "strings": {}, "extra": 1})", {"strings/es.json", "\"extra\""}},
@@ -171,18 +179,18 @@ TEST(Locale, TheFirstSetOfLcAllLcMessagesAndLangNamesTheLanguage) {
     const char* want;
   } cases[] = {
       {nullptr, nullptr, "es_ES.UTF-8", "es"},
-      {"", "", "es_ES.UTF-8", "es"},               // set but empty counts as not set
+      {"", "", "es_ES.UTF-8", "es"},                  // set but empty counts as not set
       {nullptr, "fr_FR.UTF-8", "es_ES.UTF-8", "fr"},  // LC_MESSAGES before LANG
-      {"de_DE@euro", "fr_FR", "es_ES", "de"},       // LC_ALL before both
-      {"C", nullptr, "es_ES.UTF-8", ""},            // C wins, and means no language
+      {"de_DE@euro", "fr_FR", "es_ES", "de"},         // LC_ALL before both
+      {"C", nullptr, "es_ES.UTF-8", ""},              // C wins, and means no language
       {nullptr, nullptr, "C.UTF-8", ""},
       {nullptr, nullptr, "POSIX", ""},
       {nullptr, nullptr, nullptr, ""},
       {nullptr, nullptr, "pt_BR", "pt"},
       {nullptr, nullptr, "EN_gb", "en"},
       {nullptr, nullptr, "es", "es"},
-      {nullptr, nullptr, "x", ""},               // not a language code
-      {nullptr, nullptr, "../../tmp/x", ""},     // nor this
+      {nullptr, nullptr, "x", ""},            // not a language code
+      {nullptr, nullptr, "../../tmp/x", ""},  // nor this
   };
   for (const auto& c : cases)
     EXPECT_EQ(LanguageOfLocale(LocaleFromEnvironment(c.lcAll, c.lcMessages, c.lang)), c.want)

@@ -48,10 +48,20 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
   Egl& e = *c->egl_;
   bool surfaceless = false;
   e.display = OpenDisplay(surfaceless);
-  if (e.display == EGL_NO_DISPLAY) return fail("no EGL display (neither Mesa's surfaceless platform nor a default one)");
+  if (e.display == EGL_NO_DISPLAY)
+    return fail("no EGL display (neither Mesa's surfaceless platform nor a default one)");
   if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail("EGL cannot bind OpenGL ES");
-  const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                                  EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+  const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE,
+                                  EGL_OPENGL_ES3_BIT,
+                                  EGL_SURFACE_TYPE,
+                                  EGL_PBUFFER_BIT,
+                                  EGL_RED_SIZE,
+                                  8,
+                                  EGL_GREEN_SIZE,
+                                  8,
+                                  EGL_BLUE_SIZE,
+                                  8,
+                                  EGL_NONE};
   EGLConfig config = nullptr;
   EGLint count = 0;
   if (!eglChooseConfig(e.display, configAttribs, &config, 1, &count) || count == 0)

@@ -106,7 +106,8 @@ void PointInstances(GLuint buffer, std::size_t first) {
   auto at = [&](std::size_t off) { return reinterpret_cast<void*>(base + off); };
   for (GLuint c = 0; c < 4; ++c) {
     glEnableVertexAttribArray(kModel + c);
-    glVertexAttribPointer(kModel + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + c * 4 * sizeof(float)));
+    glVertexAttribPointer(kModel + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, model) + c * 4 * sizeof(float)));
     glVertexAttribDivisor(kModel + c, 1);
   }
   glEnableVertexAttribArray(kInstanceColor);
@@ -281,7 +282,8 @@ struct SceneRenderer::Impl {
     for (std::size_t k = 0; k < statics.size();) {
       std::size_t end = k;
       std::vector<const DrawItem*> group;
-      while (end < statics.size() && !(statics[k].first < statics[end].first) && !(statics[end].first < statics[k].first))
+      while (end < statics.size() && !(statics[k].first < statics[end].first) &&
+             !(statics[end].first < statics[k].first))
         group.push_back(&items[statics[end++].second]);
       Group g;
       g.mesh = this->statics.Merged(statics[k].first.Key(), group);
@@ -505,8 +507,10 @@ void SceneRenderer::Render(Scene& scene, const Camera* camera, int width, int he
   GLint target = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
 
-  if (camera) m.Collect(scene, *camera, dt);
-  else m.items.clear();
+  if (camera)
+    m.Collect(scene, *camera, dt);
+  else
+    m.items.clear();
   m.stats.items = static_cast<int>(m.items.size());
   m.Prepare();
   Sun sun = SunOf(scene);

@@ -4,7 +4,7 @@ namespace engine::gl::shaders {
 
 // Shared by both vertex programs: the instance's palette and skin, read from
 // the instance data texture.
-#define INSTANCE_DATA_GLSL                                                                   \
+#define INSTANCE_DATA_GLSL                                                                        \
   "uniform highp sampler2D uInstanceData;\n"                                                      \
   "uniform bool uSkinned;\n"                                                                      \
   "mat4 Bone(int row, int bone) {\n"                                                              \
@@ -20,17 +20,18 @@ namespace engine::gl::shaders {
   "         Bone(row, int(bones.z)) * weights.z + Bone(row, int(bones.w)) * weights.w;\n"         \
   "}\n"
 
-const char* const kLitVertex = "#version 300 es\n"
-                               "layout(location = 0) in vec3 aPosition;\n"
-                               "layout(location = 1) in vec3 aNormal;\n"
-                               "layout(location = 2) in vec2 aUv;\n"
-                               "layout(location = 3) in vec4 aColor;\n"
-                               "layout(location = 4) in uvec4 aBones;\n"
-                               "layout(location = 5) in vec4 aWeights;\n"
-                               "layout(location = 6) in float aSlot;\n"
-                               "layout(location = 7) in mat4 aModel;\n"
-                               "layout(location = 11) in vec4 aInstanceColor;\n"
-                               "layout(location = 12) in float aInstanceRow;\n" INSTANCE_DATA_GLSL R"(
+const char* const kLitVertex =
+    "#version 300 es\n"
+    "layout(location = 0) in vec3 aPosition;\n"
+    "layout(location = 1) in vec3 aNormal;\n"
+    "layout(location = 2) in vec2 aUv;\n"
+    "layout(location = 3) in vec4 aColor;\n"
+    "layout(location = 4) in uvec4 aBones;\n"
+    "layout(location = 5) in vec4 aWeights;\n"
+    "layout(location = 6) in float aSlot;\n"
+    "layout(location = 7) in mat4 aModel;\n"
+    "layout(location = 11) in vec4 aInstanceColor;\n"
+    "layout(location = 12) in float aInstanceRow;\n" INSTANCE_DATA_GLSL R"(
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform vec4 uMaterialColor;
@@ -163,13 +164,14 @@ void main() {
 }
 )";
 
-const char* const kShadowVertex = "#version 300 es\n"
-                                  "layout(location = 0) in vec3 aPosition;\n"
-                                  "layout(location = 4) in uvec4 aBones;\n"
-                                  "layout(location = 5) in vec4 aWeights;\n"
-                                  "layout(location = 6) in float aSlot;\n"
-                                  "layout(location = 7) in mat4 aModel;\n"
-                                  "layout(location = 12) in float aInstanceRow;\n" INSTANCE_DATA_GLSL R"(
+const char* const kShadowVertex =
+    "#version 300 es\n"
+    "layout(location = 0) in vec3 aPosition;\n"
+    "layout(location = 4) in uvec4 aBones;\n"
+    "layout(location = 5) in vec4 aWeights;\n"
+    "layout(location = 6) in float aSlot;\n"
+    "layout(location = 7) in mat4 aModel;\n"
+    "layout(location = 12) in float aInstanceRow;\n" INSTANCE_DATA_GLSL R"(
 uniform mat4 uLightViewProjection;
 void main() {
   vec4 p = vec4(aPosition, 1.0);

@@ -10,9 +10,9 @@ namespace engine::gl {
 namespace {
 
 std::array<float, 17> Floats(const MaterialState& m) {
-  return {m.color.x,     m.color.y,     m.color.z,     m.color.w,     m.tiling.x,    m.tiling.y,
-          m.tiling.z,    m.tiling.w,    m.maskColor.x, m.maskColor.y, m.maskColor.z, m.maskColor.w,
-          m.maskRect.x,  m.maskRect.y,  m.maskRect.z,  m.maskRect.w,  m.shine};
+  return {m.color.x,    m.color.y,    m.color.z,     m.color.w,     m.tiling.x,    m.tiling.y,
+          m.tiling.z,   m.tiling.w,   m.maskColor.x, m.maskColor.y, m.maskColor.z, m.maskColor.w,
+          m.maskRect.x, m.maskRect.y, m.maskRect.z,  m.maskRect.w,  m.shine};
 }
 
 struct Hash {
