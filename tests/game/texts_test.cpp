@@ -3,11 +3,13 @@
 // player expects, and the Options screen's choice shows at once.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "match/game_settings.h"
 #include "platform/assets/string_table.h"
@@ -36,6 +38,38 @@ TEST(GameTexts, EveryLanguageShippedHasExactlyTheEnglishKeys) {
   }
 }
 
+// The keys a source file asks for: Tr("group.name"), Words("group.name", ...)
+// and keys given to keyed fields (x = "group.name"). A scan by hand: the
+// standard library's regular expressions trip the compiler's warnings in the
+// sanitizer build.
+std::vector<std::string> KeysAskedFor(const std::string& s) {
+  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  // A key: a first part of `first` characters, a dot, then [a-z0-9_.]; the
+  // closing quote right after it.
+  auto keyAt = [&](size_t at, bool digitsFirst) -> std::string {
+    size_t i = at;
+    while (i < s.size() && (std::islower(static_cast<unsigned char>(s[i])) || s[i] == '_' ||
+                            (digitsFirst && std::isdigit(static_cast<unsigned char>(s[i])))))
+      ++i;
+    if (i == at || i >= s.size() || s[i] != '.') return "";
+    const size_t dot = ++i;
+    while (i < s.size() && (std::islower(static_cast<unsigned char>(s[i])) ||
+                            std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '_' || s[i] == '.'))
+      ++i;
+    if (i == dot || i >= s.size() || s[i] != '"') return "";
+    return s.substr(at, i - at);
+  };
+  std::vector<std::string> keys;
+  for (size_t i = 0; i < s.size(); ++i) {
+    std::string key;
+    for (const std::string call : {"Tr(\"", "Words(\""})
+      if (s.compare(i, call.size(), call) == 0 && (i == 0 || !word(s[i - 1]))) key = keyAt(i + call.size(), true);
+    if (key.empty() && s.compare(i, 3, "= \"") == 0) key = keyAt(i + 3, false);
+    if (!key.empty()) keys.push_back(key);
+  }
+  return keys;
+}
+
 TEST(GameTexts, EveryKeyTheGameAsksForIsInEnglish) {
   auto e = MakeGameEngine();
   const engine::StringTable& table = e->assets().strings();
@@ -45,7 +79,6 @@ TEST(GameTexts, EveryKeyTheGameAsksForIsInEnglish) {
     EXPECT_NO_THROW(e->LoadScene(name)) << name;
   }
   // The code: Tr("key"), Words("key", ...) and keys given to keyed fields (x = "group.name").
-  const std::regex asked(R"re((?:\bTr|\bWords)\("([a-z0-9_]+\.[a-z0-9_.]+)"|= "([a-z_]+\.[a-z0-9_.]+)")re");
   const fs::path source = fs::path(FOOTBALL_ASSET_DIR).parent_path();
   std::set<std::string> keys;
   for (const char* dir : {"app", "ai", "ball", "control", "duels", "game", "match", "player", "skills", "ui"})
@@ -55,8 +88,7 @@ TEST(GameTexts, EveryKeyTheGameAsksForIsInEnglish) {
       std::stringstream text;
       text << in.rdbuf();
       const std::string s = text.str();
-      for (auto m = std::sregex_iterator(s.begin(), s.end(), asked); m != std::sregex_iterator(); ++m) {
-        const std::string key = (*m)[1].matched ? (*m)[1].str() : (*m)[2].str();
+      for (const std::string& key : KeysAskedFor(s)) {
         keys.insert(key);
         EXPECT_TRUE(table.Has(key)) << f.path() << " asks for \"" << key << "\", which strings/en.json lacks";
       }
