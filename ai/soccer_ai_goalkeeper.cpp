@@ -27,8 +27,8 @@ namespace {
 using engine::Vec3;
 using PCE = PlayerControllerExtensions;
 
-// The goal mouth's half width (metres) and the height he reaches up to.
-constexpr float kGoalHalfWidth = 3.66f;
+constexpr float kGoalHalfWidth = GameManagerExtensions::kGoalHalfWidth;
+// The height he reaches up to.
 constexpr float kReachHeight = 2.5f;
 // He keeps at least this far in front of his line, and between 1 and 5 m
 // out, a twelfth of the ball's distance from the goal.

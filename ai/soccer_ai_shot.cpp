@@ -28,8 +28,7 @@ namespace {
 using engine::Vec3;
 using PCE = PlayerControllerExtensions;
 
-// The goal mouth's half width.
-constexpr float kGoalHalfWidth = 3.66f;
+constexpr float kGoalHalfWidth = GameManagerExtensions::kGoalHalfWidth;
 // A keeper this near the middle of his goal leaves both sides alike: the
 // shooter takes the far post.
 constexpr float kCentred = 0.25f;

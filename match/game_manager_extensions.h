@@ -58,6 +58,8 @@ struct GameManagerExtensions {
   static bool GetFieldSpot(const PlayerController* controller, CampPlaceType placeType, engine::Vec3& spot);
   // +1 when the controller's team attacks toward +x, -1 toward -x.
   static float AttackDirection(const PlayerController* controller);
+  // Half the width of a goal mouth, in metres, as the match scene builds its goals.
+  static constexpr float kGoalHalfWidth = 3.66f;
   static engine::Transform* GetTeamGoalPosition(const PlayerController* controller);
   static engine::Transform* GetEnemyGoalPosition(const PlayerController* controller);
   static PlayerController* GetEnemyNear(const PlayerController* controller);
