@@ -345,9 +345,9 @@ def test_what_becomes_of_a_match_is_its_row(tmp_path, monkeypatch, seed, outcome
     fake = tmp_path / "football"
     fake.write_text(f"#!{sys.executable}\n" + FAKE_GAME)
     fake.chmod(0o755)
-    spec = match.MatchSpec(binary=str(fake), timeout=1.0, full_time=True)
+    plan = match.MatchPlan(binary=str(fake), timeout=1.0, full_time=True)
     started = time.monotonic()
-    row = match.play(spec, seed)
+    row = match.play(plan, seed)
     assert (row["outcome"], row["seed"]) == (outcome, seed)
     assert detail in row["detail"]
     assert f"--seed {seed}" in row["command"]
@@ -364,9 +364,9 @@ def test_an_analysis_of_the_trace_is_the_rows_and_one_that_raises_makes_it_an_er
         with open(trace) as f:
             return {"samples": len(f.readlines()), "score": report["score"]}
 
-    row = match.play(match.MatchSpec(binary=str(fake), analyse=lines), 1)
+    row = match.play(match.MatchPlan(binary=str(fake), analyse=lines), 1)
     assert (row["outcome"], row["analysis"]) == ("clean", {"samples": 2, "score": [1, 0]})
-    row = match.play(match.MatchSpec(binary=str(fake), analyse=lambda trace, report: 1 / 0), 1)
+    row = match.play(match.MatchPlan(binary=str(fake), analyse=lambda trace, report: 1 / 0), 1)
     assert row["outcome"] == "error" and "analysing the trace: ZeroDivisionError" in row["detail"]
 
 
@@ -374,7 +374,7 @@ def test_a_task_whose_workers_keep_dying_is_a_crash_row_not_retried_for_ever():
     import dask
     from football.batch import cluster
 
-    def task(spec, item):
+    def task(plan, item):
         if item == 3:
             os._exit(1)  # takes its worker down, every time
         return {"seed": item, "outcome": "clean"}

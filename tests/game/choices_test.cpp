@@ -355,7 +355,7 @@ class NotingOnline : public engine::OnlineService {
   void Cancel() override { asked.push_back("cancel"); }
   Phase phase() const override { return Phase::Idle; }
   std::string status() const override { return "status words"; }
-  std::string lastAddress() const override { return "10.0.0.7:7777"; }
+  std::string lastAddress() const override { return "127.0.0.1:7777"; }
   std::vector<std::string> asked;
 };
 }  // namespace
@@ -368,7 +368,7 @@ TEST(PlayOnlineScreen, TheAddressIsTypedIntoItsFieldWhoseKeysTheMenuDoesNotSeeAn
   f.Step(2);
   auto* screen = f.Get<OnlineScreen>("Online");
   ASSERT_TRUE(screen);
-  EXPECT_EQ(screen->typed(), "10.0.0.7:7777") << "the last address of the run";
+  EXPECT_EQ(screen->typed(), "127.0.0.1:7777") << "the last address of the run";
   EXPECT_EQ(f.Get<engine::Text>("Screen/Status")->text, "status words");
   f.Get<engine::Button>("Screen/Host")->Click();
   EXPECT_EQ(online.asked, std::vector<std::string>{"host"});
@@ -377,16 +377,16 @@ TEST(PlayOnlineScreen, TheAddressIsTypedIntoItsFieldWhoseKeysTheMenuDoesNotSeeAn
   ASSERT_TRUE(screen->editing());
   auto* nav = f.Get<MenuNavigation>("Screen");
   const int focus = nav->focus();
-  for (int i = 0; i < 13; ++i) f.Key(engine::KeyCode::Backspace);
-  f.input->state().TextTyped("10.0.0.9:80 \x01/x");  // a space, a control character and a slash are no address
-  f.Key(engine::KeyCode::S);                         // S moves a menu's focus down; here it is the field's
-  EXPECT_EQ(screen->typed(), "10.0.0.9:80x");
+  for (int i = 0; i < 14; ++i) f.Key(engine::KeyCode::Backspace);
+  f.input->state().TextTyped("127.0.0.1:80 \x01/x");  // a space, a control character and a slash are no address
+  f.Key(engine::KeyCode::S);                          // S moves a menu's focus down; here it is the field's
+  EXPECT_EQ(screen->typed(), "127.0.0.1:80x");
   EXPECT_EQ(nav->focus(), focus) << "the keys went to the field, not to the menu";
   f.Key(engine::KeyCode::Backspace);
   f.Key(engine::KeyCode::Return);
   EXPECT_FALSE(screen->editing());
-  EXPECT_EQ(online.asked.back(), "join 10.0.0.9:80");
-  EXPECT_NE(Label(f, "Address").find("10.0.0.9:80"), std::string::npos);
+  EXPECT_EQ(online.asked.back(), "join 127.0.0.1:80");
+  EXPECT_NE(Label(f, "Address").find("127.0.0.1:80"), std::string::npos);
 
   f.Get<engine::Button>("Screen/Back")->Click();
   f.Step(2);

@@ -47,7 +47,7 @@ TEST(StringTable, ALanguageShowsItsWordsAndEnglishWhereItHasNone) {
   EXPECT_EQ(table.Find("menu.nothing"), nullptr);        // unless asked for as optional
   ASSERT_NE(table.Find("menu.quit"), nullptr);
   EXPECT_EQ(*table.Find("menu.quit"), "Quit");
-  EXPECT_EQ(FillPlaces(table.Get("online.waiting"), {"10.0.0.2:7777"}), "Esperando en 10.0.0.2:7777");
+  EXPECT_EQ(FillPlaces(table.Get("online.waiting"), {"127.0.0.1:7777"}), "Esperando en 127.0.0.1:7777");
   EXPECT_EQ(table.Missing("es"), std::vector<std::string>{"menu.quit"});
 
   // A language not shipped changes nothing.

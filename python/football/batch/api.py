@@ -27,8 +27,8 @@ def run_matches(seeds, *, seconds=None, minutes=None, scene=None, team_a="cpu", 
                               scheduler=scheduler)
     work = tempfile.mkdtemp(prefix="football_batch_run_")
     try:
-        spec = commands.match_spec(args, commands.staged(args, work), input_text=input_script, analyse=analyse)
-        made = jobs.run_job(args, commands.binary_job(spec), seeds, None, on_row)
+        plan = commands.match_plan(args, commands.staged(args, work), input_text=input_script, analyse=analyse)
+        made = jobs.run_job(args, commands.binary_job(plan), seeds, None, on_row)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     by_seed = {row["seed"]: row for row in made}

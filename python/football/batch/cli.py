@@ -74,7 +74,7 @@ def policy_argument(text):
 def add_cluster_options(p, program=True):
     where = p.add_argument_group("where the matches run")
     where.add_argument("--scheduler", metavar="ADDRESS",
-                       help="a running Dask scheduler (e.g. tcp://10.0.0.5:8786); without it a local cluster "
+                       help="a running Dask scheduler (e.g. tcp://127.0.0.1:8786); without it a local cluster "
                             "starts for the run, listening on 127.0.0.1 only")
     where.add_argument("--workers", metavar="N", type=lambda t: whole(t, "--workers", 1),
                        help=f"worker processes of the local cluster (default: the cores, "

@@ -113,8 +113,8 @@ class Progress:
             self.bar.close()
 
 
-def run_tasks(client, task, spec, items, key, failure, on_row, unit="match"):
-    """Runs task(spec, item) for every item and hands each one's row to
+def run_tasks(client, task, plan, items, key, failure, on_row, unit="match"):
+    """Runs task(plan, item) for every item and hands each one's row to
     on_row as it arrives, exactly once an item. A task that raised, or whose
     workers died under it too often, gives failure(item, outcome, detail).
     An item may be a tuple of seeds, whose task gives a list of rows."""
@@ -124,7 +124,7 @@ def run_tasks(client, task, spec, items, key, failure, on_row, unit="match"):
     futures = {}
     for item in items:
         name = f"{item[0]}+{len(item)}" if isinstance(item, tuple) else item
-        futures[client.submit(task, spec, item, key=f"{key}-{name}", pure=False)] = item
+        futures[client.submit(task, plan, item, key=f"{key}-{name}", pure=False)] = item
     progress = Progress(sum(len(i) if isinstance(i, tuple) else 1 for i in items), unit)
     try:
         for future in as_completed(list(futures)):

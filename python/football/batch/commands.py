@@ -47,9 +47,9 @@ def assets_of(binary):
     return os.path.join(root, "assets") if root else None
 
 
-def binary_job(spec):
-    return Job("match", spec, match.play, match.preflight, lambda row: row,
-               lambda seed, outcome, detail: rows.failed(spec.config(), seed, outcome, detail))
+def binary_job(plan):
+    return Job("match", plan, match.play, match.preflight, lambda row: row,
+               lambda seed, outcome, detail: rows.failed(plan.config(), seed, outcome, detail))
 
 
 def staged(args, work):
@@ -75,8 +75,8 @@ def staged(args, work):
     return copy, assets, (binary, original_assets)
 
 
-def match_spec(args, staging, input_text=None, **more):
-    """The matches' spec from the options; `input_text` is an input script's
+def match_plan(args, staging, input_text=None, **more):
+    """The matches' plan from the options; `input_text` is an input script's
     text given as it is (else --input-script names its file)."""
     binary, assets, origin = staging
     seconds = args.seconds if getattr(args, "seconds", None) is not None else None
@@ -89,7 +89,7 @@ def match_spec(args, staging, input_text=None, **more):
                 script = f.read()
         except OSError as e:
             raise cluster.BatchError(f"--input-script: {args.input_script}: {e.strerror}", refused=True) from e
-    return match.MatchSpec(binary=binary, assets=assets, scene=getattr(args, "scene", None), seconds=seconds,
+    return match.MatchPlan(binary=binary, assets=assets, scene=getattr(args, "scene", None), seconds=seconds,
                            minutes=args.minutes, team_a=getattr(args, "team_a", "cpu"),
                            team_b=getattr(args, "team_b", "cpu"), level=getattr(args, "level", None),
                            check=getattr(args, "check", False), input_script=script, timeout=timeout,
@@ -113,8 +113,8 @@ def package_path():
     return tuple(dict.fromkeys([package_parent, os.getcwd(), *[p for p in sys.path if p]]))
 
 
-def episode_spec(policy, env_args, seconds, timeout):
-    return episodes.EpisodeSpec(policy=policy, env=tuple(sorted(env_args.items())), seconds=seconds,
+def episode_plan(policy, env_args, seconds, timeout):
+    return episodes.EpisodePlan(policy=policy, env=tuple(sorted(env_args.items())), seconds=seconds,
                                 timeout=timeout, python_path=package_path())
 
 
@@ -134,10 +134,10 @@ def policy_match_job(args, config):
     team, policy = sides[0]
     env_args = {"scenario": args.scene or "MathController", "team": team, "level": args.level or "normal"}
     game_seconds = args.seconds if args.seconds is not None else 90.0
-    spec = episode_spec(policy, env_args, game_seconds,
+    plan = episode_plan(policy, env_args, game_seconds,
                         args.timeout if args.timeout is not None else max(120.0, game_seconds / 10))
-    return Job("policy-match", spec, episodes.play_seeds, episodes.preflight,
-               lambda raw: policy_rows.match_row(config, team, policy, spec.env, raw), chunk_failure, chunk=1)
+    return Job("policy-match", plan, episodes.play_seeds, episodes.preflight,
+               lambda raw: policy_rows.match_row(config, team, policy, plan.env, raw), chunk_failure, chunk=1)
 
 
 def matches(args, work):
@@ -147,8 +147,8 @@ def matches(args, work):
     if any(episodes.is_policy(t) for t in (args.team_a, args.team_b)):
         job = policy_match_job(args, config)
     else:
-        job = binary_job(match_spec(args, staged(args, work)))
-        config = job.spec.config()
+        job = binary_job(match_plan(args, staged(args, work)))
+        config = job.plan.config()
     out = open_out(args.out, rows.COLUMNS, config)
     started = time.monotonic()
     try:
@@ -167,10 +167,10 @@ def matches(args, work):
 def evaluate(args, work):
     del work
     env_args = {"scenario": args.scenario, "team": args.team, "level": args.level, "frame_skip": args.frame_skip}
-    spec = episode_spec(args.policy, env_args, args.seconds, args.timeout)
+    plan = episode_plan(args.policy, env_args, args.seconds, args.timeout)
     config = {"policy": args.policy, "scenario": args.scenario, "team": args.team, "level": args.level,
               "frame_skip": args.frame_skip, "seconds": args.seconds}
-    job = Job("episode", spec, episodes.play_seeds, episodes.preflight,
+    job = Job("episode", plan, episodes.play_seeds, episodes.preflight,
               lambda raw: policy_rows.episode_row(config, raw), chunk_failure, chunk=args.chunk)
     seeds = list(range(args.first_seed, args.first_seed + args.episodes))
     out = open_out(args.out, policy_rows.COLUMNS, config)
@@ -193,12 +193,12 @@ def soak(args, work):
     if args.timeout is None:
         args.timeout = max(120.0, args.minutes * 60 / 10)
     args.check = True
-    spec = match_spec(args, staged(args, work), full_time=True)
+    plan = match_plan(args, staged(args, work), full_time=True)
     seeds = list(range(args.first, args.first + args.count))
-    out = open_out(args.out, rows.COLUMNS, spec.config())
+    out = open_out(args.out, rows.COLUMNS, plan.config())
     started = time.monotonic()
     try:
-        made = run_job(args, binary_job(spec), seeds, out)
+        made = run_job(args, binary_job(plan), seeds, out)
     finally:
         if out:
             out.close()
@@ -206,10 +206,10 @@ def soak(args, work):
     table = {r["seed"]: r for r in made}
     if out:
         table = {**{int(s): r for s, r in out.done.items()}, **table}
-    return soak_summary(args, spec, seeds, table, wall)
+    return soak_summary(args, plan, seeds, table, wall)
 
 
-def soak_summary(args, spec, seeds, table, wall):
+def soak_summary(args, plan, seeds, table, wall):
     workers = args.scheduler or args.workers or cluster.default_workers()
     print(f"soak: {len(seeds)} matches of {args.minutes} minutes ({args.minutes * 60} game seconds; seeds "
           f"{seeds[0] if seeds else args.first} to {seeds[-1] if seeds else args.first - 1}), on {workers} "
@@ -227,7 +227,7 @@ def soak_summary(args, spec, seeds, table, wall):
             kinds[row["detail"].split(":", 1)[0]] += 1
         failures.append(f"  seed {seed}: {outcome} {row['detail']}")
     labels = [("clean", "clean"), ("crashes", "crash"), ("non-zero exits", "error"),
-              (f"hangs (over {spec.timeout:g} s)", "timeout"), ("broken rules", "broken_rule")]
+              (f"hangs (over {plan.timeout:g} s)", "timeout"), ("broken rules", "broken_rule")]
     for label, key in labels:
         print(f"  {label:<28} {counts[key]:6d}")
     for kind in sorted(kinds):

@@ -23,7 +23,7 @@ def is_policy(text):
 
 
 @dataclasses.dataclass(frozen=True)
-class EpisodeSpec:
+class EpisodePlan:
     """What every episode of a run shares: the policy, the environment's
     arguments (as sorted pairs), a game-time limit, the wall-time limit of an
     episode and the folders the policy's module may be found in."""
@@ -38,20 +38,20 @@ class EpisodeSpec:
                 "check_only": check_only}
 
 
-def process_env(spec):
+def process_env(plan):
     env = dict(os.environ)
-    paths = [p for p in spec.python_path if os.path.isdir(p)]
+    paths = [p for p in plan.python_path if os.path.isdir(p)]
     if env.get("PYTHONPATH"):
         paths.append(env["PYTHONPATH"])
     env["PYTHONPATH"] = os.pathsep.join(paths)
     return env
 
 
-def start(spec, seeds, messages, check_only=False):
+def start(plan, seeds, messages, check_only=False):
     proc = subprocess.Popen(guarded([sys.executable, "-m", "football.batch.episode"]), stdin=subprocess.PIPE,
-                            stdout=subprocess.PIPE, stderr=messages, env=process_env(spec),
+                            stdout=subprocess.PIPE, stderr=messages, env=process_env(plan),
                             start_new_session=True)
-    proc.stdin.write(json.dumps(spec.job(seeds, check_only)).encode())
+    proc.stdin.write(json.dumps(plan.job(seeds, check_only)).encode())
     proc.stdin.close()
     return proc
 
@@ -75,7 +75,7 @@ def ended(proc, messages_path):
     return "crash", f"the episode's process ended with exit {code}" + (f": {said}" if said else "")
 
 
-def play_seeds(spec, seeds):
+def play_seeds(plan, seeds):
     """Plays the seeds; returns one row (the episode's own fields) a seed."""
     rows = []
     left = list(seeds)
@@ -83,9 +83,9 @@ def play_seeds(spec, seeds):
         messages_path = os.path.join(work, "messages.txt")
         while left:
             with open(messages_path, "wb") as messages:
-                proc = start(spec, left, messages)
+                proc = start(plan, left, messages)
             buffer = b""
-            deadline = time.monotonic() + spec.timeout
+            deadline = time.monotonic() + plan.timeout
             played = 0
             try:
                 while left:
@@ -95,7 +95,7 @@ def play_seeds(spec, seeds):
                         proc.kill()
                         proc.wait()
                         rows.append(failed(left.pop(0), "timeout",
-                                           f"still playing after {spec.timeout:g} s of wall time"))
+                                           f"still playing after {plan.timeout:g} s of wall time"))
                         break
                     chunk = os.read(proc.stdout.fileno(), 65536)
                     if not chunk:
@@ -117,7 +117,7 @@ def play_seeds(spec, seeds):
                         row["seed"] = seed
                         rows.append(row)
                         played += 1
-                        deadline = time.monotonic() + spec.timeout
+                        deadline = time.monotonic() + plan.timeout
             finally:
                 if proc.poll() is None:
                     proc.kill()
@@ -130,11 +130,11 @@ def failed(seed, outcome, detail):
     return {"seed": seed, "outcome": outcome, "detail": detail, "host": socket.gethostname()}
 
 
-def preflight(spec):
+def preflight(plan):
     """Makes the environment and loads the policy on a worker without playing:
     None, or what stops them."""
     with tempfile.TemporaryFile() as messages:
-        proc = start(spec, [], messages, check_only=True)
+        proc = start(plan, [], messages, check_only=True)
         try:
             code = proc.wait(timeout=120)
         except subprocess.TimeoutExpired:

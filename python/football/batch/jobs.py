@@ -11,20 +11,20 @@ from . import cluster, episodes
 PREFLIGHT_SECONDS = 300
 
 
-def spec_key(kind, spec):
+def plan_key(kind, plan):
     """Task keys name the whole set-up: two runs that differ never share a
     result on one scheduler."""
-    return f"{kind}-{hashlib.sha1(repr(spec).encode()).hexdigest()[:12]}"
+    return f"{kind}-{hashlib.sha1(repr(plan).encode()).hexdigest()[:12]}"
 
 
 @dataclasses.dataclass
 class Job:
-    """A run's tasks: task(spec, item) on the workers for each item (a seed, or
-    a tuple of seeds), preflight(spec) once first (None, or why the run
+    """A run's tasks: task(plan, item) on the workers for each item (a seed, or
+    a tuple of seeds), preflight(plan) once first (None, or why the run
     cannot start), finish(raw) making each row here, failure(item, outcome,
     detail) the raw rows of an item whose task never came back."""
     kind: str
-    spec: object
+    plan: object
     task: object
     preflight: object
     finish: object
@@ -61,12 +61,12 @@ def run_job(args, job, seeds, out, on_row=None):
 
     if not todo:
         return made
-    key = spec_key(job.kind, job.spec)
+    key = plan_key(job.kind, job.plan)
     with cluster.connect(args.scheduler, args.workers) as (client, _):
         # The run's set-up tried once on a worker: a bad option, an unknown
         # scene, a missing program or policy stops it before any row.
         try:
-            problem = client.submit(job.preflight, job.spec, key=f"preflight-{key}", pure=False).result(
+            problem = client.submit(job.preflight, job.plan, key=f"preflight-{key}", pure=False).result(
                 timeout=PREFLIGHT_SECONDS)
         except TimeoutError:
             raise cluster.BatchError(f"no worker took the run's first task within {PREFLIGHT_SECONDS} s (are "
@@ -74,6 +74,6 @@ def run_job(args, job, seeds, out, on_row=None):
         if problem:
             raise cluster.BatchError(problem, refused=True)
         slots = sum(client.nthreads().values())
-        cluster.run_tasks(client, job.task, job.spec, job.items(todo, slots), key, job.failure, arrived,
+        cluster.run_tasks(client, job.task, job.plan, job.items(todo, slots), key, job.failure, arrived,
                           unit="episode" if job.kind == "episode" else "match")
     return made

@@ -27,7 +27,7 @@ MESSAGE_BYTES = 64 * 1024
 
 
 @dataclasses.dataclass(frozen=True)
-class MatchSpec:
+class MatchPlan:
     """Everything a worker needs to play a match of a run but its seed.
 
     `binary` and `assets` are paths on the workers. `input_script` is the
@@ -90,7 +90,7 @@ class MatchSpec:
         return [names.get(part, part) if part else part for part in cmd]
 
 
-def play(spec, seed, analysed=True):
+def play(plan, seed, analysed=True):
     """Plays one seed of the run; returns its row (with the whole report
     under "report" when the program wrote one). Without `analysed` a trace
     is written but not looked at."""
@@ -98,43 +98,43 @@ def play(spec, seed, analysed=True):
     try:
         data_dir = os.path.join(work, "data")
         os.mkdir(data_dir)
-        if spec.minutes is not None:
+        if plan.minutes is not None:
             with open(os.path.join(data_dir, "settings.json"), "w") as f:
-                json.dump({"MatchMinutes": spec.minutes}, f)
+                json.dump({"MatchMinutes": plan.minutes}, f)
         script = None
-        if spec.input_script:
+        if plan.input_script:
             script = os.path.join(work, "input.jsonl")
             with open(script, "w") as f:
-                f.write(spec.input_script)
-        if spec.keep:
-            os.makedirs(spec.keep, exist_ok=True)
-            report_path = os.path.join(spec.keep, f"{seed}.json")
-            messages_path = os.path.join(spec.keep, f"{seed}.err")
+                f.write(plan.input_script)
+        if plan.keep:
+            os.makedirs(plan.keep, exist_ok=True)
+            report_path = os.path.join(plan.keep, f"{seed}.json")
+            messages_path = os.path.join(plan.keep, f"{seed}.err")
         else:
             report_path = os.path.join(work, "report.json")
             messages_path = os.path.join(work, "messages.txt")
         for stale in (report_path, messages_path):
             if os.path.exists(stale):
                 os.unlink(stale)
-        trace = os.path.join(work, "trace.jsonl") if spec.analyse else None
-        cmd = spec.command(seed, report_path, data_dir, script, trace)
-        if not (os.path.isfile(spec.binary) and os.access(spec.binary, os.X_OK)):
-            return rows.failed(spec.config(), seed, "error", f"no program {spec.binary} on {socket.gethostname()}",
-                               spec.shown(cmd))
+        trace = os.path.join(work, "trace.jsonl") if plan.analyse else None
+        cmd = plan.command(seed, report_path, data_dir, script, trace)
+        if not (os.path.isfile(plan.binary) and os.access(plan.binary, os.X_OK)):
+            return rows.failed(plan.config(), seed, "error", f"no program {plan.binary} on {socket.gethostname()}",
+                               plan.shown(cmd))
         started = time.monotonic()
         try:
-            code, timed_out = run_program(cmd, messages_path, spec.timeout)
+            code, timed_out = run_program(cmd, messages_path, plan.timeout)
         except OSError as e:
-            return rows.failed(spec.config(), seed, "error", f"cannot run {spec.binary} on {socket.gethostname()}: "
-                               f"{e.strerror or e}", spec.shown(cmd))
+            return rows.failed(plan.config(), seed, "error", f"cannot run {plan.binary} on {socket.gethostname()}: "
+                               f"{e.strerror or e}", plan.shown(cmd))
         messages = read_messages(messages_path)
         report = read_report(report_path)
-        outcome, detail = judge(spec, code, timed_out, messages, report)
-        row = rows.from_report(spec.config(), seed, outcome, detail, report, spec.shown(cmd))
+        outcome, detail = judge(plan, code, timed_out, messages, report)
+        row = rows.from_report(plan.config(), seed, outcome, detail, report, plan.shown(cmd))
         row["run_seconds"] = time.monotonic() - started
-        if spec.analyse and analysed and outcome == "clean":
+        if plan.analyse and analysed and outcome == "clean":
             try:
-                row["analysis"] = spec.analyse(trace, report)
+                row["analysis"] = plan.analyse(trace, report)
             except Exception as e:
                 row.update(outcome="error", detail=rows.one_line(f"analysing the trace: {type(e).__name__}: {e}"))
         return row
@@ -217,10 +217,10 @@ def signal_name(number):
         return f"signal {number}"
 
 
-def judge(spec, code, timed_out, messages, report):
+def judge(plan, code, timed_out, messages, report):
     """What became of the match: (outcome, detail)."""
     if timed_out:
-        return "timeout", f"still playing after {spec.timeout:g} s of wall time"
+        return "timeout", f"still playing after {plan.timeout:g} s of wall time"
     crash = next((line.strip() for line in messages if any(mark in line for mark in CRASH_MARKS)), None)
     if crash:
         return "crash", crash
@@ -236,17 +236,17 @@ def judge(spec, code, timed_out, messages, report):
         return "error", f"exit {code}: {first_line(messages) or '(no message)'}"
     if report is None:
         return "error", "exit 0 without a readable report"
-    if spec.full_time and not any(e.get("type") == "full_time" for e in report.get("events", [])):
+    if plan.full_time and not any(e.get("type") == "full_time" for e in report.get("events", [])):
         return "error", "exit 0 without reaching full time"
     return "clean", ""
 
 
 
-def preflight(spec):
+def preflight(plan):
     """Runs the program on a worker for no time with the run's options: None
     when it starts, else what stops it (a missing program, a bad option, an
     unknown scene)."""
-    quick = dataclasses.replace(spec, seconds=0.0, check=False, keep=None, full_time=False)
+    quick = dataclasses.replace(plan, seconds=0.0, check=False, keep=None, full_time=False)
     row = play(quick, 1, analysed=False)
     if row["outcome"] == "clean":
         return None
